@@ -1,0 +1,194 @@
+#include "files.hpp"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace calvaro {
+
+namespace {
+
+std::string in_quotes(const std::string& path)
+{
+    return "\"" + path + "\"";
+}
+
+std::string reason(int error)
+{
+    return error != 0 ? std::strerror(error) : "unknown error";
+}
+
+// Follows a chain of links to the path finally named, also when the link at its
+// end points nowhere yet.
+fs::path resolve_links(fs::path path)
+{
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
+        fs::path target = fs::read_symlink(path, ec);
+        if (ec)
+            break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
+bool is_stream_like(fs::file_type type)
+{
+    return type == fs::file_type::character || type == fs::file_type::block || type == fs::file_type::fifo ||
+           type == fs::file_type::socket;
+}
+
+// A fresh name beside target for the temporary file.
+std::string temporary_name(const fs::path& target, unsigned attempt)
+{
+    static std::mt19937_64 random(std::random_device{}() ^
+                                  static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    char tag[32];
+    std::snprintf(tag, sizeof tag, ".%08x%u.tmp", static_cast<unsigned>(random()), attempt);
+    fs::path name = target;
+    name.replace_filename("." + target.filename().string() + tag);
+    return name.string();
+}
+
+}  // namespace
+
+bool is_existing_file(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(fs::status(path, ec));
+}
+
+InputFile::InputFile(const std::string& path) : path_(path)
+{
+    errno = 0;
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_)
+        throw FileError("Cannot open the history file " + in_quotes(path) + ": " + reason(errno));
+}
+
+InputFile::~InputFile()
+{
+    if (file_)
+        std::fclose(file_);
+}
+
+std::size_t InputFile::read(char* buffer, std::size_t size)
+{
+    errno = 0;
+    const std::size_t n = std::fread(buffer, 1, size, file_);
+    if (n == 0 && std::ferror(file_))
+        throw FileError("Cannot read the history file " + in_quotes(path_) + ": " + reason(errno));
+    return n;
+}
+
+void InputFile::close()
+{
+    std::FILE* file = file_;
+    file_ = nullptr;
+    if (file && std::fclose(file) != 0)
+        throw FileError("Cannot close the history file " + in_quotes(path_) + ": " + reason(errno));
+}
+
+OutputFile::OutputFile(const std::string& path, const std::string& history_path) : path_(path)
+{
+    std::error_code ec;
+    if (fs::exists(path, ec) && fs::equivalent(path, history_path, ec))
+        throw FileError("Cannot write the list file " + in_quotes(path) + ": it is the history file itself");
+
+    const fs::path target = resolve_links(path);
+    target_ = target.string();
+    const fs::file_status status = fs::status(target, ec);
+    if (fs::is_directory(status))
+        fail("Cannot write the list file", EISDIR);
+
+    if (is_stream_like(status.type())) {
+        errno = 0;
+        file_ = std::fopen(target_.c_str(), "wb");
+        if (!file_)
+            fail("Cannot open the list file", errno);
+        return;
+    }
+
+    for (unsigned attempt = 0; !file_; ++attempt) {
+        temp_ = temporary_name(target, attempt);
+        errno = 0;
+        file_ = std::fopen(temp_.c_str(), "wbx");
+        if (!file_ && (errno != EEXIST || attempt >= 100)) {
+            const int error = errno;
+            temp_.clear();
+            fail("Cannot create the list file", error);
+        }
+    }
+    if (fs::is_regular_file(status))
+        fs::permissions(temp_, status.permissions(), ec);  // the new file keeps the old one's permissions
+}
+
+OutputFile::OutputFile(std::FILE* stream, std::string name)
+    : path_(std::move(name)), target_(path_), file_(stream), owns_(false)
+{
+}
+
+OutputFile::~OutputFile()
+{
+    discard();
+}
+
+void OutputFile::fail(const char* what, int error) const
+{
+    throw FileError(std::string(what) + " " + in_quotes(path_) + ": " + reason(error));
+}
+
+void OutputFile::discard() noexcept
+{
+    if (file_ && owns_)
+        std::fclose(file_);
+    file_ = nullptr;
+    if (!temp_.empty()) {
+        std::error_code ec;
+        fs::remove(temp_, ec);
+        temp_.clear();
+    }
+}
+
+void OutputFile::write(std::string_view bytes)
+{
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+        fail("Cannot write the list file", errno);
+}
+
+void OutputFile::commit()
+{
+    errno = 0;
+    if (std::fflush(file_) != 0)
+        fail("Cannot write the list file", errno);
+#ifndef _WIN32
+    if (!temp_.empty() && ::fsync(fileno(file_)) != 0)
+        fail("Cannot write the list file", errno);
+#endif
+    if (owns_) {
+        std::FILE* file = file_;
+        file_ = nullptr;
+        errno = 0;
+        if (std::fclose(file) != 0)
+            fail("Cannot close the list file", errno);
+    }
+    if (!temp_.empty()) {
+        std::error_code ec;
+        fs::rename(temp_, target_, ec);
+        if (ec)
+            fail("Cannot replace the list file", ec.value());
+        temp_.clear();
+    }
+    file_ = nullptr;
+}
+
+}  // namespace calvaro

@@ -1,0 +1,38 @@
+#pragma once
+// The two things a conversion takes from a history file: the game names of a
+// "$info" line and the biography line that follows a "$bio" line.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace calvaro {
+
+class LineReader;
+
+// True when the line is a names line: its first five characters are "$info".
+bool is_names_line(std::string_view line);
+// True when the line starts a biography: its first four characters are "$bio".
+bool is_bio_line(std::string_view line);
+
+// Sets names from a names line: the text from the line's seventh character on is
+// split at commas; every name a comma ends is kept upper-cased, up to the first
+// empty one. Characters after the last comma form no name. Names are not trimmed.
+void fill_names(std::string_view line, std::vector<std::string>& names);
+
+// Reads forward to the first non-empty line (the biography line). False when the
+// input's bytes end before one is found.
+bool read_biography_line(LineReader& reader, std::string& line);
+
+struct Biography {
+    std::string GameDesc;
+    std::string GameCopyright;
+    bool found = false;  // the mark "(c)" was in the line
+};
+
+// Splits a biography line at its first "(c)": the description is what stands
+// before it less the one character in front of the mark; the copyright text runs
+// from the mark to the line's second-to-last character.
+Biography split_biography(const std::string& line);
+
+}  // namespace calvaro

@@ -1,0 +1,55 @@
+#pragma once
+// What a conversion run needs from the program that drives it. The window program,
+// calvaro-cli and the tests' fake host each implement this; the run touches nothing
+// else outside its two files.
+
+#include "conversion_settings.hpp"
+
+#include <optional>
+#include <string>
+
+namespace calvaro {
+
+// The answer of the long-text prompt.
+struct PromptResult {
+    bool ok = false;             // closed with OK (anything else counts as Cancel)
+    std::string text;            // the edit field's text when it closed
+    bool dont_prompt_again = false;  // "Don't prompt me again, truncate instead!" ticked
+};
+
+// The two progress texts a run writes ("Progress:" is the fixed first one).
+enum class ProgressText { What, Count };
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Current values of the settings, read at the moment of use.
+    virtual std::string text_setting(TextField field) = 0;
+    virtual int lcd_length() = 0;
+    virtual std::optional<RowMode> row_mode() = 0;
+    virtual bool center() = 0;
+    virtual bool prompt() = 0;
+    // Switch prompting off (the user asked not to be prompted again).
+    virtual void untick_prompt() = 0;
+
+    // An error message box with an OK button.
+    virtual void show_error(const std::string& text) = 0;
+    // A Yes/No question; true when the answer was No. Closing the question without
+    // answering counts as No.
+    virtual bool answered_no(const std::string& question) = 0;
+
+    virtual void set_progress(ProgressText which, const std::string& text) = 0;
+    virtual void show_progress() = 0;
+    // Show pending progress changes now, without taking user input. Called after
+    // every names line and every entry; a host may skip paints that come too often
+    // as long as the last state of a run gets shown.
+    virtual void repaint() = 0;
+
+    // The length ruler shown under the prompt's edit field, placed at each run's start.
+    virtual void set_ruler(const std::string& ruler) = 0;
+    // Offer a too-long text for editing; name is the entry's first game name.
+    virtual PromptResult prompt_for_long_text(const std::string& name, const std::string& text) = 0;
+};
+
+}  // namespace calvaro

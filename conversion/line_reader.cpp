@@ -1,0 +1,156 @@
+#include "line_reader.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace calvaro {
+
+namespace {
+constexpr char kLineFeed = '\n';
+constexpr char kCarriageReturn = '\r';
+constexpr char kCtrlZ = '\x1a';
+}  // namespace
+
+std::size_t MemorySource::read(char* buffer, std::size_t size)
+{
+    const std::size_t n = std::min(size, bytes_.size());
+    if (n > 0)
+        std::memcpy(buffer, bytes_.data(), n);
+    bytes_.remove_prefix(n);
+    return n;
+}
+
+LineReader::LineReader(ByteSource& source, std::size_t buffer_size)
+    : source_(source), buffer_(std::max<std::size_t>(buffer_size, 1))
+{
+}
+
+bool LineReader::fill()
+{
+    if (pos_ < end_)
+        return true;
+    pos_ = end_ = ctrl_z_ = 0;
+    while (!eof_ && end_ == 0) {
+        end_ = source_.read(buffer_.data(), buffer_.size());
+        if (end_ == 0)
+            eof_ = true;
+    }
+    if (end_ == 0)
+        return false;
+    const void* z = std::memchr(buffer_.data(), kCtrlZ, end_);
+    ctrl_z_ = z ? static_cast<std::size_t>(static_cast<const char*>(z) - buffer_.data()) : end_;
+    return true;
+}
+
+// The position of the next Ctrl-Z in the buffer, or end_ when there is none.
+std::size_t LineReader::next_ctrl_z()
+{
+    if (ctrl_z_ < pos_) {
+        const void* z = std::memchr(buffer_.data() + pos_, kCtrlZ, end_ - pos_);
+        ctrl_z_ = z ? static_cast<std::size_t>(static_cast<const char*>(z) - buffer_.data()) : end_;
+    }
+    return ctrl_z_;
+}
+
+bool LineReader::exhausted()
+{
+    if (phase_ != Phase::BetweenLines)
+        skip_rest();
+    return !fill();
+}
+
+bool LineReader::at_end()
+{
+    return exhausted() || buffer_[pos_] == kCtrlZ;
+}
+
+void LineReader::take_text(std::string* out, std::size_t limit)
+{
+    std::size_t taken = 0;
+    while (phase_ == Phase::Text) {
+        if (!fill()) {
+            phase_ = Phase::BetweenLines;  // a last line without a line end
+            return;
+        }
+        const std::size_t stop = next_ctrl_z();
+        const char* start = buffer_.data() + pos_;
+        const void* lf = std::memchr(start, kLineFeed, stop - pos_);
+        const std::size_t text_end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.data()) : stop;
+
+        // Copy the bytes up to the line's end, without carriage returns, until
+        // the limit is reached.
+        std::size_t at = out == nullptr ? text_end : pos_;
+        while (at < text_end && taken < limit) {
+            const char* from = buffer_.data() + at;
+            const void* cr = std::memchr(from, kCarriageReturn, text_end - at);
+            const std::size_t run_end = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - buffer_.data()) : text_end;
+            const std::size_t run = std::min(run_end - at, limit - taken);
+            out->append(from, run);
+            taken += run;
+            at += run;
+            if (at == run_end && cr)
+                ++at;  // drop the carriage return
+        }
+        pos_ = at;
+        if (at < text_end)
+            return;  // the limit was reached inside the line's text
+        if (at == end_)
+            continue;  // the line goes on in the next buffer
+        if (buffer_[at] == kLineFeed) {
+            ++pos_;
+            phase_ = Phase::BetweenLines;
+        } else {  // a Ctrl-Z ends the line's text
+            ++pos_;
+            phase_ = Phase::PassOver;
+            pass_over();
+        }
+    }
+}
+
+void LineReader::pass_over()
+{
+    while (phase_ == Phase::PassOver) {
+        if (!fill()) {
+            phase_ = Phase::BetweenLines;
+            return;
+        }
+        const std::size_t stop = next_ctrl_z();
+        const void* lf = std::memchr(buffer_.data() + pos_, kLineFeed, stop - pos_);
+        if (lf) {
+            pos_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1;
+            phase_ = Phase::BetweenLines;
+        } else if (stop < end_) {
+            pos_ = stop;  // a further Ctrl-Z is left for the next read
+            phase_ = Phase::BetweenLines;
+        } else {
+            pos_ = end_;
+        }
+    }
+}
+
+void LineReader::read_head(std::string& head, std::size_t keep)
+{
+    if (phase_ != Phase::BetweenLines)
+        skip_rest();
+    head.clear();
+    phase_ = Phase::Text;
+    take_text(&head, keep);
+}
+
+void LineReader::read_rest(std::string& line)
+{
+    take_text(&line, std::string::npos);
+}
+
+void LineReader::read_line(std::string& line)
+{
+    read_head(line, std::string::npos);
+}
+
+void LineReader::skip_rest()
+{
+    take_text(nullptr, 0);
+    pass_over();
+}
+
+}  // namespace calvaro

@@ -1,0 +1,78 @@
+#pragma once
+// Reads a history file line by line, in a stream, with the line rules of the
+// history format:
+// - a line ends at a line feed, which is not part of it;
+// - carriage returns never reach a line's text (one before a line feed belongs to
+//   the line end, any other is dropped);
+// - a Ctrl-Z ends the text of its line and is consumed; the rest of that line is
+//   passed over up to its line feed, stopping in front of a further Ctrl-Z;
+// - a last line without a line end is still a line;
+// - the input is at its end when no byte is left or the next byte is a Ctrl-Z.
+// A caller can keep only the head of a line and pass over the rest, so lines
+// that are not needed are never held whole.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace calvaro {
+
+// Where the bytes come from.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Fills up to size bytes; returns how many, 0 at the end. Throws on a read error.
+    virtual std::size_t read(char* buffer, std::size_t size) = 0;
+};
+
+// Bytes held in memory (tests and fuzzing).
+class MemorySource final : public ByteSource {
+public:
+    explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+    std::size_t read(char* buffer, std::size_t size) override;
+
+private:
+    std::string_view bytes_;
+};
+
+class LineReader {
+public:
+    explicit LineReader(ByteSource& source, std::size_t buffer_size = 256 * 1024);
+
+    // True when no byte is left or the next byte is a Ctrl-Z.
+    bool at_end();
+    // True when no byte at all is left.
+    bool exhausted();
+
+    // Reads the next line whole into line.
+    void read_line(std::string& line);
+    // Reads at most keep bytes of the next line's text into head and stops there;
+    // the caller then finishes the line with read_rest or skip_rest.
+    void read_head(std::string& head, std::size_t keep);
+    // Appends the rest of the current line's text.
+    void read_rest(std::string& line);
+    // Passes over the rest of the current line.
+    void skip_rest();
+
+private:
+    enum class Phase { BetweenLines, Text, PassOver };
+
+    bool fill();  // false at the end of the input
+    std::size_t next_ctrl_z();
+    // Copies text bytes into out (dropping carriage returns) until the line's
+    // text ends or out has grown by limit bytes.
+    void take_text(std::string* out, std::size_t limit);
+    void pass_over();
+
+    ByteSource& source_;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    std::size_t ctrl_z_ = 0;  // position of the next Ctrl-Z at or after pos_, or end_
+    bool eof_ = false;
+    Phase phase_ = Phase::BetweenLines;
+};
+
+}  // namespace calvaro

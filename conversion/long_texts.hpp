@@ -1,0 +1,23 @@
+#pragma once
+// Keeps an entry's texts within the display's text limit: cuts them, or offers
+// them to the user for editing while prompting is on.
+
+#include <cstdint>
+#include <string>
+
+namespace calvaro {
+
+class Host;
+
+// The ruler under the prompt's edit field: limit characters, position i holding
+// the last digit of i, the last position "!". Needs a limit of at least 1.
+std::string ruler_text(std::int64_t limit);
+
+// Fits the description and the copyright text to limit. A too-long text is
+// offered to the user while the host's prompting is on (taken as edited only on
+// OK, never tested again); otherwise the description is cut to limit - 1
+// characters and the copyright text to limit.
+void fit_texts(Host& host, const std::string& first_name, std::string& GameDesc, std::string& GameCopyright,
+               std::int64_t limit);
+
+}  // namespace calvaro

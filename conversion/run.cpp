@@ -1,0 +1,120 @@
+#include "run.hpp"
+
+#include "files.hpp"
+#include "history_records.hpp"
+#include "host.hpp"
+#include "line_reader.hpp"
+#include "list_file.hpp"
+#include "long_texts.hpp"
+#include "row_layout.hpp"
+#include "text.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace calvaro {
+
+namespace {
+
+std::string records_created(long long count)
+{
+    return std::to_string(count) + " records created";
+}
+
+// The checks made before any file is opened; false when the run must not start.
+bool checks_pass(Host& host, std::int64_t& limit)
+{
+    if (!is_existing_file(host.text_setting(TextField::HistPath))) {
+        host.show_error("The history.dat file does not exist!");
+        return false;
+    }
+    const std::string list_path = host.text_setting(TextField::LCDPath);
+    if (list_path.empty()) {
+        host.show_error("No output file path specified!");
+        return false;
+    }
+    const auto mode = host.row_mode();
+    if (!mode) {
+        host.show_error("Please select the number of LCD rows!");
+        return false;
+    }
+    limit = text_limit(*mode, host.lcd_length());
+    if (limit < 1) {
+        host.show_error("The LCD is too small for this number of rows!");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+RunOutcome run_conversion(Host& host, const RunOptions& options)
+{
+    const bool to_stream = options.output_stream != nullptr;
+    std::int64_t limit = 0;
+    if (!checks_pass(host, limit))
+        return RunOutcome::Refused;
+
+    const std::string history_path = host.text_setting(TextField::HistPath);
+    const std::string list_path = host.text_setting(TextField::LCDPath);
+    if (!to_stream && is_existing_file(list_path)) {
+        const std::string question =
+            "The file \"" + file_name_part(list_path) + "\" already exists, is it OK to overwrite it?";
+        if (host.answered_no(question))
+            return RunOutcome::Declined;
+    }
+
+    InputFile input(history_path);
+    std::unique_ptr<OutputFile> output = to_stream ? std::make_unique<OutputFile>(options.output_stream, list_path)
+                                                   : std::make_unique<OutputFile>(list_path, history_path);
+
+    host.set_progress(ProgressText::What, "Processing");
+    host.set_progress(ProgressText::Count, records_created(0));
+    host.show_progress();
+
+    std::vector<std::string> names;
+    ListWriter writer(*output);
+    writer.write_header(host.text_setting(TextField::Header), host.text_setting(TextField::Footer));
+
+    long long record_count = 0;
+    host.set_ruler(ruler_text(limit));
+
+    LineReader reader(input);
+    std::string line;
+    std::string bio_line;
+    while (!reader.at_end()) {
+        // Six characters tell a names line ("$info" and the one after it) and a
+        // "$bio" line from the rest, which is passed over without being held.
+        reader.read_head(line, 6);
+        if (is_names_line(line)) {
+            reader.read_rest(line);
+            fill_names(line, names);
+            host.set_progress(ProgressText::What, "Processing " + (names.empty() ? std::string() : names.front()));
+            host.repaint();
+        } else if (is_bio_line(line)) {
+            if (!read_biography_line(reader, bio_line))
+                break;  // the file ended before the biography line: no entry
+            Biography bio = split_biography(bio_line);
+            const std::string first_name = names.empty() ? std::string() : names.front();
+            if (bio.found)
+                fit_texts(host, first_name, bio.GameDesc, bio.GameCopyright, limit);
+            const auto mode = host.row_mode().value_or(RowMode::Two);
+            const std::int64_t columns = host.lcd_length();
+            const EntryRows rows = lay_out_rows(bio.GameDesc, bio.GameCopyright, mode, columns, host.center());
+            writer.write_entry(names, rows, mode, columns, host.text_setting(TextField::Shared));
+            ++record_count;
+            host.set_progress(ProgressText::Count, records_created(record_count));
+            host.repaint();
+        }
+    }
+
+    writer.write_default(host.text_setting(TextField::DefPre), host.text_setting(TextField::DefPost));
+    host.set_progress(ProgressText::What, "Processing finished!");
+    host.set_progress(ProgressText::Count, records_created(record_count));
+    input.close();
+    output->commit();
+    return RunOutcome::Done;
+}
+
+}  // namespace calvaro

@@ -1,0 +1,27 @@
+#pragma once
+// Small text helpers. Texts are bytes; positions count from 1, lengths count bytes.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace calvaro {
+
+// Upper-cases the letters a to z only; every other byte stays as it is.
+void upper_ascii(std::string& text);
+
+// n blanks; none when n is 0 or less.
+std::string blanks(std::int64_t n);
+
+// The row with half of (width - its length) blanks in front; unchanged when
+// that number is 0 or less.
+std::string centred(const std::string& row, std::int64_t width);
+
+// The characters that end a path's folder part on this platform.
+std::string_view path_separators();
+// The text up to and including the last separator (empty when there is none).
+std::string folder_part(std::string_view path);
+// The text after the last separator.
+std::string file_name_part(std::string_view path);
+
+}  // namespace calvaro

@@ -1,0 +1,98 @@
+#include "conversion/line_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using calvaro::LineReader;
+using calvaro::MemorySource;
+
+namespace {
+
+// The lines a run's main loop sees: at_end is tested before each line.
+std::vector<std::string> lines_of(const std::string& bytes, std::size_t buffer_size)
+{
+    MemorySource source(bytes);
+    LineReader reader(source, buffer_size);
+    std::vector<std::string> lines;
+    std::string line;
+    while (!reader.at_end()) {
+        reader.read_line(line);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+const LineCase kLineCases[] = {
+    {"empty file", "", {}},
+    {"line feeds", "a\nbc\n\nd\n", {"a", "bc", "", "d"}},
+    {"crlf reads like lf", "a\r\nbc\r\n\r\nd\r\n", {"a", "bc", "", "d"}},
+    {"last line without end", "a\nlast", {"a", "last"}},
+    {"lone cr dropped", "a\rb\n\rc\r", {"ab", "c"}},
+    {"cr cr lf", "x\r\r\ny", {"x", "y"}},
+    {"ctrl-z ends the line's text and passes over the rest", "ab\x1a" "cd\nef\n", {"ab", "ef"}},
+    {"ctrl-z at a line start ends the input", "ab\n\x1a" "cd\nef\n", {"ab"}},
+    {"second ctrl-z in a line ends the input", "ab\x1a" "cd\x1a" "ef\ngh\n", {"ab"}},
+    {"ctrl-z then line feed", "ab\x1a\ncd", {"ab", "cd"}},
+    {"ctrl-z as the last byte", "ab\x1a", {"ab"}},
+    {"nul and high bytes kept", std::string("a\0b\xff\x80\n", 6), {std::string("a\0b\xff\x80", 5)}},
+    {"only line feeds", "\n\n", {"", ""}},
+};
+
+}  // namespace
+
+TEST(LineReader, ReadsLinesByTheHistoryRulesWhateverTheBufferSize)
+{
+    for (const auto& c : kLineCases) {
+        for (std::size_t buffer : {1u, 2u, 3u, 7u, 4096u}) {
+            EXPECT_EQ(lines_of(c.bytes, buffer), c.lines) << c.name << ", buffer " << buffer;
+        }
+    }
+}
+
+TEST(LineReader, HeadKeepsOnlyWhatIsAskedAndTheRestCanBeReadOrSkipped)
+{
+    for (std::size_t buffer : {1u, 3u, 4096u}) {
+        MemorySource source("$info=ab,c\r,\nskip me entirely\x1a junk\n$bio\nlast");
+        LineReader reader(source, buffer);
+        std::string line;
+        reader.read_head(line, 6);
+        EXPECT_EQ(line, "$info=");
+        reader.read_rest(line);
+        EXPECT_EQ(line, "$info=ab,c,");
+        reader.read_head(line, 6);
+        EXPECT_EQ(line, "skip m");
+        ASSERT_FALSE(reader.at_end());  // passes over the rest of the line
+        reader.read_head(line, 6);
+        EXPECT_EQ(line, "$bio");
+        reader.read_rest(line);  // nothing left of this line
+        EXPECT_EQ(line, "$bio");
+        reader.read_line(line);
+        EXPECT_EQ(line, "last");
+        EXPECT_TRUE(reader.at_end());
+        EXPECT_TRUE(reader.exhausted());
+    }
+}
+
+TEST(LineReader, ExhaustedOnlyAtTheEndOfTheBytesNotAtCtrlZ)
+{
+    MemorySource source("\x1a\x1a\nB\n");
+    LineReader reader(source, 4096);
+    EXPECT_TRUE(reader.at_end());
+    EXPECT_FALSE(reader.exhausted());
+    std::string line;
+    reader.read_line(line);  // a Ctrl-Z where a line begins gives an empty line
+    EXPECT_EQ(line, "");
+    reader.read_line(line);
+    EXPECT_EQ(line, "");
+    reader.read_line(line);
+    EXPECT_EQ(line, "B");
+    EXPECT_TRUE(reader.exhausted());
+}

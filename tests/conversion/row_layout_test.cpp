@@ -1,0 +1,58 @@
+#include "conversion/row_layout.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace calvaro;
+
+TEST(RowLayout, FourRowSplit)
+{
+    struct Case {
+        std::string text;
+        int width;
+        std::string row1, row2;
+    };
+    const Case cases[] = {
+        {"Moon Racer Super Edition", 16, "Moon Racer", "Super Edition"},
+        {"exactly16chars!!", 16, "exactly16chars!!", ""},
+        {"ab  cd efghijklmnop", 4, "ab ", "cd efghijklmnop"},   // two blanks: split at the later
+        {"abcd efgh", 4, "abcd", " efgh"},                         // no blank in 2..width: cut at width
+        {"abc  efgh", 4, "abc", " efgh"},                          // blanks at width and width + 1
+        {"abcdefgh ij", 4, "abcd", "efgh ij"},                     // no blank in 2..width
+        {" abcdefgh", 4, " abc", "defgh"},                         // a blank at position 1 does not count
+        {"a b c d e f g h i", 3, "a", "b c d e f g h i"},          // row 2 is not split again
+        {"", 4, "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string row1, row2;
+        split_rows(c.text, c.width, row1, row2);
+        EXPECT_EQ(row1, c.row1) << c.text;
+        EXPECT_EQ(row2, c.row2) << c.text;
+    }
+}
+
+TEST(RowLayout, CentringPerMode)
+{
+    struct Case {
+        RowMode mode;
+        int columns;
+        bool center;
+        std::string desc, copy;
+        EntryRows rows;
+    };
+    const Case cases[] = {
+        {RowMode::Four, 16, false, "Moon Racer Super Edition", "(c) X", {"Moon Racer", "Super Edition", "(c) X", ""}},
+        {RowMode::Four, 16, true, "Moon Racer Super Edition", "(c) X",
+         {"   Moon Racer", " Super Edition", "     (c) X", ""}},
+        {RowMode::Two, 10, true, "abcde", "", {"  abcde", "", "     ", ""}},  // an empty row 1 is centred too
+        {RowMode::Two, 10, false, "abcde", "", {"abcde", "", "", ""}},
+        {RowMode::One, 21, true, "abcde", "ab", {"  abcde", "", "    ab", ""}},  // width 10
+        {RowMode::Two, 4, true, "toolongrow", "x", {"toolongrow", "", " x", ""}},
+    };
+    for (const auto& c : cases) {
+        const EntryRows rows = lay_out_rows(c.desc, c.copy, c.mode, c.columns, c.center);
+        EXPECT_EQ(rows.DescRow1, c.rows.DescRow1) << c.desc;
+        EXPECT_EQ(rows.DescRow2, c.rows.DescRow2) << c.desc;
+        EXPECT_EQ(rows.CopyRow1, c.rows.CopyRow1) << c.desc;
+        EXPECT_EQ(rows.CopyRow2, c.rows.CopyRow2) << c.desc;
+    }
+}

@@ -1,0 +1,174 @@
+#include "conversion/files.hpp"
+#include "conversion/run.hpp"
+
+#include "support/fake_host.hpp"
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace calvaro;
+using calvaro::test::FakeHost;
+using calvaro::test::read_file;
+using calvaro::test::TempDir;
+using calvaro::test::write_file;
+
+namespace {
+
+const std::string kMoonRacer = "$info=moonrace,moonracj,\n$bio\n\nMoon Racer (c) 1981 Example Corp.\n\nA race.\n$end\n";
+
+class Run : public ::testing::Test {
+protected:
+    TempDir dir;
+    FakeHost host;
+
+    void SetUp() override
+    {
+        host.settings.HistPath = dir.file("history.dat");
+        host.settings.LCDPath = dir.file("list.lcd");
+    }
+
+    std::string convert(const std::string& history)
+    {
+        write_file(host.settings.HistPath, history);
+        EXPECT_EQ(run_conversion(host), RunOutcome::Done);
+        return read_file(host.settings.LCDPath);
+    }
+};
+
+}  // namespace
+
+TEST_F(Run, TheWorkedExample)
+{
+    host.settings.LCDLength = 24;
+    EXPECT_EQ(convert(kMoonRacer),
+              "\\c,\r\nMOONRACE,Moon Racer,MOONRACJ,Moon Racer\r\n\\r\\n(c) 1981 Example Corp\r\n"
+              "default,*\r\n*\\r\\nNo info available\r\n");
+    host.settings.LCDLength = 44;
+    host.settings.RowMode = RowMode::One;
+    EXPECT_EQ(convert(kMoonRacer),
+              "\\c,\r\nMOONRACE,Moon Racer,MOONRACJ,Moon Racer\r\n            (c) 1981 Example Corp\r\n"
+              "default,*\r\n*\\r\\nNo info available\r\n");
+}
+
+TEST_F(Run, RecordsAndNames)
+{
+    host.settings.Header = "H";
+    host.settings.Shared = "|";
+    struct Case {
+        const char* name;
+        std::string history, entries;
+    };
+    const Case cases[] = {
+        {"no biography gives header and default entry only", "$info=a,\nsome text\n", ""},
+        {"bio before any names line", "$bio\nT (c) M.\n", "\r\n|(c) M\r\n"},
+        {"two bios share the names", "$info=a,\n$bio\nT (c) M.\n$bio\nU (c) N.\n", "A,T\r\n|(c) M\r\nA,U\r\n|(c) N\r\n"},
+        {"no mark: never cut", "$info=a,\n$bio\n" + std::string(50, 'x') + "\n",
+         "A," + std::string(50, 'x') + "\r\n|No mfg/vendor info\r\n"},
+        {"names line taken as the biography line keeps the earlier names",
+         "$info=a,\n$bio\n\n$info=b,\n$bio\nT (c) M.\n",
+         "A,$info=b,\r\n|No mfg/vendor info\r\nA,T\r\n|(c) M\r\n"},
+        {"$INFO is not a names line", "$INFO=b,\n$bio\nT (c) M.\n", "\r\n|(c) M\r\n"},
+        {"ctrl-z on its own line before the biography line", "$info=a,\n$bio\n\x1a\nT (c) M.\n$bio\nU (c) N.\n",
+         "A,T\r\n|(c) M\r\nA,U\r\n|(c) N\r\n"},
+        {"file ends while looking for the biography line", "$info=a,\n$bio\nT (c) M.\n$bio\n\n\n", "A,T\r\n|(c) M\r\n"},
+        {"ctrl-z ends the input", "$info=a,\n$bio\nT (c) M.\n\x1a$bio\nU (c) N.\n", "A,T\r\n|(c) M\r\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(convert(c.history), "H,\r\n" + c.entries + "default,*\r\n*\\r\\nNo info available\r\n") << c.name;
+    }
+}
+
+TEST_F(Run, ProgressAndRuler)
+{
+    convert("$info=a,b,\n$bio\nT (c) M.\n$info=\n$bio\nU (c) N.\n");
+    const std::vector<std::string> expected{
+        "what: Processing",
+        "count: 0 records created",
+        "show progress",
+        "ruler: 1234567890123456789!",
+        "what: Processing A",
+        "count: 1 records created",
+        "what: Processing ",
+        "count: 2 records created",
+        "what: Processing finished!",
+        "count: 2 records created",
+    };
+    EXPECT_EQ(host.events, expected);
+    EXPECT_EQ(host.repaints, 4);
+}
+
+TEST_F(Run, RefusalsComeInOrderBeforeAnyFileIsTouched)
+{
+    write_file(dir.file("history.dat"), kMoonRacer);
+    write_file(dir.file("old.lcd"), "old");
+    std::filesystem::create_directory(dir.file("folder"));
+    struct Case {
+        const char* name;
+        std::string hist, lcd;
+        std::optional<RowMode> rows;
+        int columns;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no history file, no list path", dir.file("missing.dat"), "", RowMode::Two, 20,
+         "error: The history.dat file does not exist!"},
+        {"history path is a folder", dir.file("folder"), dir.file("old.lcd"), RowMode::Two, 20,
+         "error: The history.dat file does not exist!"},
+        {"empty history path", "", dir.file("old.lcd"), RowMode::Two, 20, "error: The history.dat file does not exist!"},
+        {"no list path", dir.file("history.dat"), "", RowMode::Two, 20, "error: No output file path specified!"},
+        {"no row count", dir.file("history.dat"), dir.file("old.lcd"), std::nullopt, 20,
+         "error: Please select the number of LCD rows!"},
+        {"one column on one row", dir.file("history.dat"), dir.file("old.lcd"), RowMode::One, 1,
+         "error: The LCD is too small for this number of rows!"},
+        {"zero columns", dir.file("history.dat"), dir.file("old.lcd"), RowMode::Four, 0,
+         "error: The LCD is too small for this number of rows!"},
+    };
+    for (const auto& c : cases) {
+        FakeHost h;
+        h.settings.HistPath = c.hist;
+        h.settings.LCDPath = c.lcd;
+        h.settings.RowMode = c.rows;
+        h.settings.LCDLength = c.columns;
+        EXPECT_EQ(run_conversion(h), RunOutcome::Refused) << c.name;
+        EXPECT_EQ(h.events, std::vector<std::string>{c.message}) << c.name;
+    }
+    EXPECT_EQ(read_file(dir.file("old.lcd")), "old");
+}
+
+TEST_F(Run, OverwriteQuestion)
+{
+    write_file(host.settings.LCDPath, "old");
+    write_file(host.settings.HistPath, kMoonRacer);
+    host.no_answers = {true, false};
+    EXPECT_EQ(run_conversion(host), RunOutcome::Declined);
+    EXPECT_EQ(read_file(host.settings.LCDPath), "old");
+    EXPECT_FALSE(host.progress_shown);
+    EXPECT_EQ(host.events, std::vector<std::string>{
+                               "question: The file \"list.lcd\" already exists, is it OK to overwrite it?"});
+
+    EXPECT_EQ(run_conversion(host), RunOutcome::Done);
+    EXPECT_NE(read_file(host.settings.LCDPath), "old");
+}
+
+TEST_F(Run, ListPathNamingTheHistoryFileFailsAndKeepsIt)
+{
+    write_file(host.settings.HistPath, kMoonRacer);
+    std::filesystem::create_symlink(host.settings.HistPath, dir.file("link.lcd"));
+    for (const std::string& lcd : {host.settings.HistPath, dir.file("link.lcd"), dir.file("./history.dat")}) {
+        host.settings.LCDPath = lcd;
+        EXPECT_THROW(run_conversion(host), FileError) << lcd;
+        EXPECT_EQ(read_file(host.settings.HistPath), kMoonRacer);
+    }
+}
+
+TEST_F(Run, PromptsThroughTheHostAndUnticks)
+{
+    host.settings.Prompt = true;
+    host.prompt_answers = {{true, "Edited", true}};
+    const std::string list = convert("$info=abc,\n$bio\nA description far too long (c) 1999 A maker that is long.\n");
+    EXPECT_NE(list.find("\r\nABC,Edited\r\n\\r\\n(c) 1999 A maker tha\r\n"), std::string::npos) << list;
+    EXPECT_FALSE(host.settings.Prompt);
+    EXPECT_EQ(host.events_starting("prompt").size(), 1u);
+}

@@ -1,0 +1,99 @@
+#include "fake_host.hpp"
+
+namespace calvaro::test {
+
+std::vector<std::string> FakeHost::events_starting(const std::string& prefix) const
+{
+    std::vector<std::string> out;
+    for (const auto& e : events) {
+        if (e.rfind(prefix, 0) == 0)
+            out.push_back(e);
+    }
+    return out;
+}
+
+std::string FakeHost::text_setting(TextField field)
+{
+    return settings.text(field);
+}
+
+int FakeHost::lcd_length()
+{
+    return settings.LCDLength;
+}
+
+std::optional<RowMode> FakeHost::row_mode()
+{
+    return settings.RowMode;
+}
+
+bool FakeHost::center()
+{
+    return settings.Center;
+}
+
+bool FakeHost::prompt()
+{
+    return settings.Prompt;
+}
+
+void FakeHost::untick_prompt()
+{
+    settings.Prompt = false;
+    events.push_back("untick prompt");
+}
+
+void FakeHost::show_error(const std::string& text)
+{
+    events.push_back("error: " + text);
+}
+
+bool FakeHost::answered_no(const std::string& question)
+{
+    events.push_back("question: " + question);
+    if (no_answers.empty())
+        return false;
+    const bool no = no_answers.front();
+    no_answers.pop_front();
+    return no;
+}
+
+void FakeHost::set_progress(ProgressText which, const std::string& text)
+{
+    if (which == ProgressText::What) {
+        progress_what = text;
+        events.push_back("what: " + text);
+    } else {
+        progress_count = text;
+        events.push_back("count: " + text);
+    }
+}
+
+void FakeHost::show_progress()
+{
+    progress_shown = true;
+    events.push_back("show progress");
+}
+
+void FakeHost::repaint()
+{
+    ++repaints;
+}
+
+void FakeHost::set_ruler(const std::string& text)
+{
+    ruler = text;
+    events.push_back("ruler: " + text);
+}
+
+PromptResult FakeHost::prompt_for_long_text(const std::string& name, const std::string& text)
+{
+    events.push_back("prompt: " + name + "|" + text);
+    if (prompt_answers.empty())
+        return PromptResult{false, text, false};
+    PromptResult answer = prompt_answers.front();
+    prompt_answers.pop_front();
+    return answer;
+}
+
+}  // namespace calvaro::test

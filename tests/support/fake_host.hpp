@@ -1,0 +1,49 @@
+#pragma once
+// A host for tests: settings held in a struct, and a record of everything the run
+// showed or asked, with answers given in advance.
+
+#include "conversion/host.hpp"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace calvaro::test {
+
+class FakeHost : public Host {
+public:
+    ConversionSettings settings;
+
+    // Answers, taken in order. No more answers: the question is answered Yes and
+    // a prompt is closed with Cancel.
+    std::deque<bool> no_answers;
+    std::deque<PromptResult> prompt_answers;
+
+    // What the run did, in order: "error: ...", "question: ...", "what: ...",
+    // "count: ...", "show progress", "ruler: ...", "prompt: NAME|TEXT", "untick prompt".
+    std::vector<std::string> events;
+    int repaints = 0;
+    std::string progress_what;
+    std::string progress_count;
+    bool progress_shown = false;
+    std::string ruler;
+
+    // Only the events whose text starts with prefix.
+    std::vector<std::string> events_starting(const std::string& prefix) const;
+
+    std::string text_setting(TextField field) override;
+    int lcd_length() override;
+    std::optional<RowMode> row_mode() override;
+    bool center() override;
+    bool prompt() override;
+    void untick_prompt() override;
+    void show_error(const std::string& text) override;
+    bool answered_no(const std::string& question) override;
+    void set_progress(ProgressText which, const std::string& text) override;
+    void show_progress() override;
+    void repaint() override;
+    void set_ruler(const std::string& text) override;
+    PromptResult prompt_for_long_text(const std::string& name, const std::string& text) override;
+};
+
+}  // namespace calvaro::test
