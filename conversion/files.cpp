@@ -114,6 +114,7 @@ OutputFile::OutputFile(const std::string& path, const std::string& history_path)
         file_ = std::fopen(target_.c_str(), "wb");
         if (!file_)
             fail("Cannot open the list file", errno);
+        use_large_buffer();
         return;
     }
 
@@ -127,8 +128,16 @@ OutputFile::OutputFile(const std::string& path, const std::string& history_path)
             fail("Cannot create the list file", error);
         }
     }
-    if (fs::is_regular_file(status))
+    replaces_ = fs::is_regular_file(status);
+    if (replaces_)
         fs::permissions(temp_, status.permissions(), ec);  // the new file keeps the old one's permissions
+    use_large_buffer();
+}
+
+void OutputFile::use_large_buffer()
+{
+    buffer_ = std::make_unique<char[]>(kBufferSize);
+    std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
 }
 
 OutputFile::OutputFile(std::FILE* stream, std::string name)
@@ -171,7 +180,9 @@ void OutputFile::commit()
     if (std::fflush(file_) != 0)
         fail("Cannot write the list file", errno);
 #ifndef _WIN32
-    if (!temp_.empty() && ::fsync(fileno(file_)) != 0)
+    // Before the new list takes the old one's place, make sure it is on the disk,
+    // so that a crash cannot leave an empty file where the old list stood.
+    if (replaces_ && ::fsync(fileno(file_)) != 0)
         fail("Cannot write the list file", errno);
 #endif
     if (owns_) {

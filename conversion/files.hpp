@@ -8,6 +8,7 @@
 #include "list_file.hpp"
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -56,6 +57,9 @@ public:
     void commit();
 
 private:
+    static constexpr std::size_t kBufferSize = 256 * 1024;
+
+    void use_large_buffer();
     [[noreturn]] void fail(const char* what, int error) const;
     void discard() noexcept;
 
@@ -64,6 +68,8 @@ private:
     std::string temp_;    // the temporary file, empty when writing straight in
     std::FILE* file_ = nullptr;
     bool owns_ = true;    // false for a stream handed in
+    bool replaces_ = false;  // an earlier list file stands at the target
+    std::unique_ptr<char[]> buffer_;
 };
 
 }  // namespace calvaro

@@ -17,15 +17,19 @@ bool is_bio_line(std::string_view line)
 
 void fill_names(std::string_view line, std::vector<std::string>& names)
 {
-    names.clear();
+    // The strings already in the table are reused: names lines come by the
+    // hundred thousand.
+    std::size_t count = 0;
     std::string_view rest = line.size() > 6 ? line.substr(6) : std::string_view();
-    for (auto comma = rest.find(','); comma != std::string_view::npos; comma = rest.find(',')) {
-        if (comma == 0)
-            return;  // an empty name ends the list
-        std::string& name = names.emplace_back(rest.substr(0, comma));
+    for (auto comma = rest.find(','); comma != std::string_view::npos && comma > 0; comma = rest.find(',')) {
+        if (count == names.size())
+            names.emplace_back();
+        std::string& name = names[count++];
+        name.assign(rest.substr(0, comma));
         upper_ascii(name);
         rest.remove_prefix(comma + 1);
     }
+    names.resize(count);  // an empty name, or no further comma, ends the list
 }
 
 bool read_biography_line(LineReader& reader, std::string& line)
@@ -38,20 +42,17 @@ bool read_biography_line(LineReader& reader, std::string& line)
     return false;
 }
 
-Biography split_biography(const std::string& line)
+void split_biography(const std::string& line, Biography& bio)
 {
-    Biography bio;
     const auto mark = line.find("(c)");
-    if (mark == std::string::npos) {
+    bio.found = mark != std::string::npos;
+    if (!bio.found) {
         bio.GameDesc = line;
         bio.GameCopyright = "No mfg/vendor info";
-        return bio;
+        return;
     }
-    bio.found = true;
-    if (mark >= 1)
-        bio.GameDesc = line.substr(0, mark - 1);
-    bio.GameCopyright = line.substr(mark, line.size() - 1 - mark);
-    return bio;
+    bio.GameDesc.assign(line, 0, mark >= 1 ? mark - 1 : 0);
+    bio.GameCopyright.assign(line, mark, line.size() - 1 - mark);
 }
 
 }  // namespace calvaro

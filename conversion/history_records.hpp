@@ -33,6 +33,6 @@ struct Biography {
 // Splits a biography line at its first "(c)": the description is what stands
 // before it less the one character in front of the mark; the copyright text runs
 // from the mark to the line's second-to-last character.
-Biography split_biography(const std::string& line);
+void split_biography(const std::string& line, Biography& bio);
 
 }  // namespace calvaro

@@ -9,6 +9,7 @@ namespace {
 constexpr char kLineFeed = '\n';
 constexpr char kCarriageReturn = '\r';
 constexpr char kCtrlZ = '\x1a';
+constexpr std::size_t kShortHead = 64;
 }  // namespace
 
 std::size_t MemorySource::read(char* buffer, std::size_t size)
@@ -62,6 +63,34 @@ bool LineReader::exhausted()
 bool LineReader::at_end()
 {
     return exhausted() || buffer_[pos_] == kCtrlZ;
+}
+
+// The head of a line (a few bytes) is taken byte by byte: searching the whole line
+// for its end would cost more than the head is worth.
+void LineReader::take_head(std::string& out, std::size_t limit)
+{
+    for (std::size_t taken = 0; taken < limit && phase_ == Phase::Text; ++pos_) {
+        if (pos_ == end_ && !fill()) {
+            phase_ = Phase::BetweenLines;
+            return;
+        }
+        const char c = buffer_[pos_];
+        if (c == kLineFeed) {
+            ++pos_;
+            phase_ = Phase::BetweenLines;
+            return;
+        }
+        if (c == kCtrlZ) {
+            ++pos_;
+            phase_ = Phase::PassOver;
+            pass_over();
+            return;
+        }
+        if (c != kCarriageReturn) {
+            out.push_back(c);
+            ++taken;
+        }
+    }
 }
 
 void LineReader::take_text(std::string* out, std::size_t limit)
@@ -134,7 +163,15 @@ void LineReader::read_head(std::string& head, std::size_t keep)
         skip_rest();
     head.clear();
     phase_ = Phase::Text;
-    take_text(&head, keep);
+    read_more(head, keep);
+}
+
+void LineReader::read_more(std::string& line, std::size_t keep)
+{
+    if (keep <= kShortHead)
+        take_head(line, keep);
+    else
+        take_text(&line, keep);
 }
 
 void LineReader::read_rest(std::string& line)
@@ -151,6 +188,50 @@ void LineReader::skip_rest()
 {
     take_text(nullptr, 0);
     pass_over();
+}
+
+}  // namespace calvaro
+
+namespace calvaro {
+
+void LineReader::skip_lines_not_starting_with(char first)
+{
+    if (phase_ != Phase::BetweenLines)
+        skip_rest();
+    while (fill()) {
+        // Only the stretch before the next Ctrl-Z holds plain lines.
+        const std::size_t stop = next_ctrl_z();
+        const char* data = buffer_.data();
+        std::size_t from = pos_;
+        for (;;) {
+            const void* hit = std::memchr(data + from, first, stop - from);
+            if (!hit)
+                break;
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+            // A line's text begins here when only carriage returns stand between
+            // this byte and the line's start.
+            std::size_t back = at;
+            while (back > pos_ && data[back - 1] == kCarriageReturn)
+                --back;
+            if (back == pos_)
+                return;
+            if (data[back - 1] == kLineFeed) {
+                pos_ = back;
+                return;
+            }
+            from = at + 1;
+        }
+        // Pass over every line that ends in this stretch; a line that goes on past
+        // it is left to line-by-line reading.
+        std::size_t after_lf = stop;
+        while (after_lf > pos_ && data[after_lf - 1] != kLineFeed)
+            --after_lf;
+        if (after_lf == pos_)
+            return;
+        pos_ = after_lf;
+        if (pos_ < end_)
+            return;
+    }
 }
 
 }  // namespace calvaro

@@ -51,10 +51,17 @@ public:
     // Reads at most keep bytes of the next line's text into head and stops there;
     // the caller then finishes the line with read_rest or skip_rest.
     void read_head(std::string& head, std::size_t keep);
+    // Appends at most keep more bytes of the current line's text.
+    void read_more(std::string& line, std::size_t keep);
     // Appends the rest of the current line's text.
     void read_rest(std::string& line);
     // Passes over the rest of the current line.
     void skip_rest();
+    // Passes over whole lines whose text does not begin with first, stopping in
+    // front of one that does, at the end of the input, or earlier (the caller reads
+    // on line by line and calls again). Much faster than reading line by line.
+    // first must not be a line feed, carriage return or Ctrl-Z.
+    void skip_lines_not_starting_with(char first);
 
 private:
     enum class Phase { BetweenLines, Text, PassOver };
@@ -64,6 +71,7 @@ private:
     // Copies text bytes into out (dropping carriage returns) until the line's
     // text ends or out has grown by limit bytes.
     void take_text(std::string* out, std::size_t limit);
+    void take_head(std::string& out, std::size_t limit);
     void pass_over();
 
     ByteSource& source_;

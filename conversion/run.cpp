@@ -17,9 +17,18 @@ namespace calvaro {
 
 namespace {
 
+constexpr std::string_view kRecordsCreated = " records created";
+
 std::string records_created(long long count)
 {
-    return std::to_string(count) + " records created";
+    return std::to_string(count).append(kRecordsCreated);
+}
+
+// The entry's first game name, empty when the names line gave none.
+const std::string& first_name(const std::vector<std::string>& names)
+{
+    static const std::string none;
+    return names.empty() ? none : names.front();
 }
 
 // The checks made before any file is opened; false when the run must not start.
@@ -81,30 +90,41 @@ RunOutcome run_conversion(Host& host, const RunOptions& options)
     host.set_ruler(ruler_text(limit));
 
     LineReader reader(input);
+    // Kept across entries so their memory is reused.
     std::string line;
     std::string bio_line;
+    std::string progress;
+    Biography bio;
+    EntryRows rows;
     while (!reader.at_end()) {
+        // Only lines that begin with "$" matter; the others are passed over in bulk.
+        reader.skip_lines_not_starting_with('$');
+        if (reader.at_end())
+            break;
         // Six characters tell a names line ("$info" and the one after it) and a
         // "$bio" line from the rest, which is passed over without being held.
-        reader.read_head(line, 6);
+        reader.read_head(line, 1);
+        if (line == "$")
+            reader.read_more(line, 5);
         if (is_names_line(line)) {
             reader.read_rest(line);
             fill_names(line, names);
-            host.set_progress(ProgressText::What, "Processing " + (names.empty() ? std::string() : names.front()));
+            progress.assign("Processing ").append(first_name(names));
+            host.set_progress(ProgressText::What, progress);
             host.repaint();
         } else if (is_bio_line(line)) {
             if (!read_biography_line(reader, bio_line))
                 break;  // the file ended before the biography line: no entry
-            Biography bio = split_biography(bio_line);
-            const std::string first_name = names.empty() ? std::string() : names.front();
+            split_biography(bio_line, bio);
             if (bio.found)
-                fit_texts(host, first_name, bio.GameDesc, bio.GameCopyright, limit);
+                fit_texts(host, first_name(names), bio.GameDesc, bio.GameCopyright, limit);
             const auto mode = host.row_mode().value_or(RowMode::Two);
             const std::int64_t columns = host.lcd_length();
-            const EntryRows rows = lay_out_rows(bio.GameDesc, bio.GameCopyright, mode, columns, host.center());
+            lay_out_rows(bio.GameDesc, bio.GameCopyright, mode, columns, host.center(), rows);
             writer.write_entry(names, rows, mode, columns, host.text_setting(TextField::Shared));
             ++record_count;
-            host.set_progress(ProgressText::Count, records_created(record_count));
+            progress.assign(std::to_string(record_count)).append(kRecordsCreated);
+            host.set_progress(ProgressText::Count, progress);
             host.repaint();
         }
     }

@@ -15,14 +15,11 @@ std::string blanks(std::int64_t n)
     return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : std::string();
 }
 
-std::string centred(const std::string& row, std::int64_t width)
+void centre(std::string& row, std::int64_t width)
 {
     const std::int64_t pad = (width - static_cast<std::int64_t>(row.size())) / 2;
-    if (pad <= 0)
-        return row;
-    std::string out = blanks(pad);
-    out += row;
-    return out;
+    if (pad > 0)
+        row.insert(0, static_cast<std::size_t>(pad), ' ');
 }
 
 std::string_view path_separators()

@@ -13,9 +13,9 @@ void upper_ascii(std::string& text);
 // n blanks; none when n is 0 or less.
 std::string blanks(std::int64_t n);
 
-// The row with half of (width - its length) blanks in front; unchanged when
+// Puts half of (width - the row's length) blanks in front of the row; none when
 // that number is 0 or less.
-std::string centred(const std::string& row, std::int64_t width);
+void centre(std::string& row, std::int64_t width);
 
 // The characters that end a path's folder part on this platform.
 std::string_view path_separators();

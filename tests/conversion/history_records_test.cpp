@@ -67,7 +67,8 @@ TEST(Biography, SplitAtTheFirstCopyrightMark)
         {"   ", "   ", "No mfg/vendor info", false},
     };
     for (const auto& c : cases) {
-        const Biography bio = split_biography(c.line);
+        Biography bio;
+        split_biography(c.line, bio);
         EXPECT_EQ(bio.GameDesc, c.desc) << c.line;
         EXPECT_EQ(bio.GameCopyright, c.copyright) << c.line;
         EXPECT_EQ(bio.found, c.found) << c.line;

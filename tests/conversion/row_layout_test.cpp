@@ -49,7 +49,8 @@ TEST(RowLayout, CentringPerMode)
         {RowMode::Two, 4, true, "toolongrow", "x", {"toolongrow", "", " x", ""}},
     };
     for (const auto& c : cases) {
-        const EntryRows rows = lay_out_rows(c.desc, c.copy, c.mode, c.columns, c.center);
+        EntryRows rows{"stale", "stale", "stale", "stale"};
+        lay_out_rows(c.desc, c.copy, c.mode, c.columns, c.center, rows);
         EXPECT_EQ(rows.DescRow1, c.rows.DescRow1) << c.desc;
         EXPECT_EQ(rows.DescRow2, c.rows.DescRow2) << c.desc;
         EXPECT_EQ(rows.CopyRow1, c.rows.CopyRow1) << c.desc;
