@@ -96,3 +96,47 @@ TEST(LineReader, ExhaustedOnlyAtTheEndOfTheBytesNotAtCtrlZ)
     EXPECT_EQ(line, "B");
     EXPECT_TRUE(reader.exhausted());
 }
+
+namespace {
+
+// The lines beginning with "$" that the run's main loop meets, with or without
+// passing over the other lines in bulk.
+std::vector<std::string> dollar_lines(const std::string& bytes, std::size_t buffer_size, bool bulk)
+{
+    MemorySource source(bytes);
+    LineReader reader(source, buffer_size);
+    std::vector<std::string> lines;
+    std::string line;
+    while (!reader.at_end()) {
+        if (bulk) {
+            reader.skip_lines_not_starting_with('$');
+            if (reader.at_end())
+                break;
+        }
+        reader.read_line(line);
+        if (!line.empty() && line[0] == '$')
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(LineReader, PassingOverInBulkMeetsTheSameLines)
+{
+    const char alphabet[] = {'$', '$', 'a', 'b', ' ', '\r', '\n', '\n', '\n', '\x1a'};
+    std::uint32_t state = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes;
+        const int length = static_cast<int>(state % 40);
+        for (int i = 0; i < length; ++i) {
+            state = state * 1664525u + 1013904223u;
+            bytes += alphabet[(state >> 16) % sizeof alphabet];
+        }
+        state = state * 1664525u + 1013904223u;
+        for (std::size_t buffer : {1u, 2u, 5u, 64u}) {
+            ASSERT_EQ(dollar_lines(bytes, buffer, true), dollar_lines(bytes, buffer, false))
+                << "round " << round << ", buffer " << buffer;
+        }
+    }
+}
