@@ -12,34 +12,9 @@ std::vector<std::string> FakeHost::events_starting(const std::string& prefix) co
     return out;
 }
 
-std::string FakeHost::text_setting(TextField field)
-{
-    return settings.text(field);
-}
-
-int FakeHost::lcd_length()
-{
-    return settings.LCDLength;
-}
-
-std::optional<RowMode> FakeHost::row_mode()
-{
-    return settings.RowMode;
-}
-
-bool FakeHost::center()
-{
-    return settings.Center;
-}
-
-bool FakeHost::prompt()
-{
-    return settings.Prompt;
-}
-
 void FakeHost::untick_prompt()
 {
-    settings.Prompt = false;
+    SettingsHost::untick_prompt();
     events.push_back("untick prompt");
 }
 

@@ -2,7 +2,7 @@
 // A host for tests: settings held in a struct, and a record of everything the run
 // showed or asked, with answers given in advance.
 
-#include "conversion/host.hpp"
+#include "conversion/settings_host.hpp"
 
 #include <deque>
 #include <string>
@@ -10,10 +10,8 @@
 
 namespace calvaro::test {
 
-class FakeHost : public Host {
+class FakeHost : public SettingsHost {
 public:
-    ConversionSettings settings;
-
     // Answers, taken in order. No more answers: the question is answered Yes and
     // a prompt is closed with Cancel.
     std::deque<bool> no_answers;
@@ -31,11 +29,6 @@ public:
     // Only the events whose text starts with prefix.
     std::vector<std::string> events_starting(const std::string& prefix) const;
 
-    std::string text_setting(TextField field) override;
-    int lcd_length() override;
-    std::optional<RowMode> row_mode() override;
-    bool center() override;
-    bool prompt() override;
     void untick_prompt() override;
     void show_error(const std::string& text) override;
     bool answered_no(const std::string& question) override;
