@@ -1,0 +1,171 @@
+#include "console_host.hpp"
+
+#include "terminal.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+namespace calvaro::cli {
+
+namespace {
+
+// The progress line is repainted at most this often; the last state always shows.
+constexpr std::chrono::milliseconds paint_interval{100};
+
+// Ruler and edited text line up behind this margin.
+constexpr const char* margin = "  ";
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+}  // namespace
+
+Console Console::standard()
+{
+    Console console;
+    console.in_is_terminal = is_terminal(0);
+    console.err_is_terminal = is_terminal(2);
+    console.columns = console.err_is_terminal ? terminal_columns(2) : 0;
+    return console;
+}
+
+ConsoleHost::ConsoleHost(ConversionSettings settings, Flags flags, Console console)
+    : SettingsHost(std::move(settings)), flags_(flags), console_(console)
+{
+}
+
+void ConsoleHost::print(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), console_.err);
+    std::fflush(console_.err);
+}
+
+std::string ConsoleHost::progress_text() const
+{
+    return what_ + " (" + count_ + ")";
+}
+
+void ConsoleHost::paint()
+{
+    std::string line = printable(progress_text());
+    // A line wider than the terminal would wrap, and the carriage return would
+    // then no longer go back to its start.
+    if (console_.columns > 1 && line.size() >= static_cast<std::size_t>(console_.columns))
+        line.resize(static_cast<std::size_t>(console_.columns - 1));
+    print("\r" + line + "\x1b[K");
+    line_showing_ = true;
+    last_paint_ = std::chrono::steady_clock::now();
+}
+
+void ConsoleHost::end_progress_line()
+{
+    if (!line_showing_)
+        return;
+    paint();
+    print("\n");
+    line_showing_ = false;
+}
+
+void ConsoleHost::report_finished()
+{
+    if (flags_.quiet)
+        return;
+    if (line_showing_) {
+        paint();
+        print("\n");
+        line_showing_ = false;
+    } else {
+        print(printable(progress_text()) + "\n");
+    }
+}
+
+void ConsoleHost::show_error(const std::string& text)
+{
+    end_progress_line();
+    print("calvaro-cli: " + text + "\n");
+}
+
+bool ConsoleHost::answered_no(const std::string& question)
+{
+    if (flags_.force)
+        return false;
+    end_progress_line();
+    if (!console_.in_is_terminal) {
+        print("calvaro-cli: \"" + settings.LCDPath +
+              "\" already exists and there is no terminal to ask on; --force overwrites it\n");
+        return true;
+    }
+    print(question + " [y/N] ");
+    const auto answer = read_line(console_.in_fd);
+    if (!answer) {
+        print("\n");
+        return true;
+    }
+    const std::string word = lower(*answer);
+    return word != "y" && word != "yes";
+}
+
+void ConsoleHost::set_progress(ProgressText which, const std::string& text)
+{
+    (which == ProgressText::What ? what_ : count_) = text;
+}
+
+void ConsoleHost::show_progress()
+{
+    progress_on_ = true;
+    repaint();
+}
+
+void ConsoleHost::repaint()
+{
+    if (!progress_on_ || flags_.quiet || !console_.err_is_terminal)
+        return;
+    if (line_showing_ && std::chrono::steady_clock::now() - last_paint_ < paint_interval)
+        return;
+    paint();
+}
+
+void ConsoleHost::set_ruler(const std::string& ruler)
+{
+    ruler_ = ruler;
+}
+
+PromptResult ConsoleHost::prompt_for_long_text(const std::string& name, const std::string& text)
+{
+    end_progress_line();
+    // The input has ended: nothing more can be asked, so this text stays as it
+    // is and the later ones are cut.
+    const PromptResult no_more_answers{false, text, true};
+
+    print("Game: " + printable(name) + "\n" +
+          "The game description or copyright is too long, please edit it below:\n" + margin + printable(text) +
+          "\n" + margin + ruler_ + "\n");
+    for (;;) {
+        print("Enter: keep it; e: edit it; t: keep it and truncate the rest without asking [Enter/e/t] ");
+        const auto answer = read_line(console_.in_fd);
+        if (!answer) {
+            print("\n");
+            return no_more_answers;
+        }
+        const std::string word = lower(*answer);
+        if (word.empty() || word == "k" || word == "keep")
+            return PromptResult{true, text, false};
+        if (word == "t" || word == "truncate")
+            return PromptResult{false, text, true};
+        if (word == "e" || word == "edit") {
+            print(std::string(margin) + ruler_ + "\n> ");
+            auto edited = read_line(console_.in_fd);
+            if (!edited) {
+                print("\n");
+                return no_more_answers;
+            }
+            return PromptResult{true, std::move(*edited), false};
+        }
+    }
+}
+
+}  // namespace calvaro::cli

@@ -1,0 +1,63 @@
+#pragma once
+// The conversion run's host at a console: settings from the command line,
+// messages and progress on standard error, questions and the long-text prompt
+// answered at the terminal on standard input.
+
+#include "conversion/settings_host.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace calvaro::cli {
+
+// Where the host talks, and what stands there.
+struct Console {
+    std::FILE* err = stderr;     // messages, questions, prompts and progress
+    int in_fd = 0;               // answers are read from here
+    bool in_is_terminal = false;  // questions can be asked
+    bool err_is_terminal = false;  // the progress line can update itself
+    int columns = 0;             // the terminal's width, 0 when unknown
+
+    // Standard input and standard error as they are.
+    static Console standard();
+};
+
+class ConsoleHost final : public SettingsHost {
+public:
+    struct Flags {
+        bool force = false;  // overwrite without asking
+        bool quiet = false;  // no progress, no closing line
+    };
+
+    ConsoleHost(ConversionSettings settings, Flags flags, Console console = Console::standard());
+
+    // Ends the progress line, if one is showing, so that what follows starts on a line of its own.
+    void end_progress_line();
+    // Shows how the run finished: the last progress texts on a line of their own.
+    void report_finished();
+
+    void show_error(const std::string& text) override;
+    bool answered_no(const std::string& question) override;
+    void set_progress(ProgressText which, const std::string& text) override;
+    void show_progress() override;
+    void repaint() override;
+    void set_ruler(const std::string& ruler) override;
+    PromptResult prompt_for_long_text(const std::string& name, const std::string& text) override;
+
+private:
+    std::string progress_text() const;
+    void paint();
+    void print(const std::string& text);
+
+    Flags flags_;
+    Console console_;
+    std::string what_;
+    std::string count_;
+    std::string ruler_;
+    bool progress_on_ = false;    // the run has shown its progress texts
+    bool line_showing_ = false;   // a progress line stands unfinished on the terminal
+    std::chrono::steady_clock::time_point last_paint_{};
+};
+
+}  // namespace calvaro::cli

@@ -1,0 +1,101 @@
+// calvaro-cli: converts a history file into a list file from the command line.
+//
+// Exit status: 0 the list file was written; 1 the run refused to start, the
+// user declined to overwrite, or an unexpected error; 2 bad usage; 3 a file
+// could not be read or written.
+
+#include "console_host.hpp"
+#include "options.hpp"
+#include "terminal.hpp"
+
+#include "conversion/files.hpp"
+#include "conversion/run.hpp"
+#include "settings/settings_store.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int exit_done = 0;
+constexpr int exit_not_done = 1;
+constexpr int exit_file_error = 3;
+
+void print_error(const std::string& text)
+{
+    std::fputs(("calvaro-cli: " + text + "\n").c_str(), stderr);
+}
+
+// Loading a settings file takes the defaults for a file it cannot read; one
+// named on the command line must be there, so that a mistyped name is not missed.
+calvaro::ConversionSettings load_named_settings(const std::string& path)
+{
+    const auto fail = [&path](int error) {
+        throw calvaro::FileError("Cannot read the settings file \"" + path + "\": " + std::strerror(error));
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        fail(EISDIR);
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        fail(errno);
+    std::fclose(file);
+    return calvaro::load_settings(path);
+}
+
+int convert(const calvaro::cli::CommandLine& command)
+{
+    using namespace calvaro;
+    cli::Console console = cli::Console::standard();
+    if (command.prompt && !console.in_is_terminal) {
+        print_error("--prompt needs a terminal on standard input to ask on");
+        return cli::exit_usage;
+    }
+
+    std::optional<cli::ConsoleHost> host;
+    try {
+        ConversionSettings settings =
+            command.settings(command.settings_file.empty() ? ConversionSettings{}
+                                                           : load_named_settings(command.settings_file));
+        RunOptions options;
+        if (settings.LCDPath == "-") {
+            options.output_stream = stdout;
+            // A list shown on the terminal would mix with a self-updating line.
+            if (cli::is_terminal(1))
+                console.err_is_terminal = false;
+        }
+        host.emplace(std::move(settings), cli::ConsoleHost::Flags{command.force, command.quiet}, console);
+        if (run_conversion(*host, options) != RunOutcome::Done)
+            return exit_not_done;
+    } catch (const FileError& error) {
+        if (host)
+            host->end_progress_line();
+        print_error(error.what());
+        return exit_file_error;
+    }
+    host->report_finished();
+    return exit_done;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const calvaro::cli::ParseResult parsed = calvaro::cli::parse_command_line(argc, argv);
+    std::fputs(parsed.out.c_str(), stdout);
+    std::fputs(parsed.err.c_str(), stderr);
+    if (!parsed.command)
+        return parsed.exit_status;
+    try {
+        return convert(*parsed.command);
+    } catch (const std::exception& error) {
+        std::fflush(stdout);
+        print_error(std::string("error: ") + error.what());
+        return exit_not_done;
+    }
+}

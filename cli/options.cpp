@@ -1,0 +1,194 @@
+#include "options.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <sstream>
+#include <vector>
+
+#ifndef CALVARO_VERSION
+#define CALVARO_VERSION "1.01"
+#endif
+
+namespace calvaro::cli {
+
+namespace {
+
+std::size_t index(TextField field)
+{
+    return static_cast<std::size_t>(field);
+}
+
+struct TextOption {
+    TextField field;
+    const char* name;
+    const char* help;
+};
+
+constexpr TextOption text_options[] = {
+    {TextField::Header, "--header", "Display header, the list's first text"},
+    {TextField::Footer, "--footer", "Display footer, after the header"},
+    {TextField::DefPre, "--pre", "Default pre-info, for games the list does not name"},
+    {TextField::DefPost, "--post", "Default post-info, for games the list does not name"},
+    {TextField::Shared, "--delimiter", "Placed between display rows"},
+};
+
+// A whole number written in decimal digits alone (no sign, no blanks, no hex).
+std::optional<int> decimal(const std::string& text)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value, 10);
+    if (text.empty() || text.front() == '-' || error != std::errc() || at != end)
+        return std::nullopt;
+    return value;
+}
+
+CLI::Validator number_check(bool (*allowed)(int), const std::string& what)
+{
+    return CLI::Validator(
+        [allowed, what](std::string& text) -> std::string {
+            const auto value = decimal(text);
+            if (value && allowed(*value))
+                return {};
+            return "\"" + text + "\" is not " + what;
+        },
+        "", "");
+}
+
+// "--footer=" with nothing after the "=" would make the parser take the next
+// argument as the value; an empty value is meant, so it is passed as one.
+std::vector<std::string> with_empty_values_split(int argc, const char* const* argv)
+{
+    std::vector<std::string> args;
+    bool options_ended = false;
+    for (int i = 0; i < argc; ++i) {
+        std::string arg = argv[i];
+        options_ended = options_ended || arg == "--";
+        if (i > 0 && !options_ended && arg.size() > 3 && arg.starts_with("--") && arg.find('=') == arg.size() - 1) {
+            arg.pop_back();
+            args.push_back(std::move(arg));
+            args.emplace_back();
+        } else {
+            args.push_back(std::move(arg));
+        }
+    }
+    return args;
+}
+
+}  // namespace
+
+ConversionSettings SettingOverrides::applied_to(ConversionSettings base) const
+{
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i])
+            base.text(static_cast<TextField>(i)) = *texts[i];
+    }
+    if (LCDLength)
+        base.LCDLength = *LCDLength;
+    if (RowMode)
+        base.RowMode = *RowMode;
+    if (Center)
+        base.Center = *Center;
+    return base;
+}
+
+ConversionSettings CommandLine::settings(ConversionSettings base) const
+{
+    ConversionSettings settings = overrides.applied_to(std::move(base));
+    settings.Prompt = prompt;
+    return settings;
+}
+
+ParseResult parse_command_line(int argc, const char* const* argv)
+{
+    CLI::App app{"Reads a MAME history.dat file and writes a list.lcd file for the Ulvenix LCD display.",
+                 "calvaro-cli"};
+    app.set_version_flag("--version", "calvaro-cli " CALVARO_VERSION, "Print the version and exit");
+    app.get_formatter()->column_width(26);
+    app.footer("Texts are written byte for byte: \\c and \\r\\n are backslash sequences that Ulvenix reads.\n"
+               "Exit status: 0 done, 1 refused or not overwritten, 2 bad usage, 3 file error.");
+
+    const ConversionSettings defaults;
+    std::array<std::string, 7> texts;
+    std::array<CLI::Option*, 7> given{};
+
+    given[index(TextField::HistPath)] =
+        app.add_option("HISTORY", texts[index(TextField::HistPath)], "The history file to read")
+            ->type_name("");
+    given[index(TextField::LCDPath)] =
+        app.add_option("OUTPUT", texts[index(TextField::LCDPath)],
+                       "The list file to write; - writes it to standard output")
+            ->type_name("");
+    for (const TextOption& option : text_options) {
+        texts[index(option.field)] = defaults.text(option.field);
+        given[index(option.field)] = app.add_option(option.name, texts[index(option.field)], option.help)
+                                         ->type_name("TEXT")
+                                         ->capture_default_str();
+    }
+
+    std::string columns = std::to_string(defaults.LCDLength);
+    CLI::Option* columns_option =
+        app.add_option("--columns", columns, "Display columns, 1 to 80")
+            ->type_name("N")
+            ->capture_default_str()
+            ->check(number_check([](int n) { return n >= 1 && n <= 80; }, "a number of columns from 1 to 80"));
+    std::string rows = "2";
+    CLI::Option* rows_option =
+        app.add_option("--rows", rows, "Display rows: 1, 2 or 4")
+            ->type_name("N")
+            ->capture_default_str()
+            ->check(number_check([](int n) { return row_mode_for(n).has_value(); }, "1, 2 or 4 rows"));
+    CLI::Option* center_option = app.add_flag("--center")->description("Centre texts on their rows");
+    CLI::Option* no_center_option =
+        app.add_flag("--no-center")->description("Don't centre texts (when a settings file turns centring on)");
+
+    CommandLine command;
+    app.add_option("--settings", command.settings_file,
+                   "Take the settings, paths too, from this file; options override them")
+        ->type_name("FILE");
+    app.add_flag("--prompt", command.prompt, "Offer each too-long text for editing instead of cutting it");
+    app.add_flag("-f,--force", command.force, "Overwrite an existing OUTPUT without asking");
+    app.add_flag("-q,--quiet", command.quiet, "Print nothing but errors");
+
+    ParseResult result;
+    std::ostringstream out;
+    std::ostringstream err;
+    try {
+        const std::vector<std::string> args = with_empty_values_split(argc, argv);
+        std::vector<const char*> pointers;
+        for (const std::string& arg : args)
+            pointers.push_back(arg.c_str());
+        app.parse(static_cast<int>(pointers.size()), pointers.data());
+        // A settings file can name the two paths; without one both must be given.
+        for (const TextField field : {TextField::HistPath, TextField::LCDPath}) {
+            if (command.settings_file.empty() && given[index(field)]->count() == 0)
+                throw CLI::RequiredError(given[index(field)]->get_name());
+        }
+        if (center_option->count() > 0 && no_center_option->count() > 0)
+            throw CLI::ExcludesError("--center", "--no-center");
+    } catch (const CLI::ParseError& error) {
+        if (app.exit(error, out, err) == 0) {
+            result.out = out.str();  // --help or --version
+            return result;
+        }
+        result.exit_status = exit_usage;
+        result.err = std::string("calvaro-cli: ") + error.what() + "\nRun 'calvaro-cli --help' for more information.\n";
+        return result;
+    }
+
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (given[i]->count() > 0)
+            command.overrides.texts[i] = texts[i];
+    }
+    if (columns_option->count() > 0)
+        command.overrides.LCDLength = decimal(columns);
+    if (rows_option->count() > 0)
+        command.overrides.RowMode = row_mode_for(*decimal(rows));
+    if (center_option->count() > 0 || no_center_option->count() > 0)
+        command.overrides.Center = center_option->count() > 0;
+    result.command = std::move(command);
+    return result;
+}
+
+}  // namespace calvaro::cli

@@ -1,0 +1,105 @@
+// calvaro-cli at a terminal: the overwrite question, the long-text prompt and
+// the progress line, driven through a pseudo-terminal.
+
+#include "process.hpp"
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace calvaro::test {
+namespace {
+
+const std::string question = "The file \"list.lcd\" already exists, is it OK to overwrite it? [y/N] ";
+
+TEST(CliTerminal, OverwriteQuestionGoesOnOnlyForYes)
+{
+    struct Case {
+        std::string typed;
+        int status;
+    };
+    const std::vector<Case> cases = {{"y\n", 0}, {"YES\n", 0}, {"n\n", 1}, {"\n", 1}, {"yep\n", 1}, {"\x04", 1}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        write_file(dir.file("list.lcd"), "old list\r\n");
+        const TerminalOutcome run =
+            run_cli_on_terminal({CALVARO_EXAMPLES "/history.dat", dir.file("list.lcd")}, {{question, c.typed}});
+        EXPECT_TRUE(run.finished) << run.screen;
+        EXPECT_EQ(run.status, c.status) << run.screen;
+        const std::string list = read_file(dir.file("list.lcd"));
+        if (c.status == 0) {
+            EXPECT_EQ(list, read_file(CALVARO_EXAMPLES "/list.lcd"));
+            EXPECT_NE(run.screen.find("Processing finished! (12 records created)"), std::string::npos) << run.screen;
+        } else {
+            EXPECT_EQ(list, "old list\r\n");
+            EXPECT_EQ(run.screen.find("Processing"), std::string::npos) << run.screen;
+        }
+    }
+}
+
+TEST(CliTerminal, ForceAsksNothing)
+{
+    TempDir dir;
+    write_file(dir.file("list.lcd"), "old list\r\n");
+    const TerminalOutcome run =
+        run_cli_on_terminal({"-f", CALVARO_EXAMPLES "/history.dat", dir.file("list.lcd")}, {});
+    EXPECT_TRUE(run.finished);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.screen.find("overwrite"), std::string::npos) << run.screen;
+    EXPECT_EQ(read_file(dir.file("list.lcd")), read_file(CALVARO_EXAMPLES "/list.lcd"));
+}
+
+// Two entries; the first has a too-long description and copyright text.
+const std::string two_entries =
+    "$info=starwalk,\r\n$bio\r\n\r\nStarwalker Deluxe Twin Edition (c) 1983 Far Horizon Amusements.\r\n"
+    "$info=pebble,\r\n$bio\r\n\r\nPebble Pusher Extreme Edition (c) 1984 Gravelworks Limited.\r\n";
+const std::string choice = "[Enter/e/t] ";
+
+std::string entry_lines(const std::string& list, int entry)
+{
+    // The header takes one line, each entry two.
+    std::size_t at = 0;
+    for (int line = 0; line < 1 + 2 * entry; ++line)
+        at = list.find("\r\n", at) + 2;
+    const std::size_t end = list.find("\r\n", list.find("\r\n", at) + 2);
+    return list.substr(at, end - at);
+}
+
+TEST(CliTerminal, PromptTakesEditsByteForByteAndKeepsOnEnter)
+{
+    TempDir dir;
+    write_file(dir.file("history.dat"), two_entries);
+    const TerminalOutcome run = run_cli_on_terminal(
+        {"--prompt", dir.file("history.dat"), dir.file("list.lcd")},
+        {{choice, "e\n"}, {"> ", "Caf\xe9 Walker, 2\n"}, {choice, "\n"},  // first entry
+         {choice, "E\n"}, {"> ", "\n"}, {choice, "k\n"}});                // second entry
+    ASSERT_TRUE(run.finished) << run.screen;
+    EXPECT_EQ(run.status, 0) << run.screen;
+    EXPECT_NE(run.screen.find("Game: STARWALK\r\n"), std::string::npos) << run.screen;
+    EXPECT_NE(run.screen.find("  Starwalker Deluxe Twin Edition\r\n  1234567890123456789!\r\n"), std::string::npos)
+        << run.screen;
+
+    const std::string list = read_file(dir.file("list.lcd"));
+    EXPECT_EQ(entry_lines(list, 0), "STARWALK,Caf\xe9 Walker, 2\r\n\\r\\n(c) 1983 Far Horizon Amusements");
+    EXPECT_EQ(entry_lines(list, 1), "PEBBLE,\r\n\\r\\n(c) 1984 Gravelworks Limited");
+}
+
+TEST(CliTerminal, TruncateAnswerStopsThePrompts)
+{
+    TempDir dir;
+    write_file(dir.file("history.dat"), two_entries);
+    const TerminalOutcome run =
+        run_cli_on_terminal({"--prompt", dir.file("history.dat"), dir.file("list.lcd")}, {{choice, "t\n"}});
+    ASSERT_TRUE(run.finished) << run.screen;
+    EXPECT_EQ(run.status, 0) << run.screen;
+    // Asked once only: the answered text stays whole, the rest are cut.
+    EXPECT_EQ(run.screen.find(choice, run.screen.find(choice) + 1), std::string::npos) << run.screen;
+    const std::string list = read_file(dir.file("list.lcd"));
+    EXPECT_EQ(entry_lines(list, 0), "STARWALK,Starwalker Deluxe Twin Edition\r\n\\r\\n(c) 1983 Far Horizon");
+    EXPECT_EQ(entry_lines(list, 1), "PEBBLE,Pebble Pusher Extre\r\n\\r\\n(c) 1984 Gravelworks");
+}
+
+}  // namespace
+}  // namespace calvaro::test

@@ -1,0 +1,132 @@
+// Reading the command line into the run's settings and the program's flags.
+
+#include "options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace calvaro::cli {
+namespace {
+
+ParseResult parse(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "calvaro-cli");
+    std::vector<const char*> argv;
+    for (const auto& arg : args)
+        argv.push_back(arg.c_str());
+    return parse_command_line(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLine, TwoPathsAloneGiveTheDefaults)
+{
+    const ParseResult result = parse({"history.dat", "list.lcd"});
+    ASSERT_TRUE(result.command) << result.err;
+    ConversionSettings expected;
+    expected.HistPath = "history.dat";
+    expected.LCDPath = "list.lcd";
+    const ConversionSettings settings = result.command->settings();
+    for (int field = 0; field < 7; ++field)
+        EXPECT_EQ(settings.text(TextField(field)), expected.text(TextField(field))) << field;
+    EXPECT_EQ(settings.LCDLength, 20);
+    EXPECT_EQ(settings.RowMode, RowMode::Two);
+    EXPECT_FALSE(settings.Center);
+    EXPECT_FALSE(settings.Prompt);
+    EXPECT_FALSE(result.command->force);
+    EXPECT_FALSE(result.command->quiet);
+}
+
+TEST(CommandLine, TextsAreTakenAsTypedWithTheirBackslashes)
+{
+    const ParseResult result =
+        parse({"--header", "\\x\\n", "--footer=", "--pre", "a,b", "--post", "\\r\\n\xe9", "--delimiter=-",
+               "--columns", "080", "--rows", "4", "--center", "--prompt", "-f", "-q", "in", "-"});
+    ASSERT_TRUE(result.command) << result.err;
+    const ConversionSettings settings = result.command->settings();
+    EXPECT_EQ(settings.Header, "\\x\\n");
+    EXPECT_EQ(settings.Footer, "");
+    EXPECT_EQ(settings.DefPre, "a,b");
+    EXPECT_EQ(settings.DefPost, "\\r\\n\xe9");
+    EXPECT_EQ(settings.Shared, "-");
+    EXPECT_EQ(settings.LCDLength, 80);  // decimal, not octal
+    EXPECT_EQ(settings.RowMode, RowMode::Four);
+    EXPECT_TRUE(settings.Center);
+    EXPECT_TRUE(settings.Prompt);
+    EXPECT_EQ(settings.LCDPath, "-");
+    EXPECT_TRUE(result.command->force);
+    EXPECT_TRUE(result.command->quiet);
+}
+
+TEST(CommandLine, BadUsageExitsWithTwoAndSaysWhy)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--columns", "0", "h", "o"},    {"--columns", "81", "h", "o"},  {"--columns", "abc", "h", "o"},
+        {"--columns", "-5", "h", "o"},   {"--columns", "0x10", "h", "o"}, {"--columns", "1.5", "h", "o"},
+        {"--columns", "", "h", "o"},     {"--rows", "3", "h", "o"},       {"--rows", "0", "h", "o"},
+        {"h"},                           {},                              {"--bogus", "h", "o"},
+        {"--center", "--no-center", "h", "o"}, {"h", "o", "extra"},
+    };
+    for (const auto& args : cases) {
+        std::string shown;
+        for (const auto& arg : args)
+            shown += "[" + arg + "]";
+        const ParseResult result = parse(args);
+        EXPECT_FALSE(result.command) << shown;
+        EXPECT_EQ(result.exit_status, 2) << shown;
+        EXPECT_EQ(result.err.rfind("calvaro-cli: ", 0), 0u) << shown << result.err;
+        EXPECT_NE(result.err.find("--help"), std::string::npos) << shown;
+        EXPECT_EQ(result.out, "") << shown;
+    }
+}
+
+TEST(CommandLine, HelpAndVersionPrintToStandardOutput)
+{
+    const ParseResult help = parse({"--help"});
+    EXPECT_FALSE(help.command);
+    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_NE(help.out.find("Usage: calvaro-cli [OPTIONS]"), std::string::npos);
+    EXPECT_NE(help.out.find("--header TEXT=\\c"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+
+    const ParseResult version = parse({"--version"});
+    EXPECT_FALSE(version.command);
+    EXPECT_EQ(version.exit_status, 0);
+    EXPECT_EQ(version.out, "calvaro-cli 1.01\n");
+}
+
+TEST(CommandLine, OptionsOverrideASettingsFileButPromptingComesFromTheCommandLine)
+{
+    ConversionSettings file;
+    file.HistPath = "from-file.dat";
+    file.LCDPath = "from-file.lcd";
+    file.Header = "H";
+    file.LCDLength = 40;
+    file.RowMode = std::nullopt;
+    file.Center = true;
+    file.Prompt = true;
+
+    const ParseResult result = parse({"--settings", "calvaro.INI", "--no-center", "--footer", "F", "mine.dat"});
+    ASSERT_TRUE(result.command) << result.err;
+    EXPECT_EQ(result.command->settings_file, "calvaro.INI");
+    const ConversionSettings settings = result.command->settings(file);
+    EXPECT_EQ(settings.HistPath, "mine.dat");
+    EXPECT_EQ(settings.LCDPath, "from-file.lcd");
+    EXPECT_EQ(settings.Header, "H");
+    EXPECT_EQ(settings.Footer, "F");
+    EXPECT_EQ(settings.LCDLength, 40);
+    EXPECT_EQ(settings.RowMode, std::nullopt);  // the run refuses this
+    EXPECT_FALSE(settings.Center);
+    EXPECT_FALSE(settings.Prompt);
+
+    const ParseResult rows = parse({"--settings", "calvaro.INI", "--rows", "1", "--columns", "9"});
+    ASSERT_TRUE(rows.command) << rows.err;
+    const ConversionSettings overridden = rows.command->settings(file);
+    EXPECT_EQ(overridden.RowMode, RowMode::One);
+    EXPECT_EQ(overridden.LCDLength, 9);
+    EXPECT_TRUE(overridden.Center);
+    EXPECT_EQ(overridden.HistPath, "from-file.dat");
+}
+
+}  // namespace
+}  // namespace calvaro::cli
