@@ -52,17 +52,19 @@ int main(int argc, char** argv)
     while (written < target) {
         record.clear();
         const std::string name = word_from(random, 2 + static_cast<int>(random() % 3));
-        record += "$info=" + name + ",";
+        record.append("$info=").append(name).append(",");
         for (unsigned c = random() % 4; c > 0; --c)
-            record += name + static_cast<char>('a' + random() % 26) + ",";
-        record += "\n$bio\n\n";
+            record.append(name).append(1, static_cast<char>('a' + random() % 26)).append(",");
+        record.append("\n$bio\n\n");
         std::string title = word_from(random, 2);
         title[0] = static_cast<char>(title[0] - 'a' + 'A');
         for (unsigned w = random() % 5; w > 0; --w)
-            title += " " + word_from(random, 1 + static_cast<int>(random() % 3));
-        if (random() % 20 != 0)
-            title += " (c) " + std::to_string(1978 + random() % 30) + " " + word_from(random, 2) + " Corp.";
-        record += title + "\n\n";
+            title.append(" ").append(word_from(random, 1 + static_cast<int>(random() % 3)));
+        if (random() % 20 != 0) {
+            title.append(" (c) ").append(std::to_string(1978 + random() % 30)).append(" ");
+            title.append(word_from(random, 2)).append(" Corp.");
+        }
+        record.append(title).append("\n\n");
         for (unsigned p = 1 + random() % 5; p > 0; --p) {
             std::string paragraph;
             for (unsigned w = 20 + random() % 80; w > 0; --w) {
@@ -70,7 +72,7 @@ int main(int argc, char** argv)
                 paragraph += ' ';
             }
             paragraph.back() = '.';
-            record += paragraph + "\n\n";
+            record.append(paragraph).append("\n\n");
         }
         record += "$end\n\n";
         if (std::fwrite(record.data(), 1, record.size(), out) != record.size()) {

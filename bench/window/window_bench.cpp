@@ -1,0 +1,111 @@
+// Times a run from the main window's START on a history file, on the offscreen
+// platform unless QT_QPA_PLATFORM names another:
+//
+//   calvaro-window-bench HISTORY OUTPUT [SETTINGS] [--runs N] [--picture PNG]
+//
+// The fields other than the two paths come from SETTINGS (the file that
+// calvaro-cli's --settings reads), or are a first start's without it; the
+// prompt is off. OUTPUT is overwritten. Prints the time of each run and the
+// best; --picture saves the window as it looks after the last run.
+
+#include "ui/application.hpp"
+#include "ui/main.hpp"
+#include "ui/message_box.hpp"
+#include "ui/prompt.hpp"
+
+#include <QLabel>
+#include <QPixmap>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Arguments {
+    std::string history;
+    std::string output;
+    std::filesystem::path settings;
+    int runs = 3;
+    QString picture;
+};
+
+bool parse(int argc, char** argv, Arguments& args) {
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc) {
+            args.runs = std::atoi(argv[++i]);
+        } else if (arg == "--picture" && i + 1 < argc) {
+            args.picture = QString::fromLocal8Bit(argv[++i]);
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.size() < 2 || positional.size() > 3 || args.runs < 1) {
+        return false;
+    }
+    args.history = positional[0];
+    args.output = positional[1];
+    if (positional.size() == 3) {
+        args.settings = positional[2];
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    calvaro::ui::Application application(argc, argv);
+    Arguments args;
+    if (!parse(argc, argv, args)) {
+        std::fputs("usage: calvaro-window-bench HISTORY OUTPUT [SETTINGS] [--runs N] [--picture PNG]\n", stderr);
+        return 2;
+    }
+
+    // An empty settings path loads a first start's settings; the window is
+    // never closed, so nothing is saved.
+    THeaderEdit window(args.settings);
+    TPromptForm prompt;
+    window.setPromptForm(&prompt);
+    calvaro::ConversionSettings fields = window.fieldSettings();
+    fields.HistPath = args.history;
+    fields.LCDPath = args.output;
+    fields.Prompt = false;
+    window.setFieldSettings(fields);
+    window.show();
+    QCoreApplication::processEvents();
+
+    double best = 0;
+    for (int run = 1; run <= args.runs; ++run) {
+        // The overwrite question of every run after the first is answered Yes.
+        calvaro::ui::MessageBoxes::clearForTest();
+        calvaro::ui::MessageBoxes::queueAnswer(calvaro::ui::MessageAnswer::Yes);
+        const auto start = std::chrono::steady_clock::now();
+        window.StartButtonClick();
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        QCoreApplication::processEvents();
+        const QStringList shown = calvaro::ui::MessageBoxes::shownTexts();
+        for (const QString& text : shown) {
+            if (!text.contains(QStringLiteral("already exists"))) {
+                std::fprintf(stderr, "calvaro-window-bench: %s\n", qPrintable(text));
+                return 1;
+            }
+        }
+        best = run == 1 ? took.count() : std::min(best, took.count());
+        std::printf("run %d: %.1f ms, %s\n", run, took.count(),
+                    qPrintable(window.findChild<QLabel*>(QStringLiteral("ProgStat3"))->text()));
+    }
+    std::printf("best: %.1f ms\n", best);
+    if (!args.picture.isEmpty() && !window.grab().save(args.picture)) {
+        std::fprintf(stderr, "calvaro-window-bench: cannot save %s\n", qPrintable(args.picture));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,26 @@
+// Calvaro, the window program: creates the main window, which loads the
+// settings, then the long-text prompt dialog, and runs the event loop until the
+// main window closes (which saves the settings).
+
+#include "ui/application.hpp"
+#include "ui/main.hpp"
+#include "ui/prompt.hpp"
+
+#include <QIcon>
+
+int main(int argc, char* argv[])
+{
+    calvaro::ui::Application application(argc, argv);
+    try {
+        THeaderEdit HeaderEdit;
+        TPromptForm PromptForm;
+        HeaderEdit.setPromptForm(&PromptForm);
+        application.setWindowIcon(QIcon(QStringLiteral(":/pictures/calvaro.png")));
+        HeaderEdit.show();
+        return application.exec();
+    } catch (...) {
+        // Only the start itself can get here; every handler reports its own.
+        calvaro::ui::reportCurrentException();
+        return 1;
+    }
+}

@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Draws the window program's pictures into ui/pictures/ as 16-colour PNG files.
+
+start.png / start_disabled.png   the START button's green tick, 18 x 18
+about.png / about_disabled.png   the About button's cyan question mark, 18 x 18
+ok.png / cancel.png              the dialogs' OK tick and Cancel cross, 18 x 18
+calvaro.png                      the program's icon, a small LCD display, 32 x 32
+
+Plain Python (zlib only); run it from anywhere: python3 scripts/draw_pictures.py
+"""
+
+import math
+import struct
+import zlib
+from pathlib import Path
+
+OUT = Path(__file__).resolve().parent.parent / "ui" / "pictures"
+
+# Index 0 is transparent; the rest is the classic 16-colour palette.
+PALETTE = [
+    (0, 0, 0),  # transparent
+    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0),
+    (0, 0, 128), (128, 0, 128), (0, 128, 128), (192, 192, 192),
+    (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0),
+    (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255),
+]
+CLEAR, BLACK, MAROON, GREEN, TEAL, SILVER, GREY, RED, LIME, AQUA, WHITE = 0, 1, 2, 3, 7, 8, 9, 10, 11, 15, 16
+
+
+def write_png(path, pixels):
+    height, width = len(pixels), len(pixels[0])
+    raw = b"".join(b"\x00" + bytes(row) for row in pixels)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0))
+    png += chunk(b"PLTE", b"".join(bytes(colour) for colour in PALETTE))
+    png += chunk(b"tRNS", bytes([0] + [255] * (len(PALETTE) - 1)))
+    png += chunk(b"IDAT", zlib.compress(raw, 9))
+    png += chunk(b"IEND", b"")
+    path.write_bytes(png)
+
+
+def distance_to_segment(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
+
+
+def stroke(size, points, radius):
+    """The pixels within radius of the polyline through points."""
+    ink = set()
+    for y in range(size):
+        for x in range(size):
+            cx, cy = x + 0.5, y + 0.5
+            for (ax, ay), (bx, by) in zip(points, points[1:]):
+                if distance_to_segment(cx, cy, ax, ay, bx, by) <= radius:
+                    ink.add((x, y))
+                    break
+    return ink
+
+
+def outlined(size, ink, fill, edge):
+    """Fills the ink and rings it with a darker edge."""
+    pixels = [[CLEAR] * size for _ in range(size)]
+    for x, y in ink:
+        inner = all((x + dx, y + dy) in ink for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)))
+        pixels[y][x] = fill if inner else edge
+    return pixels
+
+
+def disabled(size, ink):
+    """The grey, slightly embossed look of a disabled button picture."""
+    pixels = [[CLEAR] * size for _ in range(size)]
+    for x, y in ink:
+        if x + 1 < size and y + 1 < size and (x + 1, y + 1) not in ink:
+            pixels[y + 1][x + 1] = WHITE
+    for x, y in ink:
+        pixels[y][x] = GREY
+    return pixels
+
+
+def tick_ink():
+    return stroke(18, [(3.0, 9.5), (7.0, 13.5), (15.0, 4.0)], 1.9)
+
+
+def cross_ink():
+    return stroke(18, [(4.0, 4.0), (14.0, 14.0)], 1.7) | stroke(18, [(14.0, 4.0), (4.0, 14.0)], 1.7)
+
+
+def question_ink():
+    # An arc over the top, a stem down the middle and a dot under it.
+    arc = [(9 + 3.8 * math.cos(math.radians(a)), 6.0 - 3.8 * math.sin(math.radians(a)))
+           for a in range(160, -61, -20)]
+    ink = stroke(18, arc + [(9.0, 10.0), (9.0, 11.0)], 1.6)
+    ink |= stroke(18, [(9.0, 15.0), (9.0, 15.01)], 1.7)
+    return ink
+
+
+# A 3 x 5 pixel font for the icon's display.
+GLYPHS = {
+    "C": ["###", "#..", "#..", "#..", "###"],
+    "A": [".#.", "#.#", "###", "#.#", "#.#"],
+    "L": ["#..", "#..", "#..", "#..", "###"],
+    "V": ["#.#", "#.#", "#.#", "#.#", ".#."],
+    "R": ["##.", "#.#", "##.", "#.#", "#.#"],
+    "O": ["###", "#.#", "#.#", "#.#", "###"],
+}
+
+
+def icon():
+    size = 32
+    pixels = [[CLEAR] * size for _ in range(size)]
+
+    def box(left, top, right, bottom, colour):
+        for y in range(top, bottom + 1):
+            for x in range(left, right + 1):
+                pixels[y][x] = colour
+
+    box(1, 5, 30, 26, BLACK)     # case outline
+    box(2, 6, 29, 25, SILVER)    # case
+    box(2, 25, 29, 25, GREY)     # its shadowed lower edge
+    box(29, 6, 29, 25, GREY)
+    box(4, 8, 27, 23, GREY)      # the display's sunken frame
+    box(5, 9, 27, 23, WHITE)
+    box(5, 9, 26, 22, GREEN)     # the display
+    for row, (text, top) in enumerate((("CALV", 11), ("ARO", 17))):
+        left = 7 if row == 0 else 9
+        for i, letter in enumerate(text):
+            for dy, line in enumerate(GLYPHS[letter]):
+                for dx, mark in enumerate(line):
+                    if mark == "#":
+                        pixels[top + dy][left + 5 * i + dx] = LIME
+    return pixels
+
+
+def main():
+    OUT.mkdir(parents=True, exist_ok=True)
+    tick, question = tick_ink(), question_ink()
+    write_png(OUT / "start.png", outlined(18, tick, LIME, GREEN))
+    write_png(OUT / "start_disabled.png", disabled(18, tick))
+    write_png(OUT / "about.png", outlined(18, question, AQUA, TEAL))
+    write_png(OUT / "about_disabled.png", disabled(18, question))
+    write_png(OUT / "ok.png", outlined(18, tick, LIME, GREEN))
+    write_png(OUT / "cancel.png", outlined(18, cross_ink(), RED, MAROON))
+    write_png(OUT / "calvaro.png", icon())
+
+
+if __name__ == "__main__":
+    main()

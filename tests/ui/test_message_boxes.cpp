@@ -1,0 +1,173 @@
+// The message-box layer: captions, full stops, the test queue and real boxes.
+
+#include "ui/message_box.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using calvaro::ui::MessageAnswer;
+using calvaro::ui::MessageBoxes;
+
+Q_DECLARE_METATYPE(calvaro::ui::MessageAnswer)
+
+namespace {
+
+// What the user does to the box that is open.
+enum class Act { Escape, CloseBox, ClickYes, ClickNo, Enter };
+
+struct SeenBox {
+    bool seen = false;
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
+};
+
+// Acts on the modal box as soon as the box's event loop runs.
+void actOnBoxWhenShown(Act act, SeenBox& seen) {
+    QTimer::singleShot(0, [act, &seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        seen = {true, box->windowTitle(), box->text(), box->icon(), box->textFormat()};
+        QWidget* keyTarget = box->focusWidget() != nullptr ? box->focusWidget() : box;
+        switch (act) {
+        case Act::Escape: QTest::keyClick(keyTarget, Qt::Key_Escape); break;
+        case Act::Enter: QTest::keyClick(keyTarget, Qt::Key_Return); break;
+        case Act::CloseBox: box->close(); break;
+        case Act::ClickYes: box->button(QMessageBox::Yes)->click(); break;
+        case Act::ClickNo: box->button(QMessageBox::No)->click(); break;
+        }
+    });
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Act)
+
+class MessageBoxesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { MessageBoxes::clearForTest(); }
+
+    void titleIsTheExecutablesNameUpToTheFirstStop_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain: the first letter stays as it is") << "/usr/bin/calvaro" << "calvaro";
+        QTest::newRow("upper case with extension") << "C:/Games/CALVARO.EXE" << "Calvaro";
+        QTest::newRow("mixed case") << "/opt/CalVaro" << "Calvaro";
+        QTest::newRow("first stop counts") << "/tmp/my.prog.exe" << "my";
+        QTest::newRow("non-letters kept") << "/x/calvaro-Qt6" << "calvaro-qt6";
+        QTest::newRow("non-ASCII letters") << QString::fromUtf8("/x/ÄPFEL.exe") << QString::fromUtf8("Äpfel");
+        QTest::newRow("starts with a stop") << "/x/.hidden" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void titleIsTheExecutablesNameUpToTheFirstStop() {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(calvaro::ui::titleFromFilePath(path), title);
+    }
+
+    void applicationTitleComesFromTheRunningProgram() {
+        const QString title = calvaro::ui::applicationTitle();
+        QVERIFY(!title.isEmpty());
+        QVERIFY(!title.contains(u'.'));
+        QCOMPARE(title, calvaro::ui::titleFromFilePath(QCoreApplication::applicationFilePath()));
+    }
+
+    void fullStopIsAddedAfterLaterCharacters_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Cannot open file" << "Cannot open file.";
+        QTest::newRow("already a stop") << "Disk full." << "Disk full.";
+        QTest::newRow("digit") << "Error 5" << "Error 5.";
+        QTest::newRow("slash sorts after") << "C:/data/" << "C:/data/.";
+        QTest::newRow("question mark sorts after") << "Why?" << "Why?.";
+        QTest::newRow("quote sorts before") << "Cannot open \"x\"" << "Cannot open \"x\"";
+        QTest::newRow("exclamation sorts before") << "Stop!" << "Stop!";
+        QTest::newRow("hyphen sorts before") << "range 1-" << "range 1-";
+        QTest::newRow("blank sorts before") << "trailing " << "trailing ";
+        QTest::newRow("line break sorts before") << "two\nlines\n" << "two\nlines\n";
+        QTest::newRow("non-ASCII sorts after") << QString::fromUtf8("Fehler ä") << QString::fromUtf8("Fehler ä.");
+        QTest::newRow("empty stays empty") << "" << "";
+    }
+
+    void fullStopIsAddedAfterLaterCharacters() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(calvaro::ui::withFullStop(message), shown);
+    }
+
+    void queuedAnswersAreTakenInOrderAndTextsRecorded() {
+        MessageBoxes::queueAnswer(MessageAnswer::No);
+        MessageBoxes::queueAnswer(MessageAnswer::Ok);
+        MessageBoxes::queueAnswer(MessageAnswer::Yes);
+        MessageBoxes::queueAnswer(MessageAnswer::Closed);
+        MessageBoxes::queueAnswer(MessageAnswer::Ok);
+
+        QCOMPARE(MessageBoxes::askYesNo(nullptr, "Overwrite?"), MessageAnswer::No);
+        MessageBoxes::showError(nullptr, "No file");
+        QCOMPARE(MessageBoxes::askYesNo(nullptr, "Again?"), MessageAnswer::Yes);
+        QCOMPARE(MessageBoxes::askYesNo(nullptr, "Once more?"), MessageAnswer::Closed);
+        MessageBoxes::showException(nullptr, "Cannot write list.lcd");
+
+        const QStringList expected{"Overwrite?", "No file", "Again?", "Once more?", "Cannot write list.lcd."};
+        QCOMPARE(MessageBoxes::shownTexts(), expected);
+
+        MessageBoxes::clearForTest();
+        QVERIFY(MessageBoxes::shownTexts().isEmpty());
+    }
+
+    void realQuestionBoxAnswers_data() {
+        QTest::addColumn<Act>("act");
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::newRow("Yes clicked") << Act::ClickYes << MessageAnswer::Yes;
+        QTest::newRow("No clicked") << Act::ClickNo << MessageAnswer::No;
+        QTest::newRow("Enter presses Yes") << Act::Enter << MessageAnswer::Yes;
+        QTest::newRow("Escape") << Act::Escape << MessageAnswer::Closed;
+        QTest::newRow("close box") << Act::CloseBox << MessageAnswer::Closed;
+    }
+
+    void realQuestionBoxAnswers() {
+        QFETCH(Act, act);
+        QFETCH(MessageAnswer, answer);
+        SeenBox seen;
+        actOnBoxWhenShown(act, seen);
+        QCOMPARE(MessageBoxes::askYesNo(nullptr, "The file exists. Overwrite <it>?"), answer);
+        QVERIFY(seen.seen);
+        QCOMPARE(seen.caption, calvaro::ui::applicationTitle());
+        QCOMPARE(seen.text, QString("The file exists. Overwrite <it>?"));
+        QCOMPARE(seen.icon, QMessageBox::Question);
+        QCOMPARE(seen.format, Qt::PlainText);
+        QCOMPARE(MessageBoxes::shownTexts(), QStringList{"The file exists. Overwrite <it>?"});
+    }
+
+    void realErrorAndExceptionBoxes() {
+        SeenBox seen;
+        actOnBoxWhenShown(Act::Escape, seen);
+        MessageBoxes::showError(nullptr, "File not found");
+        QVERIFY(seen.seen);
+        QCOMPARE(seen.caption, calvaro::ui::applicationTitle());
+        QCOMPARE(seen.text, QString("File not found"));
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+
+        seen = {};
+        actOnBoxWhenShown(Act::Enter, seen);
+        MessageBoxes::showException(nullptr, "Cannot create C:/list.lcd");
+        QVERIFY(seen.seen);
+        QCOMPARE(seen.caption, calvaro::ui::applicationTitle());
+        QCOMPARE(seen.text, QString("Cannot create C:/list.lcd."));
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+    }
+};
+
+QTEST_MAIN(MessageBoxesTest)
+#include "test_message_boxes.moc"

@@ -1,0 +1,137 @@
+// The Browse buttons with their shared file dialog, and the About button.
+
+#include "window_fixture.hpp"
+
+#include "ui/info.hpp"
+#include "ui/message_box.hpp"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <filesystem>
+
+using calvaro::test::WindowFixture;
+using calvaro::ui::MessageBoxes;
+
+namespace {
+
+// What the file dialog showed when it opened.
+struct Opened {
+    QFileDialog* dialog = nullptr;
+    QString folder;
+    QString fileName;
+    QStringList filter;
+};
+
+// Presses the Browse button; the user then does `user` in the open dialog.
+Opened browse(const WindowFixture& f, const char* button, const std::function<void(QFileDialog*)>& user) {
+    Opened opened;
+    calvaro::test::whenModalOpens([&](QWidget* modal) {
+        opened.dialog = qobject_cast<QFileDialog*>(modal);
+        if (opened.dialog == nullptr) {
+            modal->close();
+            return;
+        }
+        opened.folder = opened.dialog->directory().absolutePath();
+        opened.fileName = opened.dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+        opened.filter = opened.dialog->findChild<QFileSystemModel*>()->nameFilters();
+        user(opened.dialog);
+    });
+    QTest::mouseClick(f.control<QPushButton>(button), Qt::LeftButton);
+    return opened;
+}
+
+// Presses the dialog's Open button.
+void open(QFileDialog* dialog) {
+    static_cast<QDialog*>(dialog)->accept();
+}
+
+// Types a file name into the dialog and confirms it.
+std::function<void(QFileDialog*)> typeAndOpen(const QString& name) {
+    return [name](QFileDialog* dialog) {
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
+        open(dialog);
+    };
+}
+
+void cancel(QFileDialog* dialog) {
+    dialog->reject();
+}
+
+QString qpath(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+}  // namespace
+
+class WindowDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The history file's Browse opens in the folder of the path in its field,
+    // shows DAT files, and takes a new name typed into it.
+    void browsingForTheHistoryFile() {
+        WindowFixture f;
+        std::filesystem::create_directory(f.dir.path() / "mame");
+        f.setPath("HistPathEdit", (f.dir.path() / "mame" / "old.dat").string());
+        const Opened opened = browse(f, "Button1", typeAndOpen("new.dat"));
+        QCOMPARE(opened.dialog, f.window->openDialog());
+        QCOMPARE(opened.folder, qpath(f.dir.path() / "mame"));
+        QCOMPARE(opened.fileName, QString());
+        QCOMPARE(opened.filter, QStringList{"*.dat"});
+        QCOMPARE(f.control<QLineEdit>("HistPathEdit")->text(), qpath(f.dir.path() / "mame" / "new.dat"));
+    }
+
+    // The list file's Browse shows every file (also after the history file's
+    // Browse) and offers "list.lcd"; the history file's next Browse offers the
+    // name last chosen.
+    void browsingForTheListFile() {
+        WindowFixture f;
+        f.setPath("LCDPathEdit", f.dir.file("old.lcd"));
+        QCOMPARE(browse(f, "Button1", cancel).filter, QStringList{"*.dat"});
+        const Opened list = browse(f, "Button2", open);
+        QCOMPARE(list.folder, qpath(f.dir.path()));
+        QCOMPARE(list.fileName, QStringLiteral("list.lcd"));
+        QCOMPARE(list.filter, QStringList{"*"});
+        QCOMPARE(f.control<QLineEdit>("LCDPathEdit")->text(), qpath(f.dir.path() / "list.lcd"));
+
+        const Opened history = browse(f, "Button1", cancel);
+        QCOMPARE(history.fileName, QStringLiteral("list.lcd"));
+        QCOMPARE(history.filter, QStringList{"*.dat"});
+    }
+
+    void aCancelledBrowseLeavesTheField() {
+        WindowFixture f;
+        f.setPath("LCDPathEdit", f.dir.file("kept.lcd"));
+        const Opened opened = browse(f, "Button2", [](QFileDialog* dialog) {
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("other.lcd");
+            dialog->reject();
+        });
+        QVERIFY(opened.dialog != nullptr);
+        QCOMPARE(f.control<QLineEdit>("LCDPathEdit")->text(), QString::fromStdString(f.dir.file("kept.lcd")));
+        // Nor does the dialog remember a name it was not confirmed with.
+        QCOMPARE(browse(f, "Button1", cancel).fileName, QStringLiteral("list.lcd"));
+    }
+
+    void aboutShowsTheProgramInfo() {
+        WindowFixture f;
+        QString shown;
+        calvaro::test::whenModalOpens([&](QWidget* modal) {
+            if (qobject_cast<TInfoForm*>(modal) != nullptr) {
+                shown = modal->objectName();
+            }
+            modal->close();
+        });
+        QTest::mouseClick(f.control<QPushButton>("AboutButton"), Qt::LeftButton);
+        QCOMPARE(shown, QStringLiteral("InfoForm"));
+        QVERIFY(f.window->findChildren<TInfoForm*>().isEmpty());
+        QVERIFY(MessageBoxes::shownTexts().isEmpty());
+    }
+};
+
+CALVARO_WINDOW_TEST_MAIN(WindowDialogsTest)
+#include "test_window_dialogs.moc"

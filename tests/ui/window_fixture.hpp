@@ -1,0 +1,73 @@
+#pragma once
+// Shared pieces of the window tests: the test program's entry, which uses the
+// program's own application object (and so its error report), and a main
+// window with its prompt dialog and a settings file in a fresh folder.
+
+#include "support/temp_dir.hpp"
+#include "ui/application.hpp"
+#include "ui/main.hpp"
+#include "ui/prompt.hpp"
+
+#include <QString>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#define CALVARO_WINDOW_TEST_MAIN(TestClass)                 \
+    int main(int argc, char** argv) {                       \
+        calvaro::ui::Application application(argc, argv);   \
+        TestClass test;                                     \
+        return QTest::qExec(&test, argc, argv);             \
+    }
+
+namespace calvaro::test {
+
+// The history file of the list file's example: one game with two names.
+inline const std::string kOneGameHistory =
+    "$info=moonrace,moonracj,\n$bio\nMoon Racer (c) 1981 Example Corp.\n$end\n";
+// The list file that it gives with the first start's settings and 24 columns.
+inline const std::string kOneGameList =
+    "\\c,\r\n"
+    "MOONRACE,Moon Racer,MOONRACJ,Moon Racer\r\n"
+    "\\r\\n(c) 1981 Example Corp\r\n"
+    "default,*\r\n"
+    "*\\r\\nNo info available\r\n";
+
+class WindowFixture {
+public:
+    // settingsText: what the settings file holds; without it there is no file.
+    explicit WindowFixture(const std::optional<std::string>& settingsText = std::nullopt);
+    ~WindowFixture();
+    WindowFixture(const WindowFixture&) = delete;
+    WindowFixture& operator=(const WindowFixture&) = delete;
+
+    // The window's control of that name; the test program stops when there is none.
+    template <typename T>
+    T* control(const char* name) const {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        if (found == nullptr) {
+            qFatal("the main window has no %s", name);
+        }
+        return found;
+    }
+
+    // Sets a path field the way a Browse would leave it.
+    void setPath(const char* fieldName, const std::string& path) const;
+    // Presses START with the mouse, as the user would.
+    void clickStart() const;
+
+    TempDir dir;
+    std::filesystem::path settingsFile;
+    std::unique_ptr<THeaderEdit> window;
+    std::unique_ptr<TPromptForm> prompt;
+};
+
+// Calls action with the modal dialog that opens next, as soon as its event loop
+// runs; gives up (and fails the test) when none opens within a few seconds.
+void whenModalOpens(std::function<void(QWidget*)> action);
+
+}  // namespace calvaro::test

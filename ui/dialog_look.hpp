@@ -1,0 +1,28 @@
+#pragma once
+// Look and placement shared by the program's dialogs.
+
+#include <QFont>
+
+class QDialog;
+class QPushButton;
+class QWidget;
+
+namespace calvaro::ui {
+
+// The system's user-interface font at 8 point.
+QFont dialogFont();
+// The system's fixed-pitch font at the given pixel height.
+QFont fixedFont(int pixelHeight);
+
+// Fixes the dialog's size to its current client size, with a border that cannot
+// be dragged and no minimise or maximise box.
+void fixDialogSize(QDialog* dialog);
+// Moves the window so it stands in the middle of its screen's free area.
+void centreOnScreen(QWidget* window);
+// Widens a control whose caption would not fit its design width, keeping its left.
+void widenToFitCaption(QWidget* control);
+// The OK tick and the Cancel cross on bitmap-style buttons.
+void setOkPicture(QPushButton* button);
+void setCancelPicture(QPushButton* button);
+
+}  // namespace calvaro::ui

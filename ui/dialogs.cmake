@@ -1,0 +1,17 @@
+# The dialogs, the message boxes, the text codec and the pictures of the window
+# program, relative to ui/.
+set(CALVARO_DIALOG_SOURCES
+  text_codec.hpp
+  text_codec.cpp
+  message_box.hpp
+  message_box.cpp
+  dialog_look.hpp
+  dialog_look.cpp
+  prompt.ui
+  prompt.hpp
+  prompt.cpp
+  info.ui
+  info.hpp
+  info.cpp
+  calvaro.qrc
+)

@@ -1,0 +1,32 @@
+#pragma once
+// The program information dialog: the program's title and short usage notes.
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+namespace Ui {
+class InfoForm;
+}
+
+class TInfoForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TInfoForm(QWidget* owner);
+    ~TInfoForm() override;
+
+    // Creates the dialog, shows it modally and frees it when it closes.
+    static void showInfo(QWidget* owner);
+
+private:
+    std::unique_ptr<Ui::InfoForm> ui;
+};
+
+namespace calvaro::ui {
+
+// The text of the dialog's text box, lines separated by "\n".
+QString infoText();
+
+}  // namespace calvaro::ui

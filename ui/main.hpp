@@ -1,0 +1,100 @@
+#pragma once
+// The main window: the settings fields, the two Browse buttons, START with its
+// progress texts, and About. It loads the settings when it is created, saves
+// them when it closes, and is the host of the conversion run that START makes.
+
+#include "conversion/conversion_settings.hpp"
+#include "conversion/host.hpp"
+#include "settings/settings_store.hpp"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QFileDialog;
+class QLineEdit;
+class QSessionManager;
+class TPromptForm;
+
+namespace Ui {
+class HeaderEditForm;
+}
+
+class THeaderEdit : public QWidget, private calvaro::Host {
+    Q_OBJECT
+
+public:
+    // Loads the settings from settingsFile, which is also where a close saves them.
+    explicit THeaderEdit(std::filesystem::path settingsFile = calvaro::settings_file_path(),
+                         QWidget* parent = nullptr);
+    ~THeaderEdit() override;
+
+    // The long-text prompt dialog of the runs; it is created after this window.
+    void setPromptForm(TPromptForm* form);
+
+    // The settings as the fields show them, and putting settings into the fields.
+    calvaro::ConversionSettings fieldSettings() const;
+    void setFieldSettings(const calvaro::ConversionSettings& settings);
+
+    // The file dialog both Browse buttons share.
+    QFileDialog* openDialog() const { return OpenDialog; }
+    // The run's host operations, for driving them directly.
+    calvaro::Host& host() { return *this; }
+
+public slots:
+    void FormCreate();
+    // Saves the settings; false, after the error report, when the save failed.
+    bool FormCloseQuery();
+    void Button1Click();
+    void Button2Click();
+    void StartButtonClick();
+    void AboutButtonClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The desktop session is ending: save, and refuse the log-off when that fails.
+    void commitData(QSessionManager& manager);
+    void fitCaptions();
+    void browseInto(QLineEdit* field);
+    QLineEdit* textField(calvaro::TextField field) const;
+    std::optional<calvaro::RowMode> shownRowMode() const;
+    void showPendingProgress();
+
+    // calvaro::Host
+    std::string text_setting(calvaro::TextField field) override;
+    int lcd_length() override;
+    std::optional<calvaro::RowMode> row_mode() override;
+    bool center() override;
+    bool prompt() override;
+    void untick_prompt() override;
+    void show_error(const std::string& text) override;
+    bool answered_no(const std::string& question) override;
+    void set_progress(calvaro::ProgressText which, const std::string& text) override;
+    void show_progress() override;
+    void repaint() override;
+    void set_ruler(const std::string& ruler) override;
+    calvaro::PromptResult prompt_for_long_text(const std::string& name, const std::string& text) override;
+
+    std::unique_ptr<Ui::HeaderEditForm> ui;
+    QFileDialog* OpenDialog;
+    TPromptForm* PromptForm = nullptr;
+    std::filesystem::path settingsFile_;
+    // The file name the dialog offers at its next showing.
+    QString dialogFileName_;
+
+    // While a run lasts the window takes no input, so its fields cannot change:
+    // the run reads them once (all but the prompt box, which the prompt dialog
+    // can untick).
+    std::optional<calvaro::ConversionSettings> runFields_;
+    // Progress texts not yet shown, and when they were last painted.
+    std::optional<std::string> pendingWhat_;
+    std::optional<std::string> pendingCount_;
+    QElapsedTimer lastPaint_;
+};

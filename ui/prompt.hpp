@@ -1,0 +1,34 @@
+#pragma once
+// The dialog that offers a too-long description or copyright text for editing,
+// with a ruler under the edit field whose "!" marks the last column that fits.
+
+#include "conversion/host.hpp"
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+
+namespace Ui {
+class PromptForm;
+}
+
+class TPromptForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TPromptForm(QWidget* parent = nullptr);
+    ~TPromptForm() override;
+
+    // Shows the ruler under the edit field until the next call.
+    void setRuler(const std::string& ruler);
+
+    // Shows the dialog modally with the game's name and the text. ok is true only
+    // when the user pressed OK; Cancel, Escape and the close box all give false.
+    calvaro::PromptResult PromptForLongText(const std::string& name, const std::string& text);
+
+private:
+    void placeRuler();
+
+    std::unique_ptr<Ui::PromptForm> ui;
+};

@@ -1,0 +1,137 @@
+#include "spin_edit.hpp"
+
+#include "text_codec.hpp"
+
+#include "settings/integer_text.hpp"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace calvaro::ui {
+
+namespace {
+
+constexpr int kArrowWidth = 15;
+// A held arrow repeats its step after this long, then at this interval.
+constexpr int kRepeatDelayMs = 400;
+constexpr int kRepeatIntervalMs = 100;
+
+QToolButton* makeArrow(QWidget* parent, Qt::ArrowType type, const char* name) {
+    auto* arrow = new QToolButton(parent);
+    arrow->setObjectName(QString::fromLatin1(name));
+    arrow->setArrowType(type);
+    arrow->setFocusPolicy(Qt::NoFocus);
+    arrow->setCursor(Qt::ArrowCursor);
+    arrow->setAutoRepeat(true);
+    arrow->setAutoRepeatDelay(kRepeatDelayMs);
+    arrow->setAutoRepeatInterval(kRepeatIntervalMs);
+    return arrow;
+}
+
+}  // namespace
+
+SpinEdit::SpinEdit(QWidget* parent)
+    : QLineEdit(parent),
+      up_(makeArrow(this, Qt::UpArrow, "UpArrow")),
+      down_(makeArrow(this, Qt::DownArrow, "DownArrow")) {
+    setTextMargins(0, 0, kArrowWidth, 0);
+    // Pressing an arrow puts the focus into the field, as clicking it would.
+    for (QToolButton* arrow : {up_, down_}) {
+        connect(arrow, &QToolButton::pressed, this, [this] { setFocus(Qt::MouseFocusReason); });
+    }
+    connect(up_, &QToolButton::clicked, this, [this] { stepBy(1); });
+    connect(down_, &QToolButton::clicked, this, [this] { stepBy(-1); });
+}
+
+int SpinEdit::value() const {
+    return calvaro::read_integer(toBytes(text())).value_or(kMinimum);
+}
+
+void SpinEdit::setValue(long long number) {
+    setText(QString::number(std::clamp<long long>(number, kMinimum, kMaximum)));
+}
+
+void SpinEdit::stepBy(int steps) {
+    setValue(static_cast<long long>(value()) + steps);
+}
+
+bool SpinEdit::acceptsTyped(const QString& text) const {
+    const QString separator = QLocale().decimalPoint();
+    for (const QChar c : text) {
+        const bool control = c.unicode() < 0x20 || c.unicode() == 0x7F;
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!control && !digit && c != u'+' && c != u'-' && !separator.contains(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SpinEdit::refuse() {
+    QApplication::beep();
+    emit characterRefused();
+}
+
+void SpinEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        stepBy(event->key() == Qt::Key_Up ? 1 : -1);
+        event->accept();
+        return;
+    }
+    // Only plain typing is filtered; shortcuts such as Ctrl+V (paste) go through.
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!shortcut && !acceptsTyped(event->text())) {
+        refuse();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void SpinEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (!acceptsTyped(event->commitString())) {
+        refuse();
+        event->setCommitString(QString());
+    }
+    QLineEdit::inputMethodEvent(event);
+}
+
+void SpinEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // Only leaving for another control counts; a message box or another
+    // program taking the focus leaves the text as it is.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+        return;
+    }
+    const auto number = calvaro::read_integer(toBytes(text()));
+    if (number && (*number < kMinimum || *number > kMaximum)) {
+        setValue(*number);
+    }
+}
+
+void SpinEdit::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    placeArrows();
+}
+
+void SpinEdit::placeArrows() {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    const int inner = height() - 2 * frame;
+    const int upHeight = (inner + 1) / 2;
+    const int left = width() - frame - kArrowWidth;
+    up_->setGeometry(left, frame, kArrowWidth, upHeight);
+    down_->setGeometry(left, frame + upHeight, kArrowWidth, inner - upHeight);
+}
+
+}  // namespace calvaro::ui
