@@ -5,7 +5,7 @@
 //
 // The fields other than the two paths come from SETTINGS (the file that
 // calvaro-cli's --settings reads), or are a first start's without it; the
-// prompt is off. OUTPUT is overwritten. Prints the time of each run and the
+// prompt is off. OUTPUT is removed before each run. Prints the time of each run and the
 // best; --picture saves the window as it looks after the last run.
 
 #include "ui/application.hpp"
@@ -84,19 +84,18 @@ int main(int argc, char** argv) {
 
     double best = 0;
     for (int run = 1; run <= args.runs; ++run) {
-        // The overwrite question of every run after the first is answered Yes.
+        // Each run writes a new list file, as calvaro-cli does in bench/run.
+        std::error_code ignored;
+        std::filesystem::remove(args.output, ignored);
         calvaro::ui::MessageBoxes::clearForTest();
-        calvaro::ui::MessageBoxes::queueAnswer(calvaro::ui::MessageAnswer::Yes);
         const auto start = std::chrono::steady_clock::now();
         window.StartButtonClick();
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         QCoreApplication::processEvents();
         const QStringList shown = calvaro::ui::MessageBoxes::shownTexts();
         for (const QString& text : shown) {
-            if (!text.contains(QStringLiteral("already exists"))) {
-                std::fprintf(stderr, "calvaro-window-bench: %s\n", qPrintable(text));
-                return 1;
-            }
+            std::fprintf(stderr, "calvaro-window-bench: %s\n", qPrintable(text));
+            return 1;
         }
         best = run == 1 ? took.count() : std::min(best, took.count());
         std::printf("run %d: %.1f ms, %s\n", run, took.count(),
