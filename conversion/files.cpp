@@ -53,8 +53,11 @@ std::string temporary_name(const fs::path& target, unsigned attempt)
                                   static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     char tag[32];
     std::snprintf(tag, sizeof tag, ".%08x%u.tmp", static_cast<unsigned>(random()), attempt);
+    // Only the start of a long name is used, so that the temporary name stays
+    // within the longest name the system allows (255 bytes on common systems).
+    const std::string base = target.filename().string().substr(0, 200);
     fs::path name = target;
-    name.replace_filename("." + target.filename().string() + tag);
+    name.replace_filename("." + base + tag);
     return name.string();
 }
 

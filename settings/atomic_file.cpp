@@ -99,8 +99,7 @@ int create_temporary(const fs::path& target, fs::path& temporary)
     for (int attempt = 0; attempt < 16; ++attempt) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
-        temporary = target;
-        temporary += suffix;
+        temporary = target.parent_path() / (target.filename().native().substr(0, 200) + fs::path(suffix).native());
         const int fd = create_new(temporary);
         if (fd >= 0 || errno != EEXIST)
             return fd;

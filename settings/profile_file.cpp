@@ -180,17 +180,20 @@ void ProfileFile::write(std::string_view section, std::string_view key, std::str
                             "\" holds a line break");
     const std::string line = std::string(key) + '=' + stored_form(value);
     const std::string_view line_end = line_end_of(bytes_);
+    // A last line that ends in a stray carriage return keeps it in its value: it
+    // is closed with a full CR LF, not with a line feed that would pair with it.
+    const std::string_view close_last = !bytes_.empty() && bytes_.back() == '\r' ? "\r\n" : line_end;
     const Place place = locate(bytes_, section, key);
     if (place.key_line) {
         bytes_.replace(place.key_line->begin, place.key_line->end - place.key_line->begin, line);
     } else if (place.section_found) {
         const bool ends_line = place.insert_at > 0 && bytes_[place.insert_at - 1] == '\n';
         bytes_.insert(place.insert_at, ends_line ? line + std::string(line_end)
-                                                 : std::string(line_end) + line);
+                                                 : std::string(close_last) + line);
     } else {
         if (!bytes_.empty()) {
             if (bytes_.back() != '\n')
-                bytes_ += line_end;
+                bytes_ += close_last;
             bytes_ += line_end;  // a blank line between sections
         }
         bytes_ += '[' + std::string(section) + ']';

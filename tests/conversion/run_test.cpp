@@ -1,8 +1,7 @@
 #include "conversion/files.hpp"
 #include "conversion/run.hpp"
 
-#include "support/fake_host.hpp"
-#include "support/temp_dir.hpp"
+#include "support/conversion_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,24 +17,7 @@ namespace {
 
 const std::string kMoonRacer = "$info=moonrace,moonracj,\n$bio\n\nMoon Racer (c) 1981 Example Corp.\n\nA race.\n$end\n";
 
-class Run : public ::testing::Test {
-protected:
-    TempDir dir;
-    FakeHost host;
-
-    void SetUp() override
-    {
-        host.settings.HistPath = dir.file("history.dat");
-        host.settings.LCDPath = dir.file("list.lcd");
-    }
-
-    std::string convert(const std::string& history)
-    {
-        write_file(host.settings.HistPath, history);
-        EXPECT_EQ(run_conversion(host), RunOutcome::Done);
-        return read_file(host.settings.LCDPath);
-    }
-};
+class Run : public calvaro::test::ConversionTest {};
 
 }  // namespace
 

@@ -1,0 +1,200 @@
+// Fuzzes a whole conversion run. The input's first bytes give the settings and
+// the prompt answers; the rest is the history file. Each run is checked against
+// what must hold for any input: the list file's frame, its line count against
+// the records counted, the ruler, and no file left behind.
+
+#include "conversion/conversion_settings.hpp"
+#include "conversion/run.hpp"
+#include "support/fake_host.hpp"
+#include "work_folder.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace fs = std::filesystem;
+using calvaro::PromptResult;
+using calvaro::RowMode;
+using calvaro::RunOutcome;
+using calvaro::test::FakeHost;
+
+namespace {
+
+// Takes bytes off the front of the input; past its end every byte is 0.
+class Bytes {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : rest_(reinterpret_cast<const char*>(data), size) {}
+
+    unsigned byte()
+    {
+        if (rest_.empty())
+            return 0;
+        const auto b = static_cast<unsigned char>(rest_.front());
+        rest_.remove_prefix(1);
+        return b;
+    }
+
+    // A text of up to max bytes, its length given by the byte before it. Line
+    // feeds become carriage returns, so that every line feed of the list file
+    // ends one of its lines.
+    std::string text(unsigned max)
+    {
+        const std::size_t n = std::min<std::size_t>(byte() % (max + 1), rest_.size());
+        std::string t(rest_.substr(0, n));
+        rest_.remove_prefix(n);
+        std::replace(t.begin(), t.end(), '\n', '\r');
+        return t;
+    }
+
+    std::string_view rest() const { return rest_; }
+
+private:
+    std::string_view rest_;
+};
+
+void put(const fs::path& file, std::string_view bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush())
+        std::abort();
+}
+
+std::string get(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "broken: %s\n", what);
+        std::abort();
+    }
+}
+
+bool starts_with(std::string_view s, std::string_view prefix)
+{
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+bool ends_with(std::string_view s, std::string_view suffix)
+{
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Bytes in(data, size);
+    FakeHost host;
+    auto& s = host.settings;
+
+    // Up to 200 columns, so that centring asks for little memory.
+    s.LCDLength = static_cast<int>(in.byte() % 201);
+    const unsigned flags = in.byte();
+    const RowMode modes[] = {RowMode::One, RowMode::Two, RowMode::Four};
+    s.RowMode = (flags & 3) == 0 ? std::nullopt : std::optional<RowMode>(modes[(flags & 3) - 1]);
+    s.Center = flags & 4;
+    s.Prompt = flags & 8;
+    const bool earlier_list = flags & 16;
+    if (flags & 32)
+        host.no_answers.push_back(true);
+    const bool to_stream = flags & 64;  // as calvaro-cli writes to standard output
+    s.Header = in.text(32);
+    s.Footer = in.text(32);
+    s.DefPre = in.text(32);
+    s.DefPost = in.text(32);
+    s.Shared = in.text(8);
+    for (unsigned n = in.byte() % 8; n > 0; --n) {
+        const unsigned answer = in.byte();
+        host.prompt_answers.push_back(PromptResult{(answer & 1) != 0, in.text(64), (answer & 2) != 0});
+    }
+    const bool prompt_at_start = s.Prompt;
+
+    const fs::path& folder = calvaro::fuzz::work_folder("conversion");
+    s.HistPath = (folder / "history.dat").string();
+    s.LCDPath = (folder / "list.lcd").string();
+    const std::string_view history = in.rest();
+    put(s.HistPath, history);
+    std::error_code ec;
+    fs::remove(s.LCDPath, ec);
+    const std::string earlier = "earlier list\r\n";
+    if (earlier_list)
+        put(s.LCDPath, earlier);
+
+    calvaro::RunOptions options;
+    if (to_stream) {
+        options.output_stream = std::fopen(s.LCDPath.c_str(), "wb");
+        check(options.output_stream != nullptr, "opening the output stream");
+    }
+    const RunOutcome outcome = calvaro::run_conversion(host, options);
+    if (to_stream) {
+        check(std::fclose(options.output_stream) == 0, "closing the output stream");
+        check(host.events_starting("question: ").empty(), "a question about overwriting a stream");
+    }
+
+    // Nothing but the two files stays in the folder.
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const auto name = entry.path().filename();
+        check(name == "history.dat" || name == "list.lcd", "a stray file was left in the folder");
+    }
+    check(get(s.HistPath) == history, "the history file changed");
+
+    const std::int64_t limit = s.RowMode ? calvaro::text_limit(*s.RowMode, s.LCDLength) : 0;
+    if (outcome != RunOutcome::Done) {
+        check(outcome == RunOutcome::Declined ? earlier_list && !to_stream : (!s.RowMode || limit < 1),
+              "the run stopped for no reason");
+        if (to_stream)
+            check(get(s.LCDPath).empty(), "a refused run wrote into the stream");
+        else
+            check(earlier_list ? get(s.LCDPath) == earlier : !fs::exists(s.LCDPath), "a refused run touched the list");
+        check(!host.progress_shown, "a refused run showed progress");
+        return 0;
+    }
+    check(s.RowMode && limit >= 1, "a run started without a usable row count");
+
+    const std::string list = get(s.LCDPath);
+    check(starts_with(list, s.Header + "," + s.Footer + "\r\n"), "the list does not start with the header line");
+    check(ends_with(list, "\r\ndefault," + s.DefPre + "\r\n" + s.DefPost + "\r\n"),
+          "the list does not end with the default entry");
+
+    // Every line ends with CR LF, and there are two lines per record counted.
+    std::size_t line_feeds = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == '\n') {
+            check(i > 0 && list[i - 1] == '\r', "a line feed without a carriage return");
+            ++line_feeds;
+        }
+    }
+    const std::string& count = host.progress_count;
+    const auto blank = count.find(' ');
+    check(blank != std::string::npos && count.substr(blank) == " records created", "the count text");
+    const std::size_t records = std::strtoull(count.c_str(), nullptr, 10);
+    check(line_feeds == 3 + 2 * records, "the list's lines do not match the records counted");
+    // Carriage returns never reach a line's text, so "$\rbio" is a "$bio" line too.
+    std::string without_cr(history);
+    std::erase(without_cr, '\r');
+    std::size_t bio_lines = 0;
+    for (auto at = without_cr.find("$bio"); at != std::string::npos; at = without_cr.find("$bio", at + 1))
+        ++bio_lines;
+    check(records <= bio_lines, "more records than $bio lines");
+    check(host.progress_what == "Processing finished!", "the last progress text");
+
+    check(host.ruler.size() == static_cast<std::size_t>(limit) && host.ruler.back() == '!', "the ruler");
+    bool prompting = prompt_at_start;
+    for (const auto& event : host.events) {
+        if (starts_with(event, "prompt: "))
+            check(prompting, "a prompt while prompting was off");
+        else if (event == "untick prompt")
+            prompting = false;
+    }
+    return 0;
+}

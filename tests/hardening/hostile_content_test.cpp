@@ -1,0 +1,178 @@
+// History files made to hurt: NUL and high bytes, a huge line without a line
+// feed, a names line with 100,000 names, thousands of "$bio" lines in a row and
+// a Ctrl-Z in every position. Each converts without a crash, and the memory the
+// run holds stays small where the run only passes lines over.
+
+#include "allocation_meter.hpp"
+#include "support/conversion_fixture.hpp"
+
+#include <cstdio>
+#include <random>
+
+using calvaro::RunOutcome;
+using calvaro::test::ConversionTest;
+using calvaro::test::kMiB;
+using calvaro::test::PeakMeter;
+using calvaro::test::read_file;
+using calvaro::test::write_file;
+
+namespace {
+
+// The list file of a run with the default settings, from its entries' lines.
+std::string list_of(const std::string& entries)
+{
+    return "\\c,\r\n" + entries + "default,*\r\n*\\r\\nNo info available\r\n";
+}
+
+}  // namespace
+
+class HostileContent : public ConversionTest {};
+
+TEST_F(HostileContent, NulAndHighBytesAreKeptByteForByteInEveryPlace)
+{
+    // Every byte but the line ends, Ctrl-Z, the comma and the lower-case letters
+    // (which names upper-case), so that it can stand in a name too.
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        if (c != '\n' && c != '\r' && c != '\x1a' && c != ',' && !(c >= 'a' && c <= 'z'))
+            bytes += c;
+    }
+    ASSERT_EQ(bytes.size(), 226u);
+    const std::string front = bytes.substr(0, 100);
+    const std::string back = bytes.substr(100);
+    const std::string nul(1, '\0');
+
+    auto& s = host.settings;
+    s.Header = nul + "H\xff";
+    s.Footer = "\x80" + nul;
+    s.DefPre = "\xfe" + nul;
+    s.DefPost = nul;
+    s.Shared = nul + "|" + nul;
+    s.LCDLength = 200;
+    const std::string history = nul + "$info=skipped,\n"      // not a names line: it starts with NUL
+                                + "$info" + nul + bytes + ",\xff,\n"  // the sixth character is passed over
+                                + "$bio\n" + nul + "\n"               // a NUL alone is a biography line
+                                + "$bio\n" + front + " (c)" + back + "\xff\n";
+    const std::string expected = nul + "H\xff,\x80" + nul + "\r\n"                                  //
+                                 + bytes + "," + nul + ",\xff," + nul + "\r\n"                      //
+                                 + s.Shared + "No mfg/vendor info\r\n"                              //
+                                 + bytes + "," + front + ",\xff," + front + "\r\n"                  //
+                                 + s.Shared + "(c)" + back + "\r\n"                                 //
+                                 + "default,\xfe" + nul + "\r\n" + nul + "\r\n";
+    EXPECT_EQ(convert(history), expected);
+    EXPECT_EQ(host.progress_count, "2 records created");
+}
+
+// Lines the run passes over are never held whole: a file of one line without a
+// line feed, after one record, converts with little memory.
+TEST_F(HostileContent, AHugeFileWithoutALineFeedIsPassedOverInLittleMemory)
+{
+    constexpr std::size_t kSize = 200 * kMiB;
+    {
+        std::FILE* out = std::fopen(host.settings.HistPath.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        const std::string record = "$info=huge,\n$bio\nHuge Game (c) 2000 Maker.\n";
+        std::fwrite(record.data(), 1, record.size(), out);
+        std::mt19937 random(7);
+        std::string chunk(kMiB, ' ');
+        for (char& c : chunk) {
+            c = static_cast<char>(random());
+            if (c == '\n' || c == '\x1a')
+                c = 'x';
+        }
+        for (std::size_t written = record.size(); written < kSize; written += chunk.size())
+            ASSERT_EQ(std::fwrite(chunk.data(), 1, chunk.size(), out), chunk.size());
+        ASSERT_EQ(std::fclose(out), 0);
+    }
+    const PeakMeter meter;
+    EXPECT_EQ(calvaro::run_conversion(host), RunOutcome::Done);
+    EXPECT_LT(meter.growth(), 4 * kMiB);
+    EXPECT_EQ(read_file(host.settings.LCDPath),
+              list_of("HUGE,Huge Game\r\n\\r\\n(c) 2000 Maker\r\n"));
+}
+
+// The names line of an entry is written in pieces: memory holds the names, not
+// 100,000 copies of the description.
+TEST_F(HostileContent, ANamesLineWith100000Names)
+{
+    host.settings.LCDLength = 200;
+    const std::string title(100, 'T');
+    std::string names_line = "$info=";
+    for (int i = 0; i < 100000; ++i)
+        names_line += "n" + std::to_string(i) + ",";
+    auto names_with = [](const std::string& description) {
+        std::string line;
+        for (int i = 0; i < 100000; ++i)
+            line += (i > 0 ? ",N" : "N") + std::to_string(i) + "," + description;
+        return line + "\r\n";
+    };
+    const std::string expected = list_of(names_with(title) + "\\r\\n(c) Maker\r\n" + names_with("Second") +
+                                         "\\r\\nNo mfg/vendor info\r\n");
+    write_file(host.settings.HistPath, names_line + "\n$bio\n" + title + " (c) Maker.\n$bio\nSecond\n");
+    const PeakMeter meter;
+    EXPECT_EQ(calvaro::run_conversion(host), RunOutcome::Done);
+    EXPECT_LT(meter.growth(), 16 * kMiB);
+    EXPECT_EQ(read_file(host.settings.LCDPath), expected);
+    EXPECT_EQ(host.events_starting("what: Processing ").front(), "what: Processing N0");
+}
+
+TEST_F(HostileContent, TenThousandBioLinesInARow)
+{
+    std::string history;
+    for (int i = 0; i < 10000; ++i)
+        history += "$bio\n";
+    // Each "$bio" line takes the next one as its biography line.
+    std::string entries;
+    for (int i = 0; i < 5000; ++i)
+        entries += "\r\n\\r\\nNo mfg/vendor info\r\n";
+    const PeakMeter meter;
+    EXPECT_EQ(convert(history), list_of(entries));
+    EXPECT_LT(meter.growth(), 4 * kMiB);
+    EXPECT_EQ(host.progress_count, "5000 records created");
+}
+
+// A Ctrl-Z where the run's main loop starts a line ends the input there. Any
+// other Ctrl-Z ends the text of its line: the line reads as if its bytes up to
+// the line feed were gone. So each placement converts like a file without it.
+TEST_F(HostileContent, ACtrlZInEveryPosition)
+{
+    const std::string lines[] = {
+        "$info=alpha,beta,\n",
+        "$bio\r\n",
+        "\n",                               // read while looking for the biography line
+        "Alpha Game (c) 1982 Maker.\r\n",  // the biography line
+        "More text.\n",
+        "$end\n",
+        "$info=gamma,\n",
+        "$bio\n",
+        "Gamma without a mark\n",  // the biography line
+        "$end",
+    };
+    const bool read_for_biography[] = {false, false, true, true, false, false, false, false, true, false};
+    std::string history;
+    std::vector<bool> main_loop_line_start;
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        for (std::size_t k = 0; k < lines[i].size(); ++k)
+            main_loop_line_start.push_back(k == 0 && !read_for_biography[i]);
+        history += lines[i];
+    }
+    main_loop_line_start.push_back(true);  // after the last byte
+
+    const std::string z = "\x1a";
+    for (std::size_t at = 0; at <= history.size(); ++at) {
+        std::string like = history.substr(0, at);
+        if (!main_loop_line_start[at]) {
+            const auto lf = history.find('\n', at);
+            if (lf != std::string::npos)
+                like += history.substr(lf);
+        }
+        const std::string expected = convert(like);
+        const std::string expected_count = host.progress_count;
+        EXPECT_EQ(convert(history.substr(0, at) + z + history.substr(at)), expected) << "Ctrl-Z at " << at;
+        EXPECT_EQ(host.progress_count, expected_count) << "Ctrl-Z at " << at;
+    }
+    EXPECT_EQ(convert(history),
+              list_of("ALPHA,Alpha Game,BETA,Alpha Game\r\n\\r\\n(c) 1982 Maker\r\n"
+                      "GAMMA,Gamma without a mark\r\n\\r\\nNo mfg/vendor info\r\n"));
+}

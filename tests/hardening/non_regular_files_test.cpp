@@ -1,0 +1,187 @@
+// History and list paths that name something other than a regular file: a
+// folder, a device, a pipe or a socket.
+
+#include "support/conversion_fixture.hpp"
+
+#include "conversion/files.hpp"
+
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <future>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using calvaro::RunOutcome;
+using calvaro::test::ConversionTest;
+using calvaro::test::read_file;
+using calvaro::test::write_file;
+
+namespace {
+
+const std::string kHistory = "$info=moonrace,\n$bio\n\nMoon Racer (c) 1981 Example Corp.\n";
+
+void make_fifo(const std::string& path)
+{
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+}
+
+// A listening socket at path; closed at the end of the test, the name stays.
+class SocketFile {
+public:
+    explicit SocketFile(const std::string& path)
+    {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        bound_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                 ::listen(fd_, 1) == 0;
+    }
+    ~SocketFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool bound() const { return bound_; }
+
+private:
+    int fd_ = -1;
+    bool bound_ = false;
+};
+
+// Reads everything written into a pipe, from another thread.
+class PipeReader {
+public:
+    explicit PipeReader(std::string path)
+        : path_(std::move(path)), bytes_(std::async(std::launch::async, [p = path_] {
+              std::string bytes;
+              const int fd = ::open(p.c_str(), O_RDONLY);
+              if (fd < 0)
+                  return bytes;
+              char buffer[4096];
+              for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+                  bytes.append(buffer, static_cast<std::size_t>(n));
+              ::close(fd);
+              return bytes;
+          }))
+    {
+    }
+
+    ~PipeReader()
+    {
+        if (bytes_.valid())
+            bytes();
+    }
+    PipeReader(const PipeReader&) = delete;
+    PipeReader& operator=(const PipeReader&) = delete;
+
+    // What was written; a reader still waiting for a writer is let go.
+    std::string bytes()
+    {
+        while (bytes_.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        return bytes_.get();
+    }
+
+private:
+    std::string path_;
+    std::future<std::string> bytes_;
+};
+
+}  // namespace
+
+class NonRegularFiles : public ConversionTest {};
+
+TEST_F(NonRegularFiles, AHistoryPathThatNamesNoRegularFileCountsAsNoFile)
+{
+    write_file(dir.file("list.lcd"), "earlier list");
+    fs::create_directory(dir.file("folder"));
+    make_fifo(dir.file("fifo"));
+    SocketFile socket(dir.file("socket"));
+    ASSERT_TRUE(socket.bound());
+    fs::create_symlink("/dev/zero", dir.file("link-to-zero"));
+    fs::create_symlink("fifo", dir.file("link-to-fifo"));
+    fs::create_symlink("folder", dir.file("link-to-folder"));
+    fs::create_symlink("nowhere", dir.file("dangling-link"));
+
+    for (const std::string& path : {dir.file("folder"), std::string("/dev/zero"), dir.file("fifo"), dir.file("socket"),
+                                   dir.file("link-to-zero"), dir.file("link-to-fifo"), dir.file("link-to-folder"),
+                                   dir.file("dangling-link")}) {
+        host.events.clear();
+        host.settings.HistPath = path;
+        EXPECT_EQ(calvaro::run_conversion(host), RunOutcome::Refused) << path;
+        EXPECT_EQ(host.events, std::vector<std::string>{"error: The history.dat file does not exist!"}) << path;
+    }
+    EXPECT_EQ(read_file(dir.file("list.lcd")), "earlier list");
+    EXPECT_FALSE(host.progress_shown);
+}
+
+TEST_F(NonRegularFiles, AListPathThatNamesADeviceIsWrittenStraightIn)
+{
+    // A null device of the test's own where the system lets us make one, so that
+    // a fault here can never replace the system's /dev/null.
+    std::string device = dir.file("null-device");
+    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        device = "/dev/null";
+    fs::create_symlink(device, dir.file("link-to-device"));
+    write_file(dir.file("history.dat"), kHistory);
+
+    for (const std::string& path : {device, dir.file("link-to-device")}) {
+        host.events.clear();
+        host.settings.LCDPath = path;
+        EXPECT_EQ(calvaro::run_conversion(host), RunOutcome::Done) << path;
+        EXPECT_TRUE(fs::is_character_file(device)) << path;
+        EXPECT_TRUE(host.events_starting("question:").empty()) << path;
+        EXPECT_EQ(host.progress_count, "1 records created");
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.file("link-to-device")));
+    std::set<std::string> expected{"history.dat", "link-to-device"};
+    if (device != "/dev/null")
+        expected.insert("null-device");
+    EXPECT_EQ(folder_contents(), expected);
+}
+
+TEST_F(NonRegularFiles, AListPathThatNamesAPipeIsWrittenStraightIn)
+{
+    const std::string expected = convert(kHistory);
+    fs::remove(dir.file("list.lcd"));
+    make_fifo(dir.file("fifo"));
+    fs::create_symlink("fifo", dir.file("link-to-fifo"));
+
+    for (const std::string& path : {dir.file("fifo"), dir.file("link-to-fifo")}) {
+        host.events.clear();
+        host.settings.LCDPath = path;
+        PipeReader reader(dir.file("fifo"));
+        EXPECT_EQ(calvaro::run_conversion(host), RunOutcome::Done) << path;
+        EXPECT_EQ(reader.bytes(), expected) << path;
+        EXPECT_TRUE(host.events_starting("question:").empty()) << path;
+        EXPECT_TRUE(fs::is_fifo(dir.file("fifo"))) << path;
+    }
+    EXPECT_EQ(folder_contents(), (std::set<std::string>{"fifo", "history.dat", "link-to-fifo"}));
+}
+
+TEST_F(NonRegularFiles, AListPathThatNamesASocketFailsWithAFileError)
+{
+    write_file(dir.file("history.dat"), kHistory);
+    SocketFile socket(dir.file("socket"));
+    ASSERT_TRUE(socket.bound());
+    host.settings.LCDPath = dir.file("socket");
+    try {
+        calvaro::run_conversion(host);
+        ADD_FAILURE() << "no error";
+    } catch (const calvaro::FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"" + dir.file("socket") + "\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(std::strerror(ENXIO)), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(fs::is_socket(dir.file("socket")));
+    EXPECT_EQ(folder_contents(), (std::set<std::string>{"history.dat", "socket"}));
+}

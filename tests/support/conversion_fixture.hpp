@@ -1,0 +1,46 @@
+#pragma once
+// A conversion in a fresh folder: the history file and the list file live in
+// it, the fake host holds the settings.
+
+#include "conversion/run.hpp"
+#include "support/fake_host.hpp"
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace calvaro::test {
+
+class ConversionTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    FakeHost host;
+
+    void SetUp() override
+    {
+        host.settings.HistPath = dir.file("history.dat");
+        host.settings.LCDPath = dir.file("list.lcd");
+    }
+
+    // Writes the history file, runs and returns the list file.
+    std::string convert(const std::string& history)
+    {
+        write_file(host.settings.HistPath, history);
+        EXPECT_EQ(run_conversion(host), RunOutcome::Done);
+        return read_file(host.settings.LCDPath);
+    }
+
+    // The names in the folder, so that a test can tell that no temporary file stayed.
+    std::set<std::string> folder_contents() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+};
+
+}  // namespace calvaro::test
