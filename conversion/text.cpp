@@ -10,11 +10,6 @@ void upper_ascii(std::string& text)
     }
 }
 
-std::string blanks(std::int64_t n)
-{
-    return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : std::string();
-}
-
 void centre(std::string& row, std::int64_t width)
 {
     const std::int64_t pad = (width - static_cast<std::int64_t>(row.size())) / 2;

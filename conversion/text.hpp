@@ -10,9 +10,6 @@ namespace calvaro {
 // Upper-cases the letters a to z only; every other byte stays as it is.
 void upper_ascii(std::string& text);
 
-// n blanks; none when n is 0 or less.
-std::string blanks(std::int64_t n);
-
 // Puts half of (width - the row's length) blanks in front of the row; none when
 // that number is 0 or less.
 void centre(std::string& row, std::int64_t width);
