@@ -2,22 +2,53 @@
 
 #include <cerrno>
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 namespace calvaro::cli {
 
+namespace {
+
+// Reads one byte; 1 when one came, 0 at the end, -1 on an error.
+int read_byte(int fd, char& byte)
+{
+#ifdef _WIN32
+    return ::_read(fd, &byte, 1);
+#else
+    return static_cast<int>(::read(fd, &byte, 1));
+#endif
+}
+
+}  // namespace
+
 bool is_terminal(int fd)
 {
+#ifdef _WIN32
+    return ::_isatty(fd) != 0;
+#else
     return ::isatty(fd) == 1;
+#endif
 }
 
 int terminal_columns(int fd)
 {
+#ifdef _WIN32
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    if (!::GetConsoleScreenBufferInfo(handle, &info))
+        return 0;
+    return info.srWindow.Right - info.srWindow.Left + 1;
+#else
     winsize size{};
     if (::ioctl(fd, TIOCGWINSZ, &size) != 0)
         return 0;
     return size.ws_col;
+#endif
 }
 
 std::optional<std::string> read_line(int fd)
@@ -26,14 +57,19 @@ std::optional<std::string> read_line(int fd)
     bool got_any = false;
     for (;;) {
         char byte = 0;
-        const ssize_t n = ::read(fd, &byte, 1);
+        const int n = read_byte(fd, byte);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         got_any = true;
-        if (byte == '\n')
+        if (byte == '\n') {
+#ifdef _WIN32
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();  // the console ends a typed line with CR LF
+#endif
             return line;
+        }
         line += byte;
     }
     if (!got_any)
