@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <random>
 
+#include <system_error>
+
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -26,15 +30,17 @@ std::string reason(int error)
     return error != 0 ? std::strerror(error) : "unknown error";
 }
 
+constexpr int kMaxLinkHops = 40;
+
 // Follows a chain of links to the path finally named, also when the link at its
-// end points nowhere yet.
+// end points nowhere yet. A chain that loops fails.
 fs::path resolve_links(fs::path path)
 {
     std::error_code ec;
-    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
+    for (int hops = 0; fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
         fs::path target = fs::read_symlink(path, ec);
-        if (ec)
-            break;
+        if (ec || hops == kMaxLinkHops)
+            throw std::system_error(ec ? ec : std::make_error_code(std::errc::too_many_symbolic_link_levels));
         path = target.is_absolute() ? target : path.parent_path() / target;
     }
     return path;
@@ -71,10 +77,34 @@ bool is_existing_file(const std::string& path)
 
 InputFile::InputFile(const std::string& path) : path_(path)
 {
+    const auto fail = [&path](const std::string& why) {
+        throw FileError("Cannot open the history file " + in_quotes(path) + ": " + why);
+    };
+#ifdef _WIN32
     errno = 0;
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_)
-        throw FileError("Cannot open the history file " + in_quotes(path) + ": " + reason(errno));
+        fail(reason(errno));
+#else
+    // Opened without waiting, and taken only when it is a regular file: a pipe
+    // put in the file's place after the run checked it must not hold the run.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        fail(reason(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        fail("it is not a regular file");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    errno = 0;
+    file_ = ::fdopen(fd, "rb");
+    if (!file_) {
+        const int error = errno;
+        ::close(fd);
+        fail(reason(error));
+    }
+#endif
 }
 
 InputFile::~InputFile()
@@ -106,7 +136,12 @@ OutputFile::OutputFile(const std::string& path, const std::string& history_path)
     if (fs::exists(path, ec) && fs::equivalent(path, history_path, ec))
         throw FileError("Cannot write the list file " + in_quotes(path) + ": it is the history file itself");
 
-    const fs::path target = resolve_links(path);
+    fs::path target;
+    try {
+        target = resolve_links(path);
+    } catch (const std::system_error& e) {
+        fail("Cannot write the list file", e.code().value());
+    }
     target_ = target.string();
     const fs::file_status status = fs::status(target, ec);
     if (fs::is_directory(status))

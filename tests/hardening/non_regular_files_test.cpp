@@ -185,3 +185,38 @@ TEST_F(NonRegularFiles, AListPathThatNamesASocketFailsWithAFileError)
     EXPECT_TRUE(fs::is_socket(dir.file("socket")));
     EXPECT_EQ(folder_contents(), (std::set<std::string>{"history.dat", "socket"}));
 }
+
+TEST_F(NonRegularFiles, AHistoryFileSwappedForAPipeAfterTheCheckIsRefusedWithoutWaiting)
+{
+    // The run checks the path before it opens it; opening is the last guard.
+    make_fifo(dir.file("fifo"));
+    auto opened = std::async(std::launch::async, [&] {
+        try {
+            calvaro::InputFile input(dir.file("fifo"));
+            return std::string("opened");
+        } catch (const calvaro::FileError& e) {
+            return std::string(e.what());
+        }
+    });
+    ASSERT_EQ(opened.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the open waits for a writer";
+    const std::string message = opened.get();
+    EXPECT_NE(message.find("\"" + dir.file("fifo") + "\""), std::string::npos) << message;
+    EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
+}
+
+TEST_F(NonRegularFiles, AListPathThatIsALoopOfLinksFailsAndStaysALink)
+{
+    write_file(dir.file("history.dat"), kHistory);
+    fs::create_symlink("b.lcd", dir.file("a.lcd"));
+    fs::create_symlink("a.lcd", dir.file("b.lcd"));
+    host.settings.LCDPath = dir.file("a.lcd");
+    try {
+        calvaro::run_conversion(host);
+        ADD_FAILURE() << "no error";
+    } catch (const calvaro::FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"" + dir.file("a.lcd") + "\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(std::strerror(ELOOP)), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.file("a.lcd")));
+    EXPECT_EQ(folder_contents(), (std::set<std::string>{"a.lcd", "b.lcd", "history.dat"}));
+}
