@@ -293,7 +293,10 @@ private slots:
         form.setRuler("123456789012345678901234567890123456789012345678901234567890123456789!");
         QCOMPARE(ruler->pos(), place);
         QCOMPARE(ruler->size(), ruler->sizeHint());
-        QCOMPARE(ruler->width(), 7 * width);
+        // Seven times the digits; glyph advances may be fractional, so allow a
+        // pixel of rounding per ten characters.
+        QVERIFY2(qAbs(ruler->width() - 7 * width) <= 7,
+                 qPrintable(QString("%1 against %2").arg(ruler->width()).arg(7 * width)));
     }
 
     void infoTextIsTheUsageNotes() {
