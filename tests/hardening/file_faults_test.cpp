@@ -57,12 +57,7 @@ TEST_F(FileFaults, AListFileThatCannotBeWrittenEndsTheRunWithAFileError)
     };
     for (const auto& c : cases) {
         host.settings.LCDPath = c.path;
-        try {
-            calvaro::run_conversion(host);
-            ADD_FAILURE() << c.path << ": no error";
-        } catch (const FileError& e) {
-            expect_names_file_and_reason(e.what(), c.path, c.reason);
-        }
+        expect_file_error(c.path, c.reason);
     }
     EXPECT_FALSE(fs::exists(dir.file("missing")));
     EXPECT_TRUE(fs::is_empty(dir.file("folder")));

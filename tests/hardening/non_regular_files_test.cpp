@@ -175,13 +175,7 @@ TEST_F(NonRegularFiles, AListPathThatNamesASocketFailsWithAFileError)
     SocketFile socket(dir.file("socket"));
     ASSERT_TRUE(socket.bound());
     host.settings.LCDPath = dir.file("socket");
-    try {
-        calvaro::run_conversion(host);
-        ADD_FAILURE() << "no error";
-    } catch (const calvaro::FileError& e) {
-        EXPECT_NE(std::string(e.what()).find("\"" + dir.file("socket") + "\""), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find(std::strerror(ENXIO)), std::string::npos) << e.what();
-    }
+    expect_file_error(dir.file("socket"), std::strerror(ENXIO));
     EXPECT_TRUE(fs::is_socket(dir.file("socket")));
     EXPECT_EQ(folder_contents(), (std::set<std::string>{"history.dat", "socket"}));
 }
@@ -210,13 +204,7 @@ TEST_F(NonRegularFiles, AListPathThatIsALoopOfLinksFailsAndStaysALink)
     fs::create_symlink("b.lcd", dir.file("a.lcd"));
     fs::create_symlink("a.lcd", dir.file("b.lcd"));
     host.settings.LCDPath = dir.file("a.lcd");
-    try {
-        calvaro::run_conversion(host);
-        ADD_FAILURE() << "no error";
-    } catch (const calvaro::FileError& e) {
-        EXPECT_NE(std::string(e.what()).find("\"" + dir.file("a.lcd") + "\""), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find(std::strerror(ELOOP)), std::string::npos) << e.what();
-    }
+    expect_file_error(dir.file("a.lcd"), std::strerror(ELOOP));
     EXPECT_TRUE(fs::is_symlink(dir.file("a.lcd")));
     EXPECT_EQ(folder_contents(), (std::set<std::string>{"a.lcd", "b.lcd", "history.dat"}));
 }

@@ -2,6 +2,7 @@
 // A conversion in a fresh folder: the history file and the list file live in
 // it, the fake host holds the settings.
 
+#include "conversion/files.hpp"
 #include "conversion/run.hpp"
 #include "support/fake_host.hpp"
 #include "support/temp_dir.hpp"
@@ -31,6 +32,20 @@ protected:
         write_file(host.settings.HistPath, history);
         EXPECT_EQ(run_conversion(host), RunOutcome::Done);
         return read_file(host.settings.LCDPath);
+    }
+
+    // Runs a conversion that must end with a file error whose message names
+    // path (in double quotes) and reason.
+    void expect_file_error(const std::string& path, const std::string& reason)
+    {
+        try {
+            run_conversion(host);
+            ADD_FAILURE() << path << ": no error";
+        } catch (const FileError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
+            EXPECT_NE(message.find(reason), std::string::npos) << message;
+        }
     }
 
     // The names in the folder, so that a test can tell that no temporary file stayed.
