@@ -1,10 +1,10 @@
 #include "files.hpp"
 
+#include "temporary_path.hpp"
+
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <random>
 
 #include <system_error>
 
@@ -50,21 +50,6 @@ bool is_stream_like(fs::file_type type)
 {
     return type == fs::file_type::character || type == fs::file_type::block || type == fs::file_type::fifo ||
            type == fs::file_type::socket;
-}
-
-// A fresh name beside target for the temporary file.
-std::string temporary_name(const fs::path& target, unsigned attempt)
-{
-    static std::mt19937_64 random(std::random_device{}() ^
-                                  static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    char tag[32];
-    std::snprintf(tag, sizeof tag, ".%08x%u.tmp", static_cast<unsigned>(random()), attempt);
-    // Only the start of a long name is used, so that the temporary name stays
-    // within the longest name the system allows (255 bytes on common systems).
-    const std::string base = target.filename().string().substr(0, 200);
-    fs::path name = target;
-    name.replace_filename("." + base + tag);
-    return name.string();
 }
 
 }  // namespace
@@ -157,7 +142,7 @@ OutputFile::OutputFile(const std::string& path, const std::string& history_path)
     }
 
     for (unsigned attempt = 0; !file_; ++attempt) {
-        temp_ = temporary_name(target, attempt);
+        temp_ = temporary_path_beside(target).string();
         errno = 0;
         file_ = std::fopen(temp_.c_str(), "wbx");
         if (!file_ && (errno != EEXIST || attempt >= 100)) {

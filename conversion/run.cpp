@@ -17,11 +17,10 @@ namespace calvaro {
 
 namespace {
 
-constexpr std::string_view kRecordsCreated = " records created";
-
-std::string records_created(long long count)
+// The count text: the number of entries written, " records created".
+const std::string& records_created(long long count, std::string& text)
 {
-    return std::to_string(count).append(kRecordsCreated);
+    return text.assign(std::to_string(count)).append(" records created");
 }
 
 // The entry's first game name, empty when the names line gave none.
@@ -79,7 +78,8 @@ RunOutcome run_conversion(Host& host, const RunOptions& options)
                                                    : std::make_unique<OutputFile>(list_path, history_path);
 
     host.set_progress(ProgressText::What, "Processing");
-    host.set_progress(ProgressText::Count, records_created(0));
+    std::string progress;
+    host.set_progress(ProgressText::Count, records_created(0, progress));
     host.show_progress();
 
     std::vector<std::string> names;
@@ -93,7 +93,6 @@ RunOutcome run_conversion(Host& host, const RunOptions& options)
     // Kept across entries so their memory is reused.
     std::string line;
     std::string bio_line;
-    std::string progress;
     Biography bio;
     EntryRows rows;
     while (!reader.at_end()) {
@@ -123,15 +122,14 @@ RunOutcome run_conversion(Host& host, const RunOptions& options)
             lay_out_rows(bio.GameDesc, bio.GameCopyright, mode, columns, host.center(), rows);
             writer.write_entry(names, rows, mode, columns, host.text_setting(TextField::Shared));
             ++record_count;
-            progress.assign(std::to_string(record_count)).append(kRecordsCreated);
-            host.set_progress(ProgressText::Count, progress);
+            host.set_progress(ProgressText::Count, records_created(record_count, progress));
             host.repaint();
         }
     }
 
     writer.write_default(host.text_setting(TextField::DefPre), host.text_setting(TextField::DefPost));
     host.set_progress(ProgressText::What, "Processing finished!");
-    host.set_progress(ProgressText::Count, records_created(record_count));
+    host.set_progress(ProgressText::Count, records_created(record_count, progress));
     input.close();
     output->commit();
     return RunOutcome::Done;

@@ -1,9 +1,9 @@
 #include "settings/atomic_file.hpp"
 
+#include "conversion/temporary_path.hpp"
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <random>
 #include <string>
 #include <system_error>
 
@@ -95,11 +95,8 @@ bool write_all(int fd, std::string_view bytes)
 // A new file beside the target, named after it; -1 when none can be made.
 int create_temporary(const fs::path& target, fs::path& temporary)
 {
-    std::random_device random;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
-        temporary = target.parent_path() / (target.filename().native().substr(0, 200) + fs::path(suffix).native());
+        temporary = temporary_path_beside(target);
         const int fd = create_new(temporary);
         if (fd >= 0 || errno != EEXIST)
             return fd;
