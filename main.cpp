@@ -2,8 +2,8 @@
 // settings, then the long-text prompt dialog, and runs the event loop until the
 // main window closes (which saves the settings).
 
-#include "ui/application.hpp"
 #include "ui/main.hpp"
+#include "ui/application.hpp"
 #include "ui/prompt.hpp"
 
 #include <QIcon>

@@ -16,11 +16,11 @@
 
 namespace {
 
-const char* const kSyllables[] = {"ka", "ro", "zan", "mi", "tel", "vo", "gar", "nix", "lu", "dra",
-                                  "pe", "sto", "ry", "quo", "ban", "fi", "mor", "tek", "sa", "jun"};
-const char* const kWords[] = {"the",    "player", "controls", "a",     "ship",    "through", "waves",  "of",
-                              "enemies", "and",   "collects", "power", "ups",     "while",   "bosses", "wait",
-                              "at",     "end",    "each",     "stage", "scoring", "bonus",   "lives",  "timer"};
+const char* const kSyllables[] = {"ka", "ro",  "zan", "mi",  "tel", "vo", "gar", "nix", "lu", "dra",
+                                  "pe", "sto", "ry",  "quo", "ban", "fi", "mor", "tek", "sa", "jun"};
+const char* const kWords[] = {"the",     "player", "controls", "a",     "ship",    "through", "waves",  "of",
+                              "enemies", "and",    "collects", "power", "ups",     "while",   "bosses", "wait",
+                              "at",      "end",    "each",     "stage", "scoring", "bonus",   "lives",  "timer"};
 
 std::string word_from(std::mt19937& random, int syllables)
 {

@@ -35,8 +35,7 @@ Console Console::standard()
 
 ConsoleHost::ConsoleHost(ConversionSettings settings, Flags flags, Console console)
     : SettingsHost(std::move(settings)), flags_(flags), console_(console)
-{
-}
+{}
 
 void ConsoleHost::print(const std::string& text)
 {
@@ -141,9 +140,8 @@ PromptResult ConsoleHost::prompt_for_long_text(const std::string& name, const st
     // is and the later ones are cut.
     const PromptResult no_more_answers{false, text, true};
 
-    print("Game: " + printable(name) + "\n" +
-          "The game description or copyright is too long, please edit it below:\n" + margin + printable(text) +
-          "\n" + margin + ruler_ + "\n");
+    print("Game: " + printable(name) + "\n" + "The game description or copyright is too long, please edit it below:\n" +
+          margin + printable(text) + "\n" + margin + ruler_ + "\n");
     for (;;) {
         print("Enter: keep it; e: edit it; t: keep it and truncate the rest without asking [Enter/e/t] ");
         const auto answer = read_line(console_.in_fd);

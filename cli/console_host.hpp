@@ -13,11 +13,11 @@ namespace calvaro::cli {
 
 // Where the host talks, and what stands there.
 struct Console {
-    std::FILE* err = stderr;     // messages, questions, prompts and progress
-    int in_fd = 0;               // answers are read from here
-    bool in_is_terminal = false;  // questions can be asked
+    std::FILE* err = stderr;       // messages, questions, prompts and progress
+    int in_fd = 0;                 // answers are read from here
+    bool in_is_terminal = false;   // questions can be asked
     bool err_is_terminal = false;  // the progress line can update itself
-    int columns = 0;             // the terminal's width, 0 when unknown
+    int columns = 0;               // the terminal's width, 0 when unknown
 
     // Standard input and standard error as they are.
     static Console standard();
@@ -55,8 +55,8 @@ private:
     std::string what_;
     std::string count_;
     std::string ruler_;
-    bool progress_on_ = false;    // the run has shown its progress texts
-    bool line_showing_ = false;   // a progress line stands unfinished on the terminal
+    bool progress_on_ = false;   // the run has shown its progress texts
+    bool line_showing_ = false;  // a progress line stands unfinished on the terminal
     std::chrono::steady_clock::time_point last_paint_{};
 };
 

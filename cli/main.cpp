@@ -59,9 +59,8 @@ int convert(const calvaro::cli::CommandLine& command)
 
     std::optional<cli::ConsoleHost> host;
     try {
-        ConversionSettings settings =
-            command.settings(command.settings_file.empty() ? ConversionSettings{}
-                                                           : load_named_settings(command.settings_file));
+        ConversionSettings settings = command.settings(
+            command.settings_file.empty() ? ConversionSettings{} : load_named_settings(command.settings_file));
         RunOptions options;
         if (settings.LCDPath == "-") {
             options.output_stream = stdout;

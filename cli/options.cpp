@@ -80,10 +80,9 @@ std::vector<std::string> with_empty_values_split(int argc, const char* const* ar
 
 ConversionSettings SettingOverrides::applied_to(ConversionSettings base) const
 {
-    for (std::size_t i = 0; i < texts.size(); ++i) {
+    for (std::size_t i = 0; i < texts.size(); ++i)
         if (texts[i])
             base.text(static_cast<TextField>(i)) = *texts[i];
-    }
     if (LCDLength)
         base.LCDLength = *LCDLength;
     if (RowMode)
@@ -114,12 +113,10 @@ ParseResult parse_command_line(int argc, const char* const* argv)
     std::array<CLI::Option*, 7> given{};
 
     given[index(TextField::HistPath)] =
-        app.add_option("HISTORY", texts[index(TextField::HistPath)], "The history file to read")
-            ->type_name("");
-    given[index(TextField::LCDPath)] =
-        app.add_option("OUTPUT", texts[index(TextField::LCDPath)],
-                       "The list file to write; - writes it to standard output")
-            ->type_name("");
+        app.add_option("HISTORY", texts[index(TextField::HistPath)], "The history file to read")->type_name("");
+    given[index(TextField::LCDPath)] = app.add_option("OUTPUT", texts[index(TextField::LCDPath)],
+                                                      "The list file to write; - writes it to standard output")
+                                           ->type_name("");
     for (const TextOption& option : text_options) {
         texts[index(option.field)] = defaults.text(option.field);
         given[index(option.field)] = app.add_option(option.name, texts[index(option.field)], option.help)
@@ -161,10 +158,9 @@ ParseResult parse_command_line(int argc, const char* const* argv)
             pointers.push_back(arg.c_str());
         app.parse(static_cast<int>(pointers.size()), pointers.data());
         // A settings file can name the two paths; without one both must be given.
-        for (const TextField field : {TextField::HistPath, TextField::LCDPath}) {
+        for (const TextField field : {TextField::HistPath, TextField::LCDPath})
             if (command.settings_file.empty() && given[index(field)]->count() == 0)
                 throw CLI::RequiredError(given[index(field)]->get_name());
-        }
         if (center_option->count() > 0 && no_center_option->count() > 0)
             throw CLI::ExcludesError("--center", "--no-center");
     } catch (const CLI::ParseError& error) {
@@ -177,10 +173,9 @@ ParseResult parse_command_line(int argc, const char* const* argv)
         return result;
     }
 
-    for (std::size_t i = 0; i < texts.size(); ++i) {
+    for (std::size_t i = 0; i < texts.size(); ++i)
         if (given[i]->count() > 0)
             command.overrides.texts[i] = texts[i];
-    }
     if (columns_option->count() > 0)
         command.overrides.LCDLength = decimal(columns);
     if (rows_option->count() > 0)

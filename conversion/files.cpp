@@ -165,8 +165,7 @@ void OutputFile::use_large_buffer()
 
 OutputFile::OutputFile(std::FILE* stream, std::string name)
     : path_(std::move(name)), target_(path_), file_(stream), owns_(false)
-{
-}
+{}
 
 OutputFile::~OutputFile()
 {

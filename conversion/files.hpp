@@ -67,7 +67,7 @@ private:
     std::string target_;  // the file finally written (the end of any links)
     std::string temp_;    // the temporary file, empty when writing straight in
     std::FILE* file_ = nullptr;
-    bool owns_ = true;    // false for a stream handed in
+    bool owns_ = true;       // false for a stream handed in
     bool replaces_ = false;  // an earlier list file stands at the target
     std::unique_ptr<char[]> buffer_;
 };

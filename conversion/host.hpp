@@ -12,8 +12,8 @@ namespace calvaro {
 
 // The answer of the long-text prompt.
 struct PromptResult {
-    bool ok = false;             // closed with OK (anything else counts as Cancel)
-    std::string text;            // the edit field's text when it closed
+    bool ok = false;                 // closed with OK (anything else counts as Cancel)
+    std::string text;                // the edit field's text when it closed
     bool dont_prompt_again = false;  // "Don't prompt me again, truncate instead!" ticked
 };
 

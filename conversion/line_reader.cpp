@@ -23,8 +23,7 @@ std::size_t MemorySource::read(char* buffer, std::size_t size)
 
 LineReader::LineReader(ByteSource& source, std::size_t buffer_size)
     : source_(source), buffer_(std::max<std::size_t>(buffer_size, 1))
-{
-}
+{}
 
 bool LineReader::fill()
 {
@@ -104,7 +103,8 @@ void LineReader::take_text(std::string* out, std::size_t limit)
         const std::size_t stop = next_ctrl_z();
         const char* start = buffer_.data() + pos_;
         const void* lf = std::memchr(start, kLineFeed, stop - pos_);
-        const std::size_t text_end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.data()) : stop;
+        const std::size_t text_end =
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.data()) : stop;
 
         // Copy the bytes up to the line's end, without carriage returns, until
         // the limit is reached.
@@ -112,7 +112,8 @@ void LineReader::take_text(std::string* out, std::size_t limit)
         while (at < text_end && taken < limit) {
             const char* from = buffer_.data() + at;
             const void* cr = std::memchr(from, kCarriageReturn, text_end - at);
-            const std::size_t run_end = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - buffer_.data()) : text_end;
+            const std::size_t run_end =
+                cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - buffer_.data()) : text_end;
             const std::size_t run = std::min(run_end - at, limit - taken);
             out->append(from, run);
             taken += run;

@@ -19,8 +19,7 @@ std::string ruler_text(std::int64_t limit)
 namespace {
 
 // Fits one text; cut_to is where it is cut when the user is not asked.
-void fit_text(Host& host, const std::string& first_name, std::string& text, std::int64_t limit,
-              std::int64_t cut_to)
+void fit_text(Host& host, const std::string& first_name, std::string& text, std::int64_t limit, std::int64_t cut_to)
 {
     if (static_cast<std::int64_t>(text.size()) <= limit)
         return;

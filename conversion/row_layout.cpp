@@ -27,8 +27,8 @@ void split_rows(const std::string& text, std::int64_t width, std::string& row1, 
     row2.assign(text, cut);
 }
 
-void lay_out_rows(const std::string& GameDesc, const std::string& GameCopyright, RowMode mode,
-                  std::int64_t LCDLength, bool Center, EntryRows& rows)
+void lay_out_rows(const std::string& GameDesc, const std::string& GameCopyright, RowMode mode, std::int64_t LCDLength,
+                  bool Center, EntryRows& rows)
 {
     if (mode == RowMode::Four) {
         split_rows(GameDesc, LCDLength, rows.DescRow1, rows.DescRow2);

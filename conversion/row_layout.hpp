@@ -22,7 +22,7 @@ void split_rows(const std::string& text, std::int64_t width, std::string& row1, 
 // One and two rows: each text on its first row. Four rows: each text split.
 // With centring on, rows get half of their free width as blanks in front; the
 // width is the columns, or half of them on one row.
-void lay_out_rows(const std::string& GameDesc, const std::string& GameCopyright, RowMode mode,
-                  std::int64_t LCDLength, bool Center, EntryRows& rows);
+void lay_out_rows(const std::string& GameDesc, const std::string& GameCopyright, RowMode mode, std::int64_t LCDLength,
+                  bool Center, EntryRows& rows);
 
 }  // namespace calvaro

@@ -9,8 +9,9 @@ namespace calvaro {
 
 std::filesystem::path temporary_path_beside(const std::filesystem::path& target)
 {
-    static std::mt19937_64 random(std::random_device{}() ^
-                                  static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    static std::mt19937_64 random(
+        std::random_device{}() ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     char tag[32];
     std::snprintf(tag, sizeof tag, ".%016llx.tmp", static_cast<unsigned long long>(random()));
     using Name = std::filesystem::path::string_type;

@@ -4,10 +4,9 @@ namespace calvaro {
 
 void upper_ascii(std::string& text)
 {
-    for (char& c : text) {
+    for (char& c : text)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
-    }
 }
 
 void centre(std::string& row, std::int64_t width)

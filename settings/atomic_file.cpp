@@ -45,7 +45,8 @@ bool may_write(const fs::path&)
 {
     return true;  // a read-only file makes the rename fail
 }
-void flush_folder(const fs::path&) {}
+void flush_folder(const fs::path&)
+{}
 #else
 int create_new(const fs::path& path)
 {

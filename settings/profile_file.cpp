@@ -133,8 +133,8 @@ bool holds_line_break(std::string_view text)
 
 std::string stored_form(std::string_view value)
 {
-    const bool quote = !value.empty() && (is_blank(value.front()) || is_blank(value.back()) ||
-                                          unquote(value).size() != value.size());
+    const bool quote =
+        !value.empty() && (is_blank(value.front()) || is_blank(value.back()) || unquote(value).size() != value.size());
     if (!quote)
         return std::string(value);
     return '"' + std::string(value) + '"';
@@ -188,8 +188,7 @@ void ProfileFile::write(std::string_view section, std::string_view key, std::str
         bytes_.replace(place.key_line->begin, place.key_line->end - place.key_line->begin, line);
     } else if (place.section_found) {
         const bool ends_line = place.insert_at > 0 && bytes_[place.insert_at - 1] == '\n';
-        bytes_.insert(place.insert_at, ends_line ? line + std::string(line_end)
-                                                 : std::string(close_last) + line);
+        bytes_.insert(place.insert_at, ends_line ? line + std::string(line_end) : std::string(close_last) + line);
     } else {
         if (!bytes_.empty()) {
             if (bytes_.back() != '\n')
@@ -214,8 +213,7 @@ std::optional<std::string> read_profile_string(const fs::path& file, std::string
     return ProfileFile(file).read(section, key);
 }
 
-void write_profile_string(const fs::path& file, std::string_view section, std::string_view key,
-                          std::string_view value)
+void write_profile_string(const fs::path& file, std::string_view section, std::string_view key, std::string_view value)
 {
     ProfileFile profile(file);
     profile.write(section, key, value);

@@ -8,9 +8,11 @@
 
 namespace calvaro::ui {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{}
 
-bool Application::notify(QObject* receiver, QEvent* event) {
+bool Application::notify(QObject* receiver, QEvent* event)
+{
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
@@ -21,13 +23,15 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 
 namespace {
 
-void showReport(const std::string& message) {
+void showReport(const std::string& message)
+{
     MessageBoxes::showException(QApplication::activeWindow(), toQString(message));
 }
 
 }  // namespace
 
-void reportCurrentException() noexcept {
+void reportCurrentException() noexcept
+{
     try {
         try {
             throw;

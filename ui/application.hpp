@@ -25,7 +25,8 @@ void reportCurrentException() noexcept;
 // program's handlers are connected through this and notify() is the net
 // for everything else.
 template <typename Handler>
-void reportingExceptions(Handler&& handler) noexcept {
+void reportingExceptions(Handler&& handler) noexcept
+{
     try {
         handler();
     } catch (...) {

@@ -9,7 +9,8 @@
 #include <QScreen>
 
 // The pictures live in a library; make sure they are registered before use.
-static void registerPictures() {
+static void registerPictures()
+{
     static const bool registered = [] {
         Q_INIT_RESOURCE(calvaro);
         return true;
@@ -23,7 +24,8 @@ namespace {
 
 constexpr int kButtonPicturePixels = 18;
 
-void setPicture(QPushButton* button, const QString& resource) {
+void setPicture(QPushButton* button, const QString& resource)
+{
     registerPictures();
     button->setIcon(QIcon(resource));
     button->setIconSize(QSize(kButtonPicturePixels, kButtonPicturePixels));
@@ -31,21 +33,24 @@ void setPicture(QPushButton* button, const QString& resource) {
 
 // Some fixed-pitch fonts do not say so (Noto Sans Mono), and some platforms name no
 // fixed font at all (the offscreen one): look at the glyphs instead.
-bool drawsFixedPitch(const QFont& font) {
+bool drawsFixedPitch(const QFont& font)
+{
     const QFontMetrics metrics(font);
-    return metrics.horizontalAdvance(u'i') == metrics.horizontalAdvance(u'W')
-           && metrics.horizontalAdvance(u'.') == metrics.horizontalAdvance(u'M');
+    return metrics.horizontalAdvance(u'i') == metrics.horizontalAdvance(u'W') &&
+           metrics.horizontalAdvance(u'.') == metrics.horizontalAdvance(u'M');
 }
 
 }  // namespace
 
-QFont dialogFont() {
+QFont dialogFont()
+{
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSize(8);
     return font;
 }
 
-QFont fixedFont(int pixelHeight) {
+QFont fixedFont(int pixelHeight)
+{
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPixelSize(pixelHeight);
     if (!drawsFixedPitch(font)) {
@@ -56,38 +61,39 @@ QFont fixedFont(int pixelHeight) {
     return font;
 }
 
-void fixDialogSize(QDialog* dialog) {
+void fixDialogSize(QDialog* dialog)
+{
     dialog->setFixedSize(dialog->size());
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                           | Qt::MSWindowsFixedSizeDialogHint);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 }
 
-void centreOnScreen(QWidget* window) {
+void centreOnScreen(QWidget* window)
+{
     QScreen* screen = window->screen();
-    if (screen == nullptr) {
+    if (screen == nullptr)
         screen = QGuiApplication::primaryScreen();
-    }
-    if (screen == nullptr) {
+    if (screen == nullptr)
         return;
-    }
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
 }
 
-void widenToFitCaption(QWidget* control) {
+void widenToFitCaption(QWidget* control)
+{
     const int needed = control->sizeHint().width();
-    if (needed > control->width()) {
+    if (needed > control->width())
         control->resize(needed, control->height());
-    }
 }
 
-void setOkPicture(QPushButton* button) {
+void setOkPicture(QPushButton* button)
+{
     setPicture(button, QStringLiteral(":/pictures/ok.png"));
 }
 
-void setCancelPicture(QPushButton* button) {
+void setCancelPicture(QPushButton* button)
+{
     setPicture(button, QStringLiteral(":/pictures/cancel.png"));
 }
 

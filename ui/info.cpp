@@ -7,7 +7,8 @@
 
 namespace calvaro::ui {
 
-QString infoText() {
+QString infoText()
+{
     // Several lines end in a blank: they are part of the text.
     static const char* const kLines[] = {
         "Calvaro",
@@ -58,15 +59,15 @@ QString infoText() {
         "https://calvaro.example.org/",
     };
     QStringList lines;
-    for (const char* line : kLines) {
+    for (const char* line : kLines)
         lines.append(QString::fromLatin1(line));
-    }
     return lines.join(u'\n');
 }
 
 }  // namespace calvaro::ui
 
-TInfoForm::TInfoForm(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::InfoForm>()) {
+TInfoForm::TInfoForm(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::InfoForm>())
+{
     ui->setupUi(this);
     setFont(calvaro::ui::dialogFont());
     calvaro::ui::setOkPicture(ui->BitBtn1);
@@ -78,7 +79,8 @@ TInfoForm::TInfoForm(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::I
 
 TInfoForm::~TInfoForm() = default;
 
-void TInfoForm::showInfo(QWidget* owner) {
+void TInfoForm::showInfo(QWidget* owner)
+{
     TInfoForm form(owner);
     form.exec();
 }

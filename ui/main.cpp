@@ -27,7 +27,8 @@
 
 // The pictures live in a resource file compiled into a static library, so they
 // must be registered by name before the first window uses them.
-static void registerPictures() {
+static void registerPictures()
+{
     Q_INIT_RESOURCE(calvaro);
 }
 
@@ -37,9 +38,8 @@ using calvaro::ui::toBytes;
 using calvaro::ui::toQString;
 
 // The text settings, each shown in its own field.
-constexpr std::array kTextFields{calvaro::TextField::HistPath, calvaro::TextField::LCDPath,
-                                 calvaro::TextField::Header,   calvaro::TextField::Footer,
-                                 calvaro::TextField::DefPre,   calvaro::TextField::DefPost,
+constexpr std::array kTextFields{calvaro::TextField::HistPath, calvaro::TextField::LCDPath, calvaro::TextField::Header,
+                                 calvaro::TextField::Footer,   calvaro::TextField::DefPre,  calvaro::TextField::DefPost,
                                  calvaro::TextField::Shared};
 
 // The items of the row list, in their order.
@@ -60,15 +60,16 @@ public:
     InputBlocker(const InputBlocker&) = delete;
     InputBlocker& operator=(const InputBlocker&) = delete;
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!isInput(event->type()) || !watched->isWidgetType()) {
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!isInput(event->type()) || !watched->isWidgetType())
             return false;
-        }
         return static_cast<QWidget*>(watched)->window() == window_;
     }
 
 private:
-    static bool isInput(QEvent::Type type) {
+    static bool isInput(QEvent::Type type)
+    {
         switch (type) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -89,10 +90,8 @@ private:
         case QEvent::TabletMove:
         case QEvent::DragEnter:
         case QEvent::DragMove:
-        case QEvent::Drop:
-            return true;
-        default:
-            return false;
+        case QEvent::Drop: return true;
+        default: return false;
         }
     }
 
@@ -102,7 +101,8 @@ private:
 }  // namespace
 
 THeaderEdit::THeaderEdit(std::filesystem::path settingsFile, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::HeaderEditForm>()), settingsFile_(std::move(settingsFile)) {
+    : QWidget(parent), ui(std::make_unique<Ui::HeaderEditForm>()), settingsFile_(std::move(settingsFile))
+{
     registerPictures();
     ui->setupUi(this);
     // The form and its display-header field bear the same name; the form takes
@@ -110,14 +110,13 @@ THeaderEdit::THeaderEdit(std::filesystem::path settingsFile, QWidget* parent)
     setObjectName(QStringLiteral("HeaderEdit"));
     setFont(calvaro::ui::dialogFont());
     setFixedSize(size());
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
 
     fitCaptions();
 
-    for (QWidget* progress : {ui->ProgStat1, ui->ProgStat2, ui->ProgStat3}) {
+    for (QWidget* progress : {ui->ProgStat1, ui->ProgStat2, ui->ProgStat3})
         progress->hide();
-    }
 
     OpenDialog = new QFileDialog(this);
     OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
@@ -142,38 +141,39 @@ THeaderEdit::THeaderEdit(std::filesystem::path settingsFile, QWidget* parent)
 
 THeaderEdit::~THeaderEdit() = default;
 
-void THeaderEdit::fitCaptions() {
+void THeaderEdit::fitCaptions()
+{
     // The system font may be wider than the one the form was laid out with:
     // labels and check boxes grow to their captions.
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6, ui->Label7, ui->Label8,
-             ui->Label9, ui->ProgStat1, ui->CenterCheck, ui->LinePromptCheck}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5,
+                                                            ui->Label6, ui->Label7, ui->Label8, ui->Label9,
+                                                            ui->ProgStat1, ui->CenterCheck, ui->LinePromptCheck})
         calvaro::ui::widenToFitCaption(control);
-    }
     // The two check boxes stay aligned and inside the group's right margin.
     const int margin = ui->GroupBox1->width() - (ui->Button1->x() + ui->Button1->width());
     const int rightEdge = std::max(ui->CenterCheck->geometry().right(), ui->LinePromptCheck->geometry().right());
     const int overflow = rightEdge + 1 - (ui->GroupBox1->width() - margin);
-    if (overflow > 0) {
-        for (QWidget* check : {ui->CenterCheck, ui->LinePromptCheck}) {
+    if (overflow > 0)
+        for (QWidget* check : {ui->CenterCheck, ui->LinePromptCheck})
             check->move(check->x() - overflow, check->y());
-        }
-    }
     // The introduction wraps short of the About button and grows downwards.
     QLabel* intro = ui->StaticText1;
     const int introWidth = std::min(intro->width(), ui->AboutButton->x() - kIntroGap - intro->x());
     intro->resize(introWidth, std::max(intro->height(), intro->heightForWidth(introWidth)));
 }
 
-void THeaderEdit::setPromptForm(TPromptForm* form) {
+void THeaderEdit::setPromptForm(TPromptForm* form)
+{
     PromptForm = form;
 }
 
-void THeaderEdit::FormCreate() {
+void THeaderEdit::FormCreate()
+{
     setFieldSettings(calvaro::load_settings(settingsFile_));
 }
 
-bool THeaderEdit::FormCloseQuery() {
+bool THeaderEdit::FormCloseQuery()
+{
     try {
         calvaro::save_settings(settingsFile_, fieldSettings());
         return true;
@@ -183,7 +183,8 @@ bool THeaderEdit::FormCloseQuery() {
     }
 }
 
-void THeaderEdit::closeEvent(QCloseEvent* event) {
+void THeaderEdit::closeEvent(QCloseEvent* event)
+{
     // A run holds the window until it ends (a close can only come from the
     // desktop while the prompt dialog is open).
     if (runFields_ || !FormCloseQuery()) {
@@ -193,7 +194,8 @@ void THeaderEdit::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void THeaderEdit::commitData(QSessionManager& manager) {
+void THeaderEdit::commitData(QSessionManager& manager)
+{
     try {
         calvaro::save_settings(settingsFile_, fieldSettings());
     } catch (...) {
@@ -205,24 +207,25 @@ void THeaderEdit::commitData(QSessionManager& manager) {
     }
 }
 
-void THeaderEdit::keyPressEvent(QKeyEvent* event) {
+void THeaderEdit::keyPressEvent(QKeyEvent* event)
+{
     // Enter presses START from any field; a button with the focus takes it itself.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         QWidget* focus = focusWidget();
-        if (auto* button = qobject_cast<QPushButton*>(focus)) {
+        if (auto* button = qobject_cast<QPushButton*>(focus))
             button->click();
-        } else if (auto* toolButton = qobject_cast<QToolButton*>(focus)) {
+        else if (auto* toolButton = qobject_cast<QToolButton*>(focus))
             toolButton->click();
-        } else {
+        else
             ui->StartButton->click();
-        }
         event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
-QLineEdit* THeaderEdit::textField(calvaro::TextField field) const {
+QLineEdit* THeaderEdit::textField(calvaro::TextField field) const
+{
     switch (field) {
     case calvaro::TextField::HistPath: return ui->HistPathEdit;
     case calvaro::TextField::LCDPath: return ui->LCDPathEdit;
@@ -235,19 +238,19 @@ QLineEdit* THeaderEdit::textField(calvaro::TextField field) const {
     return ui->ShareEdit;
 }
 
-std::optional<calvaro::RowMode> THeaderEdit::shownRowMode() const {
+std::optional<calvaro::RowMode> THeaderEdit::shownRowMode() const
+{
     const int index = ui->RowCombo->currentIndex();
-    if (index < 0 || index >= static_cast<int>(kRowModes.size())) {
+    if (index < 0 || index >= static_cast<int>(kRowModes.size()))
         return std::nullopt;
-    }
     return kRowModes[static_cast<std::size_t>(index)];
 }
 
-calvaro::ConversionSettings THeaderEdit::fieldSettings() const {
+calvaro::ConversionSettings THeaderEdit::fieldSettings() const
+{
     calvaro::ConversionSettings settings;
-    for (const calvaro::TextField field : kTextFields) {
+    for (const calvaro::TextField field : kTextFields)
         settings.text(field) = toBytes(textField(field)->text());
-    }
     settings.LCDLength = ui->LCDSpin->value();
     settings.RowMode = shownRowMode();
     settings.Center = ui->CenterCheck->isChecked();
@@ -255,56 +258,54 @@ calvaro::ConversionSettings THeaderEdit::fieldSettings() const {
     return settings;
 }
 
-void THeaderEdit::setFieldSettings(const calvaro::ConversionSettings& settings) {
-    for (const calvaro::TextField field : kTextFields) {
+void THeaderEdit::setFieldSettings(const calvaro::ConversionSettings& settings)
+{
+    for (const calvaro::TextField field : kTextFields)
         textField(field)->setText(toQString(settings.text(field)));
-    }
     ui->LCDSpin->setValue(settings.LCDLength);
     int index = -1;
-    for (std::size_t i = 0; i < kRowModes.size(); ++i) {
-        if (settings.RowMode == kRowModes[i]) {
+    for (std::size_t i = 0; i < kRowModes.size(); ++i)
+        if (settings.RowMode == kRowModes[i])
             index = static_cast<int>(i);
-        }
-    }
     ui->RowCombo->setCurrentIndex(index);
     ui->CenterCheck->setChecked(settings.Center);
     ui->LinePromptCheck->setChecked(settings.Prompt);
 }
 
-void THeaderEdit::Button1Click() {
+void THeaderEdit::Button1Click()
+{
     OpenDialog->setNameFilter(QStringLiteral("DAT files (*.dat)"));
     browseInto(ui->HistPathEdit);
 }
 
-void THeaderEdit::Button2Click() {
+void THeaderEdit::Button2Click()
+{
     // No filter: every file shows, as in a dialog that was never given one.
     OpenDialog->setNameFilter(QStringLiteral("All Files (*)"));
     dialogFileName_ = QStringLiteral("list.lcd");
     browseInto(ui->LCDPathEdit);
 }
 
-void THeaderEdit::browseInto(QLineEdit* field) {
+void THeaderEdit::browseInto(QLineEdit* field)
+{
     // The field holds the path's bytes; the dialog works with the file system's names.
     const std::string folder = calvaro::folder_part(toBytes(field->text()));
-    if (!folder.empty()) {
+    if (!folder.empty())
         OpenDialog->setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
-    }
     OpenDialog->selectFile(QFileInfo(dialogFileName_).fileName());
-    if (OpenDialog->exec() != QDialog::Accepted) {
+    if (OpenDialog->exec() != QDialog::Accepted)
         return;
-    }
     const QStringList chosen = OpenDialog->selectedFiles();
-    if (chosen.isEmpty()) {
+    if (chosen.isEmpty())
         return;
-    }
     dialogFileName_ = chosen.front();
     field->setText(toQString(QFile::encodeName(chosen.front()).toStdString()));
 }
 
-void THeaderEdit::StartButtonClick() {
-    if (runFields_) {
+void THeaderEdit::StartButtonClick()
+{
+    if (runFields_)
         return;  // a run is already under way
-    }
     const InputBlocker blocker(this);
     runFields_ = fieldSettings();
     lastPaint_.invalidate();
@@ -316,53 +317,63 @@ void THeaderEdit::StartButtonClick() {
     calvaro::run_conversion(*this);
 }
 
-void THeaderEdit::AboutButtonClick() {
+void THeaderEdit::AboutButtonClick()
+{
     TInfoForm::showInfo(this);
 }
 
-std::string THeaderEdit::text_setting(calvaro::TextField field) {
-    if (runFields_) {
+std::string THeaderEdit::text_setting(calvaro::TextField field)
+{
+    if (runFields_)
         return runFields_->text(field);
-    }
     return toBytes(textField(field)->text());
 }
 
-int THeaderEdit::lcd_length() {
+int THeaderEdit::lcd_length()
+{
     return runFields_ ? runFields_->LCDLength : ui->LCDSpin->value();
 }
 
-std::optional<calvaro::RowMode> THeaderEdit::row_mode() {
+std::optional<calvaro::RowMode> THeaderEdit::row_mode()
+{
     return runFields_ ? runFields_->RowMode : shownRowMode();
 }
 
-bool THeaderEdit::center() {
+bool THeaderEdit::center()
+{
     return runFields_ ? runFields_->Center : ui->CenterCheck->isChecked();
 }
 
-bool THeaderEdit::prompt() {
+bool THeaderEdit::prompt()
+{
     return ui->LinePromptCheck->isChecked();
 }
 
-void THeaderEdit::untick_prompt() {
+void THeaderEdit::untick_prompt()
+{
     ui->LinePromptCheck->setChecked(false);
 }
 
-void THeaderEdit::show_error(const std::string& text) {
+void THeaderEdit::show_error(const std::string& text)
+{
     calvaro::ui::MessageBoxes::showError(this, toQString(text));
 }
 
-bool THeaderEdit::answered_no(const std::string& question) {
+bool THeaderEdit::answered_no(const std::string& question)
+{
     // Only Yes overwrites; closing the question without an answer keeps the file.
     return calvaro::ui::MessageBoxes::askYesNo(this, toQString(question)) != calvaro::ui::MessageAnswer::Yes;
 }
 
-void THeaderEdit::set_progress(calvaro::ProgressText which, const std::string& text) {
+void THeaderEdit::set_progress(calvaro::ProgressText which, const std::string& text)
+{
     // Kept until the next paint: a run sets the texts far more often than a
     // screen can show them.
     (which == calvaro::ProgressText::What ? pendingWhat_ : pendingCount_) = text;
 }
 
-void THeaderEdit::showPendingProgress() {
+void THeaderEdit::showPendingProgress()
+{
     if (pendingWhat_) {
         ui->ProgStat2->setText(toQString(*pendingWhat_));
         pendingWhat_.reset();
@@ -373,33 +384,33 @@ void THeaderEdit::showPendingProgress() {
     }
 }
 
-void THeaderEdit::show_progress() {
+void THeaderEdit::show_progress()
+{
     showPendingProgress();
-    for (QWidget* progress : {ui->ProgStat1, ui->ProgStat2, ui->ProgStat3}) {
+    for (QWidget* progress : {ui->ProgStat1, ui->ProgStat2, ui->ProgStat3})
         progress->show();
-    }
 }
 
-void THeaderEdit::repaint() {
-    if (lastPaint_.isValid() && lastPaint_.elapsed() < kPaintIntervalMs) {
+void THeaderEdit::repaint()
+{
+    if (lastPaint_.isValid() && lastPaint_.elapsed() < kPaintIntervalMs)
         return;
-    }
     showPendingProgress();
     // Paints at once, without taking any input from the event queue.
     ui->Panel1->repaint();
     lastPaint_.start();
 }
 
-void THeaderEdit::set_ruler(const std::string& ruler) {
-    if (PromptForm != nullptr) {
+void THeaderEdit::set_ruler(const std::string& ruler)
+{
+    if (PromptForm != nullptr)
         PromptForm->setRuler(ruler);
-    }
 }
 
-calvaro::PromptResult THeaderEdit::prompt_for_long_text(const std::string& name, const std::string& text) {
-    if (PromptForm == nullptr) {
+calvaro::PromptResult THeaderEdit::prompt_for_long_text(const std::string& name, const std::string& text)
+{
+    if (PromptForm == nullptr)
         throw std::logic_error("The long-text prompt dialog was not created");
-    }
     // The window behind the dialog shows where the run stands.
     showPendingProgress();
     return PromptForm->PromptForLongText(name, text);

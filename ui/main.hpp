@@ -29,8 +29,7 @@ class THeaderEdit : public QWidget, private calvaro::Host {
 
 public:
     // Loads the settings from settingsFile, which is also where a close saves them.
-    explicit THeaderEdit(std::filesystem::path settingsFile = calvaro::settings_file_path(),
-                         QWidget* parent = nullptr);
+    explicit THeaderEdit(std::filesystem::path settingsFile = calvaro::settings_file_path(), QWidget* parent = nullptr);
     ~THeaderEdit() override;
 
     // The long-text prompt dialog of the runs; it is created after this window.

@@ -19,18 +19,19 @@ struct TestAnswers {
     QStringList shown;
 };
 
-TestAnswers& testAnswers() {
+TestAnswers& testAnswers()
+{
     static TestAnswers answers;
     return answers;
 }
 
 // Records the text, then hands out the next queued answer, if there is one.
-std::optional<MessageAnswer> takeQueuedAnswer(const QString& text) {
+std::optional<MessageAnswer> takeQueuedAnswer(const QString& text)
+{
     TestAnswers& answers = testAnswers();
     answers.shown.append(text);
-    if (answers.queue.empty()) {
+    if (answers.queue.empty())
         return std::nullopt;
-    }
     const MessageAnswer answer = answers.queue.front();
     answers.queue.pop_front();
     return answer;
@@ -41,14 +42,16 @@ std::optional<MessageAnswer> takeQueuedAnswer(const QString& text) {
 class AnswerBox : public QMessageBox {
 public:
     AnswerBox(Icon icon, const QString& text, StandardButtons buttons, QWidget* parent)
-        : QMessageBox(icon, applicationTitle(), text, buttons, parent) {
+        : QMessageBox(icon, applicationTitle(), text, buttons, parent)
+    {
         setTextFormat(Qt::PlainText);  // a message naming "<file>" is no markup
     }
 
     bool closedWithoutButton() const { return closed_; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override {
+    void keyPressEvent(QKeyEvent* event) override
+    {
         if (event->matches(QKeySequence::Cancel)) {
             closed_ = true;
             reject();
@@ -57,10 +60,10 @@ protected:
         QMessageBox::keyPressEvent(event);
     }
 
-    void closeEvent(QCloseEvent* event) override {
-        if (clickedButton() == nullptr) {
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (clickedButton() == nullptr)
             closed_ = true;
-        }
         QMessageBox::closeEvent(event);
     }
 
@@ -68,77 +71,79 @@ private:
     bool closed_ = false;
 };
 
-void showOkBox(QWidget* parent, const QString& text) {
-    if (takeQueuedAnswer(text)) {
+void showOkBox(QWidget* parent, const QString& text)
+{
+    if (takeQueuedAnswer(text))
         return;
-    }
     AnswerBox box(QMessageBox::Critical, text, QMessageBox::Ok, parent);
     box.exec();
 }
 
 }  // namespace
 
-void MessageBoxes::showError(QWidget* parent, const QString& text) {
+void MessageBoxes::showError(QWidget* parent, const QString& text)
+{
     showOkBox(parent, text);
 }
 
-MessageAnswer MessageBoxes::askYesNo(QWidget* parent, const QString& text) {
-    if (const auto queued = takeQueuedAnswer(text)) {
+MessageAnswer MessageBoxes::askYesNo(QWidget* parent, const QString& text)
+{
+    if (const auto queued = takeQueuedAnswer(text))
         return *queued;
-    }
     AnswerBox box(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
     box.exec();
-    if (box.closedWithoutButton()) {
+    if (box.closedWithoutButton())
         return MessageAnswer::Closed;
-    }
     const QAbstractButton* clicked = box.clickedButton();
-    if (clicked == box.button(QMessageBox::Yes)) {
+    if (clicked == box.button(QMessageBox::Yes))
         return MessageAnswer::Yes;
-    }
-    if (clicked == box.button(QMessageBox::No)) {
+    if (clicked == box.button(QMessageBox::No))
         return MessageAnswer::No;
-    }
     return MessageAnswer::Closed;
 }
 
-void MessageBoxes::showException(QWidget* parent, const QString& message) {
+void MessageBoxes::showException(QWidget* parent, const QString& message)
+{
     showOkBox(parent, withFullStop(message));
 }
 
-void MessageBoxes::queueAnswer(MessageAnswer answer) {
+void MessageBoxes::queueAnswer(MessageAnswer answer)
+{
     testAnswers().queue.push_back(answer);
 }
 
-QStringList MessageBoxes::shownTexts() {
+QStringList MessageBoxes::shownTexts()
+{
     return testAnswers().shown;
 }
 
-void MessageBoxes::clearForTest() {
+void MessageBoxes::clearForTest()
+{
     testAnswers().queue.clear();
     testAnswers().shown.clear();
 }
 
-QString applicationTitle() {
+QString applicationTitle()
+{
     return titleFromFilePath(QCoreApplication::applicationFilePath());
 }
 
-QString titleFromFilePath(const QString& filePath) {
+QString titleFromFilePath(const QString& filePath)
+{
     QString name = QFileInfo(filePath).fileName();
     const qsizetype stop = name.indexOf(u'.');
-    if (stop >= 0) {
+    if (stop >= 0)
         name.truncate(stop);
-    }
-    if (name.isEmpty()) {
+    if (name.isEmpty())
         return name;
-    }
     return name.front() + name.mid(1).toLower();  // the first letter stays as it is
 }
 
-QString withFullStop(const QString& message) {
-    if (message.isEmpty() || message.back() <= QChar(u'.')) {
+QString withFullStop(const QString& message)
+{
+    if (message.isEmpty() || message.back() <= QChar(u'.'))
         return message;
-    }
     return message + u'.';
 }
 

@@ -17,12 +17,12 @@ constexpr int kFixedFontPixels = 12;
 
 // Where the first character of the edit's text stands, in its parent's coordinates,
 // while the text is not scrolled.
-int textLeftOf(const QLineEdit* edit) {
+int textLeftOf(const QLineEdit* edit)
+{
     QStyleOptionFrame option;
     option.initFrom(edit);
     option.rect = edit->rect();
-    option.lineWidth =
-        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
     option.midLineWidth = 0;
     option.state |= QStyle::State_Sunken;
     option.features = QStyleOptionFrame::None;
@@ -32,7 +32,8 @@ int textLeftOf(const QLineEdit* edit) {
 
 }  // namespace
 
-TPromptForm::TPromptForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::PromptForm>()) {
+TPromptForm::TPromptForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::PromptForm>())
+{
     ui->setupUi(this);
     setFont(calvaro::ui::dialogFont());
     ui->PromptEdit->setFont(calvaro::ui::fixedFont(kFixedFontPixels));
@@ -46,9 +47,8 @@ TPromptForm::TPromptForm(QWidget* parent) : QDialog(parent), ui(std::make_unique
     // The system font may be wider than the one the form was laid out with.
     calvaro::ui::widenToFitCaption(ui->PromptCheck);
     const int wrappedHeight = ui->StaticText2->heightForWidth(ui->StaticText2->width());
-    if (wrappedHeight > ui->StaticText2->height()) {
+    if (wrappedHeight > ui->StaticText2->height())
         ui->StaticText2->resize(ui->StaticText2->width(), wrappedHeight);
-    }
     ui->GameName->adjustSize();
     placeRuler();
     calvaro::ui::fixDialogSize(this);
@@ -56,19 +56,22 @@ TPromptForm::TPromptForm(QWidget* parent) : QDialog(parent), ui(std::make_unique
 
 TPromptForm::~TPromptForm() = default;
 
-void TPromptForm::setRuler(const std::string& ruler) {
+void TPromptForm::setRuler(const std::string& ruler)
+{
     ui->LengthIndicator->setText(calvaro::ui::toQString(ruler));
     placeRuler();
 }
 
-void TPromptForm::placeRuler() {
+void TPromptForm::placeRuler()
+{
     // The ruler's first digit stands under the edit's first character.
     QLabel* ruler = ui->LengthIndicator;
     ruler->adjustSize();
     ruler->move(textLeftOf(ui->PromptEdit), ruler->y());
 }
 
-calvaro::PromptResult TPromptForm::PromptForLongText(const std::string& name, const std::string& text) {
+calvaro::PromptResult TPromptForm::PromptForLongText(const std::string& name, const std::string& text)
+{
     ui->GameName->setText(QStringLiteral("Game: ") + calvaro::ui::toQString(name));
     ui->GameName->adjustSize();
     QLineEdit* edit = ui->PromptEdit;

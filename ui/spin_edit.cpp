@@ -24,7 +24,8 @@ constexpr int kArrowWidth = 15;
 constexpr int kRepeatDelayMs = 400;
 constexpr int kRepeatIntervalMs = 100;
 
-QToolButton* makeArrow(QWidget* parent, Qt::ArrowType type, const char* name) {
+QToolButton* makeArrow(QWidget* parent, Qt::ArrowType type, const char* name)
+{
     auto* arrow = new QToolButton(parent);
     arrow->setObjectName(QString::fromLatin1(name));
     arrow->setArrowType(type);
@@ -39,48 +40,54 @@ QToolButton* makeArrow(QWidget* parent, Qt::ArrowType type, const char* name) {
 }  // namespace
 
 SpinEdit::SpinEdit(QWidget* parent)
-    : QLineEdit(parent),
-      up_(makeArrow(this, Qt::UpArrow, "UpArrow")),
-      down_(makeArrow(this, Qt::DownArrow, "DownArrow")) {
+    : QLineEdit(parent), up_(makeArrow(this, Qt::UpArrow, "UpArrow")),
+      down_(makeArrow(this, Qt::DownArrow, "DownArrow"))
+{
     setTextMargins(0, 0, kArrowWidth, 0);
     // Pressing an arrow puts the focus into the field, as clicking it would.
-    for (QToolButton* arrow : {up_, down_}) {
-        connect(arrow, &QToolButton::pressed, this, [this] { setFocus(Qt::MouseFocusReason); });
-    }
-    connect(up_, &QToolButton::clicked, this, [this] { stepBy(1); });
+    for (QToolButton* arrow : {up_, down_})
+        connect(
+            arrow, &QToolButton::pressed, this, [this] { setFocus(Qt::MouseFocusReason); });
+    connect(
+        up_, &QToolButton::clicked, this, [this] { stepBy(1); });
     connect(down_, &QToolButton::clicked, this, [this] { stepBy(-1); });
 }
 
-int SpinEdit::value() const {
+int SpinEdit::value() const
+{
     return calvaro::read_integer(toBytes(text())).value_or(kMinimum);
 }
 
-void SpinEdit::setValue(long long number) {
+void SpinEdit::setValue(long long number)
+{
     setText(QString::number(std::clamp<long long>(number, kMinimum, kMaximum)));
 }
 
-void SpinEdit::stepBy(int steps) {
+void SpinEdit::stepBy(int steps)
+{
     setValue(static_cast<long long>(value()) + steps);
 }
 
-bool SpinEdit::acceptsTyped(const QString& text) const {
+bool SpinEdit::acceptsTyped(const QString& text) const
+{
     const QString separator = QLocale().decimalPoint();
     for (const QChar c : text) {
         const bool control = c.unicode() < 0x20 || c.unicode() == 0x7F;
         const bool digit = c >= u'0' && c <= u'9';
-        if (!control && !digit && c != u'+' && c != u'-' && !separator.contains(c)) {
+        if (!control && !digit && c != u'+' && c != u'-' && !separator.contains(c))
             return false;
-        }
     }
     return true;
 }
 
-void SpinEdit::refuse() {
+void SpinEdit::refuse()
+{
     QApplication::beep();
     emit characterRefused();
 }
 
-void SpinEdit::keyPressEvent(QKeyEvent* event) {
+void SpinEdit::keyPressEvent(QKeyEvent* event)
+{
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
         stepBy(event->key() == Qt::Key_Up ? 1 : -1);
         event->accept();
@@ -96,7 +103,8 @@ void SpinEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
-void SpinEdit::inputMethodEvent(QInputMethodEvent* event) {
+void SpinEdit::inputMethodEvent(QInputMethodEvent* event)
+{
     if (!acceptsTyped(event->commitString())) {
         refuse();
         event->setCommitString(QString());
@@ -104,26 +112,27 @@ void SpinEdit::inputMethodEvent(QInputMethodEvent* event) {
     QLineEdit::inputMethodEvent(event);
 }
 
-void SpinEdit::focusOutEvent(QFocusEvent* event) {
+void SpinEdit::focusOutEvent(QFocusEvent* event)
+{
     QLineEdit::focusOutEvent(event);
     // Only leaving for another control counts; a message box or another
     // program taking the focus leaves the text as it is.
     const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return;
-    }
     const auto number = calvaro::read_integer(toBytes(text()));
-    if (number && (*number < kMinimum || *number > kMaximum)) {
+    if (number && (*number < kMinimum || *number > kMaximum))
         setValue(*number);
-    }
 }
 
-void SpinEdit::resizeEvent(QResizeEvent* event) {
+void SpinEdit::resizeEvent(QResizeEvent* event)
+{
     QLineEdit::resizeEvent(event);
     placeArrows();
 }
 
-void SpinEdit::placeArrows() {
+void SpinEdit::placeArrows()
+{
     QStyleOptionFrame option;
     initStyleOption(&option);
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);

@@ -17,39 +17,38 @@ constexpr std::array<char16_t, 32> kHighControls = {
 
 constexpr char kUnmappable = '?';
 
-char16_t toChar(unsigned char byte) {
-    if (byte >= 0x80 && byte < 0xA0) {
+char16_t toChar(unsigned char byte)
+{
+    if (byte >= 0x80 && byte < 0xA0)
         return kHighControls[byte - 0x80];
-    }
     return byte;  // ASCII and 0xA0-0xFF are the same as Latin-1
 }
 
-char toByte(char16_t ch) {
-    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) {
+char toByte(char16_t ch)
+{
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
         return static_cast<char>(ch);
-    }
     // What is left of the code page is in the table: its characters of 0x80-0x9F
     // and the controls of the five undefined bytes. Other controls are not ours.
-    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-        if (kHighControls[i] == ch) {
+    for (std::size_t i = 0; i < kHighControls.size(); ++i)
+        if (kHighControls[i] == ch)
             return static_cast<char>(0x80 + i);
-        }
-    }
     return kUnmappable;
 }
 
 }  // namespace
 
-QString toQString(const std::string& bytes) {
+QString toQString(const std::string& bytes)
+{
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* out = text.data();
-    for (unsigned char byte : bytes) {
+    for (unsigned char byte : bytes)
         *out++ = QChar(toChar(byte));
-    }
     return text;
 }
 
-std::string toBytes(const QString& text) {
+std::string toBytes(const QString& text)
+{
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));
     const QChar* in = text.constData();

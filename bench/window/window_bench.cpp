@@ -33,35 +33,33 @@ struct Arguments {
     QString picture;
 };
 
-bool parse(int argc, char** argv, Arguments& args) {
+bool parse(int argc, char** argv, Arguments& args)
+{
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--runs" && i + 1 < argc) {
+        if (arg == "--runs" && i + 1 < argc)
             args.runs = std::atoi(argv[++i]);
-        } else if (arg == "--picture" && i + 1 < argc) {
+        else if (arg == "--picture" && i + 1 < argc)
             args.picture = QString::fromLocal8Bit(argv[++i]);
-        } else {
+        else
             positional.push_back(arg);
-        }
     }
-    if (positional.size() < 2 || positional.size() > 3 || args.runs < 1) {
+    if (positional.size() < 2 || positional.size() > 3 || args.runs < 1)
         return false;
-    }
     args.history = positional[0];
     args.output = positional[1];
-    if (positional.size() == 3) {
+    if (positional.size() == 3)
         args.settings = positional[2];
-    }
     return true;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
     calvaro::ui::Application application(argc, argv);
     Arguments args;
     if (!parse(argc, argv, args)) {

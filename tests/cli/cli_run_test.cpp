@@ -27,9 +27,9 @@ std::string crlf_lines(const std::vector<std::string>& lines)
 const std::string moon_racer =
     crlf_lines({"$info=moonrace,moonracj,", "$bio", "", "Moon Racer (c) 1981 Example Corp.", "", "$end"});
 // Its list with 24 columns and the other settings at their defaults.
-const std::string moon_racer_list_24 = crlf_lines({"\\c,", "MOONRACE,Moon Racer,MOONRACJ,Moon Racer",
-                                                   "\\r\\n(c) 1981 Example Corp", "default,*",
-                                                   "*\\r\\nNo info available"});
+const std::string moon_racer_list_24 =
+    crlf_lines({"\\c,", "MOONRACE,Moon Racer,MOONRACJ,Moon Racer", "\\r\\n(c) 1981 Example Corp", "default,*",
+                "*\\r\\nNo info available"});
 
 // Each file in folder with its bytes ("?" for anything else), sorted.
 std::vector<std::string> folder_contents(const fs::path& folder)
@@ -64,18 +64,24 @@ TEST(CliRun, WritesListsByteForByte)
     const std::string super_edition =
         crlf_lines({"$info=moonrace,moonracj,", "$bio", "", "Moon Racer Super Edition (c) 1981 Example Corp."});
     const std::vector<ListCase> cases = {
-        {"two rows, 24 columns", moon_racer, {"--columns", "24"},
-         moon_racer_list_24},
-        {"one row, 44 columns", moon_racer, {"--columns", "44", "--rows", "1"},
+        {"two rows, 24 columns", moon_racer, {"--columns", "24"}, moon_racer_list_24},
+        {"one row, 44 columns",
+         moon_racer,
+         {"--columns", "44", "--rows", "1"},
          crlf_lines({"\\c,", "MOONRACE,Moon Racer,MOONRACJ,Moon Racer", std::string(12, ' ') + "(c) 1981 Example Corp",
                      "default,*", "*\\r\\nNo info available"})},
-        {"four rows, 16 columns", super_edition, {"--columns", "16", "--rows", "4"},
+        {"four rows, 16 columns",
+         super_edition,
+         {"--columns", "16", "--rows", "4"},
          crlf_lines({"\\c,", "MOONRACE,Moon Racer\\r\\nSuper Edition,MOONRACJ,Moon Racer\\r\\nSuper Edition",
                      "\\r\\n(c) 1981\\r\\nExample Corp", "default,*", "*\\r\\nNo info available"})},
-        {"four rows, 16 columns, centred", super_edition, {"--columns", "16", "--rows", "4", "--center"},
+        {"four rows, 16 columns, centred",
+         super_edition,
+         {"--columns", "16", "--rows", "4", "--center"},
          crlf_lines({"\\c,", "MOONRACE,   Moon Racer\\r\\n Super Edition,MOONRACJ,   Moon Racer\\r\\n Super Edition",
                      "\\r\\n    (c) 1981\\r\\n  Example Corp", "default,*", "*\\r\\nNo info available"})},
-        {"texts as given, empty ones included", moon_racer,
+        {"texts as given, empty ones included",
+         moon_racer,
          {"--header", "\\x", "--footer", "F,\\t", "--pre=", "--post=", "--delimiter=", "--columns=24"},
          crlf_lines({"\\x,F,\\t", "MOONRACE,Moon Racer,MOONRACJ,Moon Racer", "(c) 1981 Example Corp", "default,", ""})},
     };
@@ -136,24 +142,45 @@ TEST(CliRun, RefusalsLeaveEveryFileAsItWas)
         {"columns 81", nullptr, {"--columns", "81", "@/history.dat", "@/list.lcd"}, 2, "--columns"},
         {"columns abc", nullptr, {"--columns", "abc", "@/history.dat", "@/list.lcd"}, 2, "--columns"},
         {"rows 3", nullptr, {"--rows", "3", "@/history.dat", "@/list.lcd"}, 2, "--rows"},
-        {"one column on one row", nullptr, {"--columns", "1", "--rows", "1", "@/history.dat", "@/list.lcd"}, 1,
+        {"one column on one row",
+         nullptr,
+         {"--columns", "1", "--rows", "1", "@/history.dat", "@/list.lcd"},
+         1,
          "calvaro-cli: The LCD is too small for this number of rows!\n"},
-        {"prompt without a terminal", nullptr, {"--prompt", "@/history.dat", "@/list.lcd"}, 2,
+        {"prompt without a terminal",
+         nullptr,
+         {"--prompt", "@/history.dat", "@/list.lcd"},
+         2,
          "--prompt needs a terminal"},
-        {"output folder missing", nullptr, {"@/history.dat", "@/no/such/folder/list.lcd"}, 3,
+        {"output folder missing",
+         nullptr,
+         {"@/history.dat", "@/no/such/folder/list.lcd"},
+         3,
          "/no/such/folder/list.lcd\": No such file or directory"},
-        {"output under a regular file", nullptr, {"@/history.dat", "@/history.dat/list.lcd"}, 3,
+        {"output under a regular file",
+         nullptr,
+         {"@/history.dat", "@/history.dat/list.lcd"},
+         3,
          "/history.dat/list.lcd\": Not a directory"},
-        {"output is the history file", nullptr, {"--force", "@/history.dat", "@/history.dat"}, 3,
+        {"output is the history file",
+         nullptr,
+         {"--force", "@/history.dat", "@/history.dat"},
+         3,
          "it is the history file itself"},
         {"output links to the history file",
          [](TempDir& dir) { fs::create_symlink(dir.file("history.dat"), dir.file("link.lcd")); },
-         {"--force", "@/history.dat", "@/link.lcd"}, 3, "it is the history file itself"},
-        {"settings file missing", nullptr, {"--settings", "@/calvaro.INI", "@/history.dat", "@/list.lcd"}, 3,
-         "Cannot read the settings file \"" },
+         {"--force", "@/history.dat", "@/link.lcd"},
+         3,
+         "it is the history file itself"},
+        {"settings file missing",
+         nullptr,
+         {"--settings", "@/calvaro.INI", "@/history.dat", "@/list.lcd"},
+         3,
+         "Cannot read the settings file \""},
         {"settings file without a row count",
          [](TempDir& dir) { write_file(dir.file("calvaro.INI"), "[Default]\r\nLCD lines=3\r\n"); },
-         {"--settings", "@/calvaro.INI", "@/history.dat", "@/list.lcd"}, 1,
+         {"--settings", "@/calvaro.INI", "@/history.dat", "@/list.lcd"},
+         1,
          "calvaro-cli: Please select the number of LCD rows!\n"},
     };
     for (const RefusalCase& c : cases) {
@@ -194,16 +221,16 @@ TEST(CliRun, ForceOverwritesAnExistingList)
     write_file(dir.file("list.lcd"), "old list\r\n");
     const CliOutcome run = run_cli({"--force", "--columns", "24", dir.file("history.dat"), dir.file("list.lcd")});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(read_file(dir.file("list.lcd")),
-              moon_racer_list_24);
+    EXPECT_EQ(read_file(dir.file("list.lcd")), moon_racer_list_24);
 }
 
 TEST(CliRun, SettingsFileGivesEverySettingButPrompting)
 {
     TempDir dir;
     write_file(dir.file("history.dat"), moon_racer);
-    write_file(dir.file("calvaro.INI"), "[Default]\r\nHistPath=" + dir.file("history.dat") + "\r\nLCDPath=" +
-                                            dir.file("list.lcd") + "\r\nHeader=H\r\nFooter=F\r\nDefPre=P\r\n"
+    write_file(dir.file("calvaro.INI"), "[Default]\r\nHistPath=" + dir.file("history.dat") +
+                                            "\r\nLCDPath=" + dir.file("list.lcd") +
+                                            "\r\nHeader=H\r\nFooter=F\r\nDefPre=P\r\n"
                                             "DefPost=Q\r\nShared=|\r\nLCD length=10\r\nLCD lines=4\r\n"
                                             "Center=1\r\nPrompt=1\r\n");
     // Prompt=1 is not taken: the too-long copyright text is cut without asking.
@@ -216,8 +243,8 @@ TEST(CliRun, SettingsFileGivesEverySettingButPrompting)
     const CliOutcome overridden = run_cli({"--settings", dir.file("calvaro.INI"), "--no-center", "--rows", "2",
                                            "--columns", "24", "--header", "\\c", dir.file("history.dat"), "-"});
     EXPECT_EQ(overridden.status, 0) << overridden.err;
-    EXPECT_EQ(overridden.out, crlf_lines({"\\c,F", "MOONRACE,Moon Racer,MOONRACJ,Moon Racer",
-                                          "|(c) 1981 Example Corp", "default,P", "Q"}));
+    EXPECT_EQ(overridden.out, crlf_lines({"\\c,F", "MOONRACE,Moon Racer,MOONRACJ,Moon Racer", "|(c) 1981 Example Corp",
+                                          "default,P", "Q"}));
 }
 
 }  // namespace

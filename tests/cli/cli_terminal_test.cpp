@@ -43,8 +43,7 @@ TEST(CliTerminal, ForceAsksNothing)
 {
     TempDir dir;
     write_file(dir.file("list.lcd"), "old list\r\n");
-    const TerminalOutcome run =
-        run_cli_on_terminal({"-f", CALVARO_EXAMPLES "/history.dat", dir.file("list.lcd")}, {});
+    const TerminalOutcome run = run_cli_on_terminal({"-f", CALVARO_EXAMPLES "/history.dat", dir.file("list.lcd")}, {});
     EXPECT_TRUE(run.finished);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.screen.find("overwrite"), std::string::npos) << run.screen;
@@ -71,10 +70,13 @@ TEST(CliTerminal, PromptTakesEditsByteForByteAndKeepsOnEnter)
 {
     TempDir dir;
     write_file(dir.file("history.dat"), two_entries);
-    const TerminalOutcome run = run_cli_on_terminal(
-        {"--prompt", dir.file("history.dat"), dir.file("list.lcd")},
-        {{choice, "e\n"}, {"> ", "Caf\xe9 Walker, 2\n"}, {choice, "\n"},  // first entry
-         {choice, "E\n"}, {"> ", "\n"}, {choice, "k\n"}});                // second entry
+    const TerminalOutcome run = run_cli_on_terminal({"--prompt", dir.file("history.dat"), dir.file("list.lcd")},
+                                                    {{choice, "e\n"},
+                                                     {"> ", "Caf\xe9 Walker, 2\n"},
+                                                     {choice, "\n"},  // first entry
+                                                     {choice, "E\n"},
+                                                     {"> ", "\n"},
+                                                     {choice, "k\n"}});  // second entry
     ASSERT_TRUE(run.finished) << run.screen;
     EXPECT_EQ(run.status, 0) << run.screen;
     EXPECT_NE(run.screen.find("Game: STARWALK\r\n"), std::string::npos) << run.screen;

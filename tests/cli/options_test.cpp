@@ -40,8 +40,8 @@ TEST(CommandLine, TwoPathsAloneGiveTheDefaults)
 TEST(CommandLine, TextsAreTakenAsTypedWithTheirBackslashes)
 {
     const ParseResult result =
-        parse({"--header", "\\x\\n", "--footer=", "--pre", "a,b", "--post", "\\r\\n\xe9", "--delimiter=-",
-               "--columns", "080", "--rows", "4", "--center", "--prompt", "-f", "-q", "in", "-"});
+        parse({"--header", "\\x\\n", "--footer=", "--pre", "a,b", "--post", "\\r\\n\xe9", "--delimiter=-", "--columns",
+               "080", "--rows", "4", "--center", "--prompt", "-f", "-q", "in", "-"});
     ASSERT_TRUE(result.command) << result.err;
     const ConversionSettings settings = result.command->settings();
     EXPECT_EQ(settings.Header, "\\x\\n");
@@ -61,11 +61,20 @@ TEST(CommandLine, TextsAreTakenAsTypedWithTheirBackslashes)
 TEST(CommandLine, BadUsageExitsWithTwoAndSaysWhy)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"--columns", "0", "h", "o"},    {"--columns", "81", "h", "o"},  {"--columns", "abc", "h", "o"},
-        {"--columns", "-5", "h", "o"},   {"--columns", "0x10", "h", "o"}, {"--columns", "1.5", "h", "o"},
-        {"--columns", "", "h", "o"},     {"--rows", "3", "h", "o"},       {"--rows", "0", "h", "o"},
-        {"h"},                           {},                              {"--bogus", "h", "o"},
-        {"--center", "--no-center", "h", "o"}, {"h", "o", "extra"},
+        {"--columns", "0", "h", "o"},
+        {"--columns", "81", "h", "o"},
+        {"--columns", "abc", "h", "o"},
+        {"--columns", "-5", "h", "o"},
+        {"--columns", "0x10", "h", "o"},
+        {"--columns", "1.5", "h", "o"},
+        {"--columns", "", "h", "o"},
+        {"--rows", "3", "h", "o"},
+        {"--rows", "0", "h", "o"},
+        {"h"},
+        {},
+        {"--bogus", "h", "o"},
+        {"--center", "--no-center", "h", "o"},
+        {"h", "o", "extra"},
     };
     for (const auto& args : cases) {
         std::string shown;

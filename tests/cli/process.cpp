@@ -2,8 +2,8 @@
 
 #include "support/temp_dir.hpp"
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <stdexcept>
 
 #include <fcntl.h>

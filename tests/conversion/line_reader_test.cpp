@@ -37,9 +37,19 @@ const LineCase kLineCases[] = {
     {"last line without end", "a\nlast", {"a", "last"}},
     {"lone cr dropped", "a\rb\n\rc\r", {"ab", "c"}},
     {"cr cr lf", "x\r\r\ny", {"x", "y"}},
-    {"ctrl-z ends the line's text and passes over the rest", "ab\x1a" "cd\nef\n", {"ab", "ef"}},
-    {"ctrl-z at a line start ends the input", "ab\n\x1a" "cd\nef\n", {"ab"}},
-    {"second ctrl-z in a line ends the input", "ab\x1a" "cd\x1a" "ef\ngh\n", {"ab"}},
+    {"ctrl-z ends the line's text and passes over the rest",
+     "ab\x1a"
+     "cd\nef\n",
+     {"ab", "ef"}},
+    {"ctrl-z at a line start ends the input",
+     "ab\n\x1a"
+     "cd\nef\n",
+     {"ab"}},
+    {"second ctrl-z in a line ends the input",
+     "ab\x1a"
+     "cd\x1a"
+     "ef\ngh\n",
+     {"ab"}},
     {"ctrl-z then line feed", "ab\x1a\ncd", {"ab", "cd"}},
     {"ctrl-z as the last byte", "ab\x1a", {"ab"}},
     {"nul and high bytes kept", std::string("a\0b\xff\x80\n", 6), {std::string("a\0b\xff\x80", 5)}},
@@ -50,11 +60,9 @@ const LineCase kLineCases[] = {
 
 TEST(LineReader, ReadsLinesByTheHistoryRulesWhateverTheBufferSize)
 {
-    for (const auto& c : kLineCases) {
-        for (std::size_t buffer : {1u, 2u, 3u, 7u, 4096u}) {
+    for (const auto& c : kLineCases)
+        for (std::size_t buffer : {1u, 2u, 3u, 7u, 4096u})
             EXPECT_EQ(lines_of(c.bytes, buffer), c.lines) << c.name << ", buffer " << buffer;
-        }
-    }
 }
 
 TEST(LineReader, HeadKeepsOnlyWhatIsAskedAndTheRestCanBeReadOrSkipped)

@@ -14,12 +14,12 @@ TEST(RowLayout, FourRowSplit)
     const Case cases[] = {
         {"Moon Racer Super Edition", 16, "Moon Racer", "Super Edition"},
         {"exactly16chars!!", 16, "exactly16chars!!", ""},
-        {"ab  cd efghijklmnop", 4, "ab ", "cd efghijklmnop"},   // two blanks: split at the later
-        {"abcd efgh", 4, "abcd", " efgh"},                         // no blank in 2..width: cut at width
-        {"abc  efgh", 4, "abc", " efgh"},                          // blanks at width and width + 1
-        {"abcdefgh ij", 4, "abcd", "efgh ij"},                     // no blank in 2..width
-        {" abcdefgh", 4, " abc", "defgh"},                         // a blank at position 1 does not count
-        {"a b c d e f g h i", 3, "a", "b c d e f g h i"},          // row 2 is not split again
+        {"ab  cd efghijklmnop", 4, "ab ", "cd efghijklmnop"},  // two blanks: split at the later
+        {"abcd efgh", 4, "abcd", " efgh"},                     // no blank in 2..width: cut at width
+        {"abc  efgh", 4, "abc", " efgh"},                      // blanks at width and width + 1
+        {"abcdefgh ij", 4, "abcd", "efgh ij"},                 // no blank in 2..width
+        {" abcdefgh", 4, " abc", "defgh"},                     // a blank at position 1 does not count
+        {"a b c d e f g h i", 3, "a", "b c d e f g h i"},      // row 2 is not split again
         {"", 4, "", ""},
     };
     for (const auto& c : cases) {
@@ -41,7 +41,11 @@ TEST(RowLayout, CentringPerMode)
     };
     const Case cases[] = {
         {RowMode::Four, 16, false, "Moon Racer Super Edition", "(c) X", {"Moon Racer", "Super Edition", "(c) X", ""}},
-        {RowMode::Four, 16, true, "Moon Racer Super Edition", "(c) X",
+        {RowMode::Four,
+         16,
+         true,
+         "Moon Racer Super Edition",
+         "(c) X",
          {"   Moon Racer", " Super Edition", "     (c) X", ""}},
         {RowMode::Two, 10, true, "abcde", "", {"  abcde", "", "     ", ""}},  // an empty row 1 is centred too
         {RowMode::Two, 10, false, "abcde", "", {"abcde", "", "", ""}},

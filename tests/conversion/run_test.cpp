@@ -24,9 +24,8 @@ class Run : public calvaro::test::ConversionTest {};
 TEST_F(Run, TheWorkedExample)
 {
     host.settings.LCDLength = 24;
-    EXPECT_EQ(convert(kMoonRacer),
-              "\\c,\r\nMOONRACE,Moon Racer,MOONRACJ,Moon Racer\r\n\\r\\n(c) 1981 Example Corp\r\n"
-              "default,*\r\n*\\r\\nNo info available\r\n");
+    EXPECT_EQ(convert(kMoonRacer), "\\c,\r\nMOONRACE,Moon Racer,MOONRACJ,Moon Racer\r\n\\r\\n(c) 1981 Example Corp\r\n"
+                                   "default,*\r\n*\\r\\nNo info available\r\n");
     host.settings.LCDLength = 44;
     host.settings.RowMode = RowMode::One;
     EXPECT_EQ(convert(kMoonRacer),
@@ -45,37 +44,29 @@ TEST_F(Run, RecordsAndNames)
     const Case cases[] = {
         {"no biography gives header and default entry only", "$info=a,\nsome text\n", ""},
         {"bio before any names line", "$bio\nT (c) M.\n", "\r\n|(c) M\r\n"},
-        {"two bios share the names", "$info=a,\n$bio\nT (c) M.\n$bio\nU (c) N.\n", "A,T\r\n|(c) M\r\nA,U\r\n|(c) N\r\n"},
+        {"two bios share the names", "$info=a,\n$bio\nT (c) M.\n$bio\nU (c) N.\n",
+         "A,T\r\n|(c) M\r\nA,U\r\n|(c) N\r\n"},
         {"no mark: never cut", "$info=a,\n$bio\n" + std::string(50, 'x') + "\n",
          "A," + std::string(50, 'x') + "\r\n|No mfg/vendor info\r\n"},
         {"names line taken as the biography line keeps the earlier names",
-         "$info=a,\n$bio\n\n$info=b,\n$bio\nT (c) M.\n",
-         "A,$info=b,\r\n|No mfg/vendor info\r\nA,T\r\n|(c) M\r\n"},
+         "$info=a,\n$bio\n\n$info=b,\n$bio\nT (c) M.\n", "A,$info=b,\r\n|No mfg/vendor info\r\nA,T\r\n|(c) M\r\n"},
         {"$INFO is not a names line", "$INFO=b,\n$bio\nT (c) M.\n", "\r\n|(c) M\r\n"},
         {"ctrl-z on its own line before the biography line", "$info=a,\n$bio\n\x1a\nT (c) M.\n$bio\nU (c) N.\n",
          "A,T\r\n|(c) M\r\nA,U\r\n|(c) N\r\n"},
         {"file ends while looking for the biography line", "$info=a,\n$bio\nT (c) M.\n$bio\n\n\n", "A,T\r\n|(c) M\r\n"},
         {"ctrl-z ends the input", "$info=a,\n$bio\nT (c) M.\n\x1a$bio\nU (c) N.\n", "A,T\r\n|(c) M\r\n"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
         EXPECT_EQ(convert(c.history), "H,\r\n" + c.entries + "default,*\r\n*\\r\\nNo info available\r\n") << c.name;
-    }
 }
 
 TEST_F(Run, ProgressAndRuler)
 {
     convert("$info=a,b,\n$bio\nT (c) M.\n$info=\n$bio\nU (c) N.\n");
     const std::vector<std::string> expected{
-        "what: Processing",
-        "count: 0 records created",
-        "show progress",
-        "ruler: 1234567890123456789!",
-        "what: Processing A",
-        "count: 1 records created",
-        "what: Processing ",
-        "count: 2 records created",
-        "what: Processing finished!",
-        "count: 2 records created",
+        "what: Processing",           "count: 0 records created", "show progress",     "ruler: 1234567890123456789!",
+        "what: Processing A",         "count: 1 records created", "what: Processing ", "count: 2 records created",
+        "what: Processing finished!", "count: 2 records created",
     };
     EXPECT_EQ(host.events, expected);
     EXPECT_EQ(host.repaints, 4);
@@ -98,7 +89,8 @@ TEST_F(Run, RefusalsComeInOrderBeforeAnyFileIsTouched)
          "error: The history.dat file does not exist!"},
         {"history path is a folder", dir.file("folder"), dir.file("old.lcd"), RowMode::Two, 20,
          "error: The history.dat file does not exist!"},
-        {"empty history path", "", dir.file("old.lcd"), RowMode::Two, 20, "error: The history.dat file does not exist!"},
+        {"empty history path", "", dir.file("old.lcd"), RowMode::Two, 20,
+         "error: The history.dat file does not exist!"},
         {"no list path", dir.file("history.dat"), "", RowMode::Two, 20, "error: No output file path specified!"},
         {"no row count", dir.file("history.dat"), dir.file("old.lcd"), std::nullopt, 20,
          "error: Please select the number of LCD rows!"},
@@ -127,8 +119,8 @@ TEST_F(Run, OverwriteQuestion)
     EXPECT_EQ(run_conversion(host), RunOutcome::Declined);
     EXPECT_EQ(read_file(host.settings.LCDPath), "old");
     EXPECT_FALSE(host.progress_shown);
-    EXPECT_EQ(host.events, std::vector<std::string>{
-                               "question: The file \"list.lcd\" already exists, is it OK to overwrite it?"});
+    EXPECT_EQ(host.events,
+              std::vector<std::string>{"question: The file \"list.lcd\" already exists, is it OK to overwrite it?"});
 
     EXPECT_EQ(run_conversion(host), RunOutcome::Done);
     EXPECT_NE(read_file(host.settings.LCDPath), "old");

@@ -190,11 +190,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     check(host.ruler.size() == static_cast<std::size_t>(limit) && host.ruler.back() == '!', "the ruler");
     bool prompting = prompt_at_start;
-    for (const auto& event : host.events) {
+    for (const auto& event : host.events)
         if (starts_with(event, "prompt: "))
             check(prompting, "a prompt while prompting was off");
         else if (event == "untick prompt")
             prompting = false;
-    }
     return 0;
 }

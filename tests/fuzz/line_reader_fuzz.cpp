@@ -32,10 +32,9 @@ public:
                 return line;
             if (c == kCtrlZ) {
                 // Pass over the rest up to the line feed, stopping in front of a Ctrl-Z.
-                while (at_ < bytes_.size() && bytes_[at_] != kCtrlZ) {
+                while (at_ < bytes_.size() && bytes_[at_] != kCtrlZ)
                     if (bytes_[at_++] == '\n')
                         break;
-                }
                 return line;
             }
             if (c != '\r')

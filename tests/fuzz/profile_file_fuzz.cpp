@@ -23,7 +23,7 @@ using calvaro::ProfileFile;
 
 namespace {
 
-const char* const kKeys[] = {"HistPath", "LCDPath", "Header",    "Footer", "DefPre", "DefPost",
+const char* const kKeys[] = {"HistPath", "LCDPath",    "Header",    "Footer", "DefPre", "DefPost",
                              "Shared",   "LCD length", "LCD lines", "Center", "Prompt", "center"};
 const char* const kSections[] = {"Default", "default", "DEFAULT", "Other"};
 
@@ -61,10 +61,12 @@ std::string_view trimmed(std::string_view s)
 
 bool same_name(std::string_view a, std::string_view b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-        return up(x) == up(y);
-    });
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](char x, char y) {
+            auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+            return up(x) == up(y);
+        });
 }
 
 // Only the key's line changed, or the key's line (and its section) was added.

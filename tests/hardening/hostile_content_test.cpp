@@ -50,15 +50,15 @@ TEST_F(HostileContent, NulAndHighBytesAreKeptByteForByteInEveryPlace)
     s.DefPost = nul;
     s.Shared = nul + "|" + nul;
     s.LCDLength = 200;
-    const std::string history = nul + "$info=skipped,\n"      // not a names line: it starts with NUL
+    const std::string history = nul + "$info=skipped,\n"              // not a names line: it starts with NUL
                                 + "$info" + nul + bytes + ",\xff,\n"  // the sixth character is passed over
                                 + "$bio\n" + nul + "\n"               // a NUL alone is a biography line
                                 + "$bio\n" + front + " (c)" + back + "\xff\n";
-    const std::string expected = nul + "H\xff,\x80" + nul + "\r\n"                                  //
-                                 + bytes + "," + nul + ",\xff," + nul + "\r\n"                      //
-                                 + s.Shared + "No mfg/vendor info\r\n"                              //
-                                 + bytes + "," + front + ",\xff," + front + "\r\n"                  //
-                                 + s.Shared + "(c)" + back + "\r\n"                                 //
+    const std::string expected = nul + "H\xff,\x80" + nul + "\r\n"                  //
+                                 + bytes + "," + nul + ",\xff," + nul + "\r\n"      //
+                                 + s.Shared + "No mfg/vendor info\r\n"              //
+                                 + bytes + "," + front + ",\xff," + front + "\r\n"  //
+                                 + s.Shared + "(c)" + back + "\r\n"                 //
                                  + "default,\xfe" + nul + "\r\n" + nul + "\r\n";
     EXPECT_EQ(convert(history), expected);
     EXPECT_EQ(host.progress_count, "2 records created");
@@ -88,8 +88,7 @@ TEST_F(HostileContent, AHugeFileWithoutALineFeedIsPassedOverInLittleMemory)
     const PeakMeter meter;
     EXPECT_EQ(calvaro::run_conversion(host), RunOutcome::Done);
     EXPECT_LT(meter.growth(), 4 * kMiB);
-    EXPECT_EQ(read_file(host.settings.LCDPath),
-              list_of("HUGE,Huge Game\r\n\\r\\n(c) 2000 Maker\r\n"));
+    EXPECT_EQ(read_file(host.settings.LCDPath), list_of("HUGE,Huge Game\r\n\\r\\n(c) 2000 Maker\r\n"));
 }
 
 // The names line of an entry is written in pieces: memory holds the names, not
@@ -107,8 +106,8 @@ TEST_F(HostileContent, ANamesLineWith100000Names)
             line += (i > 0 ? ",N" : "N") + std::to_string(i) + "," + description;
         return line + "\r\n";
     };
-    const std::string expected = list_of(names_with(title) + "\\r\\n(c) Maker\r\n" + names_with("Second") +
-                                         "\\r\\nNo mfg/vendor info\r\n");
+    const std::string expected =
+        list_of(names_with(title) + "\\r\\n(c) Maker\r\n" + names_with("Second") + "\\r\\nNo mfg/vendor info\r\n");
     write_file(host.settings.HistPath, names_line + "\n$bio\n" + title + " (c) Maker.\n$bio\nSecond\n");
     const PeakMeter meter;
     EXPECT_EQ(calvaro::run_conversion(host), RunOutcome::Done);
@@ -140,7 +139,7 @@ TEST_F(HostileContent, ACtrlZInEveryPosition)
     const std::string lines[] = {
         "$info=alpha,beta,\n",
         "$bio\r\n",
-        "\n",                               // read while looking for the biography line
+        "\n",                              // read while looking for the biography line
         "Alpha Game (c) 1982 Maker.\r\n",  // the biography line
         "More text.\n",
         "$end\n",
@@ -172,7 +171,6 @@ TEST_F(HostileContent, ACtrlZInEveryPosition)
         EXPECT_EQ(convert(history.substr(0, at) + z + history.substr(at)), expected) << "Ctrl-Z at " << at;
         EXPECT_EQ(host.progress_count, expected_count) << "Ctrl-Z at " << at;
     }
-    EXPECT_EQ(convert(history),
-              list_of("ALPHA,Alpha Game,BETA,Alpha Game\r\n\\r\\n(c) 1982 Maker\r\n"
-                      "GAMMA,Gamma without a mark\r\n\\r\\nNo mfg/vendor info\r\n"));
+    EXPECT_EQ(convert(history), list_of("ALPHA,Alpha Game,BETA,Alpha Game\r\n\\r\\n(c) 1982 Maker\r\n"
+                                        "GAMMA,Gamma without a mark\r\n\\r\\nNo mfg/vendor info\r\n"));
 }

@@ -70,8 +70,7 @@ public:
               ::close(fd);
               return bytes;
           }))
-    {
-    }
+    {}
 
     ~PipeReader()
     {
@@ -113,9 +112,9 @@ TEST_F(NonRegularFiles, AHistoryPathThatNamesNoRegularFileCountsAsNoFile)
     fs::create_symlink("folder", dir.file("link-to-folder"));
     fs::create_symlink("nowhere", dir.file("dangling-link"));
 
-    for (const std::string& path : {dir.file("folder"), std::string("/dev/zero"), dir.file("fifo"), dir.file("socket"),
-                                   dir.file("link-to-zero"), dir.file("link-to-fifo"), dir.file("link-to-folder"),
-                                   dir.file("dangling-link")}) {
+    for (const std::string& path :
+         {dir.file("folder"), std::string("/dev/zero"), dir.file("fifo"), dir.file("socket"), dir.file("link-to-zero"),
+          dir.file("link-to-fifo"), dir.file("link-to-folder"), dir.file("dangling-link")}) {
         host.events.clear();
         host.settings.HistPath = path;
         EXPECT_EQ(calvaro::run_conversion(host), RunOutcome::Refused) << path;

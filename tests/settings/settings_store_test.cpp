@@ -56,9 +56,10 @@ TEST_F(SettingsStoreTest, LoadReadsEachKeyOrItsDefault)
         {"[Default]\nLCD lines=four\n", {}},
         {"[Default]\nCenter=2\nPrompt=-1\n", changed([](ConversionSettings& s) { s.Center = s.Prompt = true; })},
         {"[Default]\nCenter=0\nPrompt=yes\n", {}},
-        {"[default]\nheader=\nFOOTER = \"  f  \"\n",
-         changed([](ConversionSettings& s) { s.Header = "";
-             s.Footer = "  f  "; })},
+        {"[default]\nheader=\nFOOTER = \"  f  \"\n", changed([](ConversionSettings& s) {
+             s.Header = "";
+             s.Footer = "  f  ";
+         })},
         {earlier_file, changed([](ConversionSettings& s) {
              s = {"old.dat", "old.lcd", "H", "F", "P", "Q", "S", 33, RowMode::Four, true, true};
          })},
@@ -74,8 +75,8 @@ TEST_F(SettingsStoreTest, LoadReadsEachKeyOrItsDefault)
 
 TEST_F(SettingsStoreTest, SaveWritesAllKeysInOrder)
 {
-    const ConversionSettings settings{"C:\\hist\\history.dat", "", "\\c", "", "*", "*\\r\\nNo info", "\\r\\n",
-                                      95, RowMode::One, true, false};
+    const ConversionSettings settings{
+        "C:\\hist\\history.dat", "", "\\c", "", "*", "*\\r\\nNo info", "\\r\\n", 95, RowMode::One, true, false};
     save_settings(path("a.INI"), settings);
     EXPECT_EQ(get(path("a.INI")),
               "[Default]\r\nHistPath=C:\\hist\\history.dat\r\nLCDPath=\r\nHeader=\\c\r\nFooter=\r\nDefPre=*\r\n"

@@ -5,10 +5,9 @@ namespace calvaro::test {
 std::vector<std::string> FakeHost::events_starting(const std::string& prefix) const
 {
     std::vector<std::string> out;
-    for (const auto& e : events) {
+    for (const auto& e : events)
         if (e.rfind(prefix, 0) == 0)
             out.push_back(e);
-    }
     return out;
 }
 

@@ -25,11 +25,11 @@ namespace {
 enum class Close { OkButton, EnterKey, CancelButton, EscapeKey, CloseBox };
 
 template <typename T>
-T* control(QWidget& form, const char* name) {
+T* control(QWidget& form, const char* name)
+{
     T* found = form.findChild<T*>(QString::fromLatin1(name));
-    if (found == nullptr) {
+    if (found == nullptr)
         qFatal("the form has no %s", name);
-    }
     return found;
 }
 
@@ -41,18 +41,19 @@ struct SeenPrompt {
 
 // Runs the prompt; `user` acts on the open dialog as soon as its event loop runs.
 calvaro::PromptResult prompt(TPromptForm& form, const std::string& name, const std::string& text,
-                             const std::function<void(TPromptForm&)>& user, SeenPrompt* seen = nullptr) {
+                             const std::function<void(TPromptForm&)>& user, SeenPrompt* seen = nullptr)
+{
     QTimer::singleShot(0, &form, [&form, user, seen] {
-        if (seen != nullptr) {
+        if (seen != nullptr)
             *seen = {form.isVisible(), control<QLabel>(form, "GameName")->text(),
                      control<QLineEdit>(form, "PromptEdit")->text()};
-        }
         user(form);
     });
     return form.PromptForLongText(name, text);
 }
 
-void close(TPromptForm& form, Close how) {
+void close(TPromptForm& form, Close how)
+{
     QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &form;
     switch (how) {
     case Close::OkButton: QTest::mouseClick(control<QPushButton>(form, "BitBtn1"), Qt::LeftButton); break;
@@ -63,54 +64,54 @@ void close(TPromptForm& form, Close how) {
     }
 }
 
-std::function<void(TPromptForm&)> closeWith(Close how) {
+std::function<void(TPromptForm&)> closeWith(Close how)
+{
     return [how](TPromptForm& form) { close(form, how); };
 }
 
-void setTick(TPromptForm& form, bool ticked) {
+void setTick(TPromptForm& form, bool ticked)
+{
     auto* check = control<QCheckBox>(form, "PromptCheck");
-    if (check->isChecked() != ticked) {
+    if (check->isChecked() != ticked)
         QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
-    }
 }
 
 // The leftmost column, in form coordinates, holding ink of text drawn in `ink`
 // colour inside `area` of the picture.
-int firstInkColumn(const QImage& picture, const QRect& area, QRgb ink) {
+int firstInkColumn(const QImage& picture, const QRect& area, QRgb ink)
+{
     const int background = qGray(picture.pixel(area.right(), area.top()));
     const int inkGray = qGray(ink);
     for (int x = area.left(); x <= area.right(); ++x) {
         for (int y = area.top(); y <= area.bottom(); ++y) {
             const int gray = qGray(picture.pixel(x, y));
-            if (2 * std::abs(background - gray) > std::abs(background - inkGray)) {
+            if (2 * std::abs(background - gray) > std::abs(background - inkGray))
                 return x;
-            }
         }
     }
     return -1;
 }
 
 // Controls whose caption is cut off at the present fonts.
-QStringList clippedCaptions(QWidget& form) {
+QStringList clippedCaptions(QWidget& form)
+{
     QStringList clipped;
     for (QWidget* widget : form.findChildren<QWidget*>()) {
-        if (widget->objectName().isEmpty()) {
+        if (widget->objectName().isEmpty())
             continue;
-        }
         bool fits = true;
         if (auto* button = qobject_cast<QPushButton*>(widget)) {
             // The style's minimum button width is no caption width: measure the picture
             // and the text with the button's margins.
             const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
             const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
-            const int needed = button->fontMetrics().horizontalAdvance(button->text())
-                               + button->iconSize().width() + 4 + 2 * (margin + frame);
+            const int needed = button->fontMetrics().horizontalAdvance(button->text()) + button->iconSize().width() +
+                               4 + 2 * (margin + frame);
             fits = needed <= button->width() && button->sizeHint().height() <= button->height();
         } else if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && label->wordWrap()) {
             fits = label->heightForWidth(label->width()) <= label->height();
         } else if (label != nullptr || qobject_cast<QCheckBox*>(widget) != nullptr) {
-            fits = widget->sizeHint().width() <= widget->width()
-                   && widget->sizeHint().height() <= widget->height() + 4;
+            fits = widget->sizeHint().width() <= widget->width() && widget->sizeHint().height() <= widget->height() + 4;
         }
         if (!fits) {
             clipped << QString("%1 is %2x%3, needs %4x%5")
@@ -132,7 +133,8 @@ class DialogsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void promptFormHasItsControls() {
+    void promptFormHasItsControls()
+    {
         TPromptForm form;
         QCOMPARE(form.objectName(), QString("PromptForm"));
         QCOMPARE(form.windowTitle(), QString("Game description/copyright too long!"));
@@ -147,9 +149,8 @@ private slots:
         QVERIFY(control<QPushButton>(form, "BitBtn1")->isDefault());
         QCOMPARE(control<QPushButton>(form, "BitBtn2")->text(), QString("Cancel"));
         const QFontMetrics editFont(control<QLineEdit>(form, "PromptEdit")->font());
-        for (QChar ch : QString("W.M!1 ~")) {
+        for (QChar ch : QString("W.M!1 ~"))
             QCOMPARE(editFont.horizontalAdvance(ch), editFont.horizontalAdvance(u'i'));  // fixed pitch
-        }
         QVERIFY(!control<QPushButton>(form, "BitBtn1")->icon().pixmap(18).isNull());
         QVERIFY(!control<QPushButton>(form, "BitBtn2")->icon().pixmap(18).isNull());
         QCOMPARE(control<QLabel>(form, "LengthIndicator")->text(), QString("123456789012345678901234567890123456789^"));
@@ -168,7 +169,8 @@ private slots:
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("; ")));
     }
 
-    void promptClosesWithTheUsersChoice_data() {
+    void promptClosesWithTheUsersChoice_data()
+    {
         QTest::addColumn<Close>("how");
         QTest::addColumn<bool>("tick");
         QTest::addColumn<bool>("ok");
@@ -177,18 +179,17 @@ private slots:
             Close how;
             bool ok;
         } ways[] = {
-            {"OK", Close::OkButton, true},         {"Enter", Close::EnterKey, true},
+            {"OK", Close::OkButton, true},          {"Enter", Close::EnterKey, true},
             {"Cancel", Close::CancelButton, false}, {"Escape", Close::EscapeKey, false},
             {"close box", Close::CloseBox, false},
         };
-        for (const auto& way : ways) {
-            for (bool tick : {false, true}) {
+        for (const auto& way : ways)
+            for (bool tick : {false, true})
                 QTest::addRow("%s%s", way.name, tick ? ", don't prompt again" : "") << way.how << tick << way.ok;
-            }
-        }
     }
 
-    void promptClosesWithTheUsersChoice() {
+    void promptClosesWithTheUsersChoice()
+    {
         QFETCH(Close, how);
         QFETCH(bool, tick);
         QFETCH(bool, ok);
@@ -211,7 +212,8 @@ private slots:
         QVERIFY(!form.isVisible());
     }
 
-    void checkBoxKeepsItsStateBetweenShowings() {
+    void checkBoxKeepsItsStateBetweenShowings()
+    {
         TPromptForm form;
         auto tickThenCancel = [](TPromptForm& f) {
             setTick(f, true);
@@ -228,7 +230,8 @@ private slots:
         QVERIFY(!prompt(form, "e", "fifth", closeWith(Close::OkButton)).dont_prompt_again);
     }
 
-    void editLongerThanTheRulerIsAcceptedUnchanged() {
+    void editLongerThanTheRulerIsAcceptedUnchanged()
+    {
         TPromptForm form;
         form.setRuler("1234567890123456789!");
         auto typeThenOk = [](TPromptForm& f) {
@@ -242,11 +245,11 @@ private slots:
         QCOMPARE(result.text, std::string("Star Blitz (c) 1981 Example Corp. and more"));
     }
 
-    void longTextsAndEveryByteComeBackWhole() {
+    void longTextsAndEveryByteComeBackWhole()
+    {
         std::string text;
-        for (int i = 0; i < 40000; ++i) {
+        for (int i = 0; i < 40000; ++i)
             text.push_back(static_cast<char>(0x20 + i % 0xE0));  // every byte from 0x20 to 0xFF
-        }
         TPromptForm form;
         const auto result = prompt(form, "long", text, closeWith(Close::OkButton));
         QVERIFY(result.ok);
@@ -254,7 +257,8 @@ private slots:
         QVERIFY(result.text == text);
     }
 
-    void rulerShowsTheGivenTextUnderTheFirstCharacter() {
+    void rulerShowsTheGivenTextUnderTheFirstCharacter()
+    {
         TPromptForm form;
         form.setRuler("123456789!");
         auto* ruler = control<QLabel>(form, "LengthIndicator");
@@ -269,9 +273,8 @@ private slots:
         // A text far wider than the field opens showing its start, and its first
         // character stands in the column of the ruler's first digit.
         std::string text;
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < 10; ++i)
             text += "1234567890";
-        }
         QImage picture;
         prompt(form, "digits", text, [&picture](TPromptForm& f) {
             control<QLineEdit>(f, "PromptEdit")->deselect();
@@ -281,8 +284,7 @@ private slots:
         });
         const QRect editText = edit->geometry().adjusted(3, 5, -3, -5);
         const QRect rulerText(0, ruler->y(), form.width(), ruler->height());
-        const int editColumn =
-            firstInkColumn(picture, editText, edit->palette().color(QPalette::Text).rgb());
+        const int editColumn = firstInkColumn(picture, editText, edit->palette().color(QPalette::Text).rgb());
         const int rulerColumn = firstInkColumn(picture, rulerText, QColor(128, 128, 128).rgb());
         QVERIFY(editColumn > edit->x() + 2);
         QCOMPARE(rulerColumn, editColumn);
@@ -299,16 +301,16 @@ private slots:
                  qPrintable(QString("%1 against %2").arg(ruler->width()).arg(7 * width)));
     }
 
-    void infoTextIsTheUsageNotes() {
+    void infoTextIsTheUsageNotes()
+    {
         const QStringList lines = calvaro::ui::infoText().split(u'\n');
         QCOMPARE(lines.size(), qsizetype(46));
         QCOMPARE(lines[0], QString("Calvaro"));
         QCOMPARE(lines[1], QString(43, u'-'));
         QVERIFY(!lines[2].isEmpty());
         QVERIFY(!lines[3].isEmpty());
-        for (int empty : {5, 12, 22, 26, 28, 32, 36, 40, 43}) {
+        for (int empty : {5, 12, 22, 26, 28, 32, 36, 40, 43})
             QVERIFY2(lines[empty - 1].isEmpty(), qPrintable(QString("line %1").arg(empty)));
-        }
         const struct {
             int line;
             const char* text;
@@ -327,15 +329,15 @@ private slots:
             {44, "The latest version of this utility should always be available "},
             {45, "here:"},
         };
-        for (const auto& [line, text] : exact) {
+        for (const auto& [line, text] : exact)
             QCOMPARE(lines[line - 1], QString::fromLatin1(text));
-        }
         QVERIFY(lines[41].startsWith("reports etc! My email is "));
         QVERIFY(lines[41].endsWith("@example.org"));
         QVERIFY(lines[45].contains("example.org"));
     }
 
-    void infoFormShowsTheTextAndClosesWithOk() {
+    void infoFormShowsTheTextAndClosesWithOk()
+    {
         QWidget owner;
         struct {
             bool shown = false;
@@ -346,11 +348,10 @@ private slots:
         } seen;
         QTimer::singleShot(0, [&seen] {
             auto* form = qobject_cast<TInfoForm*>(QApplication::activeModalWidget());
-            if (form == nullptr) {
+            if (form == nullptr)
                 return;
-            }
             auto* memo = control<QPlainTextEdit>(*form, "Memo1");
-            seen = {true, form->objectName(), form->windowTitle(), memo->toPlainText(),
+            seen = {true,         form->objectName(), form->windowTitle(),   memo->toPlainText(),
                     form->size(), memo->isReadOnly(), clippedCaptions(*form)};
             QTest::mouseClick(control<QPushButton>(*form, "BitBtn1"), Qt::LeftButton);
         });

@@ -22,14 +22,13 @@ public:
     int handled = 0;
 
 protected:
-    bool event(QEvent* event) override {
-        if (event->type() != QEvent::User) {
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
             return QObject::event(event);
-        }
         ++handled;
-        if (!messages.isEmpty()) {
+        if (!messages.isEmpty())
             throw std::runtime_error(messages.takeFirst().toStdString());
-        }
         return true;
     }
 };
@@ -42,7 +41,8 @@ class ExceptionReportTest : public QObject {
 private slots:
     void init() { MessageBoxes::clearForTest(); }
 
-    void theMessageIsShownAndTheProgramGoesOn() {
+    void theMessageIsShownAndTheProgramGoesOn()
+    {
         Failing failing;
         failing.messages = {"Cannot read \"/x/history.dat\": Permission denied", "Done!"};
         MessageBoxes::queueAnswer(MessageAnswer::Ok);
@@ -57,7 +57,8 @@ private slots:
     }
 
     // Events posted to the queue are handled inside the event loop the same way.
-    void postedEventsAreReportedToo() {
+    void postedEventsAreReportedToo()
+    {
         Failing failing;
         failing.messages = {"Unable to write to /x/calvaro.INI"};
         MessageBoxes::queueAnswer(MessageAnswer::Ok);

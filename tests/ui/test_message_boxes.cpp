@@ -29,22 +29,24 @@ struct SeenBox {
 };
 
 // Acts on the modal box as soon as the box's event loop runs.
-void actOnBoxWhenShown(Act act, SeenBox& seen) {
-    QTimer::singleShot(0, [act, &seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            return;
-        }
-        seen = {true, box->windowTitle(), box->text(), box->icon(), box->textFormat()};
-        QWidget* keyTarget = box->focusWidget() != nullptr ? box->focusWidget() : box;
-        switch (act) {
-        case Act::Escape: QTest::keyClick(keyTarget, Qt::Key_Escape); break;
-        case Act::Enter: QTest::keyClick(keyTarget, Qt::Key_Return); break;
-        case Act::CloseBox: box->close(); break;
-        case Act::ClickYes: box->button(QMessageBox::Yes)->click(); break;
-        case Act::ClickNo: box->button(QMessageBox::No)->click(); break;
-        }
-    });
+void actOnBoxWhenShown(Act act, SeenBox& seen)
+{
+    QTimer::singleShot(
+        0,
+        [act, &seen] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            seen = {true, box->windowTitle(), box->text(), box->icon(), box->textFormat()};
+            QWidget* keyTarget = box->focusWidget() != nullptr ? box->focusWidget() : box;
+            switch (act) {
+            case Act::Escape: QTest::keyClick(keyTarget, Qt::Key_Escape); break;
+            case Act::Enter: QTest::keyClick(keyTarget, Qt::Key_Return); break;
+            case Act::CloseBox: box->close(); break;
+            case Act::ClickYes: box->button(QMessageBox::Yes)->click(); break;
+            case Act::ClickNo: box->button(QMessageBox::No)->click(); break;
+            }
+        });
 }
 
 }  // namespace
@@ -57,56 +59,80 @@ class MessageBoxesTest : public QObject {
 private slots:
     void init() { MessageBoxes::clearForTest(); }
 
-    void titleIsTheExecutablesNameUpToTheFirstStop_data() {
+    void titleIsTheExecutablesNameUpToTheFirstStop_data()
+    {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("plain: the first letter stays as it is") << "/usr/bin/calvaro" << "calvaro";
-        QTest::newRow("upper case with extension") << "C:/Games/CALVARO.EXE" << "Calvaro";
-        QTest::newRow("mixed case") << "/opt/CalVaro" << "Calvaro";
-        QTest::newRow("first stop counts") << "/tmp/my.prog.exe" << "my";
-        QTest::newRow("non-letters kept") << "/x/calvaro-Qt6" << "calvaro-qt6";
+        QTest::newRow("plain: the first letter stays as it is") << "/usr/bin/calvaro"
+                                                                << "calvaro";
+        QTest::newRow("upper case with extension") << "C:/Games/CALVARO.EXE"
+                                                   << "Calvaro";
+        QTest::newRow("mixed case") << "/opt/CalVaro"
+                                    << "Calvaro";
+        QTest::newRow("first stop counts") << "/tmp/my.prog.exe"
+                                           << "my";
+        QTest::newRow("non-letters kept") << "/x/calvaro-Qt6"
+                                          << "calvaro-qt6";
         QTest::newRow("non-ASCII letters") << QString::fromUtf8("/x/ÄPFEL.exe") << QString::fromUtf8("Äpfel");
-        QTest::newRow("starts with a stop") << "/x/.hidden" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("starts with a stop") << "/x/.hidden"
+                                            << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
-    void titleIsTheExecutablesNameUpToTheFirstStop() {
+    void titleIsTheExecutablesNameUpToTheFirstStop()
+    {
         QFETCH(QString, path);
         QFETCH(QString, title);
         QCOMPARE(calvaro::ui::titleFromFilePath(path), title);
     }
 
-    void applicationTitleComesFromTheRunningProgram() {
+    void applicationTitleComesFromTheRunningProgram()
+    {
         const QString title = calvaro::ui::applicationTitle();
         QVERIFY(!title.isEmpty());
         QVERIFY(!title.contains(u'.'));
         QCOMPARE(title, calvaro::ui::titleFromFilePath(QCoreApplication::applicationFilePath()));
     }
 
-    void fullStopIsAddedAfterLaterCharacters_data() {
+    void fullStopIsAddedAfterLaterCharacters_data()
+    {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Cannot open file" << "Cannot open file.";
-        QTest::newRow("already a stop") << "Disk full." << "Disk full.";
-        QTest::newRow("digit") << "Error 5" << "Error 5.";
-        QTest::newRow("slash sorts after") << "C:/data/" << "C:/data/.";
-        QTest::newRow("question mark sorts after") << "Why?" << "Why?.";
-        QTest::newRow("quote sorts before") << "Cannot open \"x\"" << "Cannot open \"x\"";
-        QTest::newRow("exclamation sorts before") << "Stop!" << "Stop!";
-        QTest::newRow("hyphen sorts before") << "range 1-" << "range 1-";
-        QTest::newRow("blank sorts before") << "trailing " << "trailing ";
-        QTest::newRow("line break sorts before") << "two\nlines\n" << "two\nlines\n";
+        QTest::newRow("letter") << "Cannot open file"
+                                << "Cannot open file.";
+        QTest::newRow("already a stop") << "Disk full."
+                                        << "Disk full.";
+        QTest::newRow("digit") << "Error 5"
+                               << "Error 5.";
+        QTest::newRow("slash sorts after") << "C:/data/"
+                                           << "C:/data/.";
+        QTest::newRow("question mark sorts after") << "Why?"
+                                                   << "Why?.";
+        QTest::newRow("quote sorts before") << "Cannot open \"x\""
+                                            << "Cannot open \"x\"";
+        QTest::newRow("exclamation sorts before") << "Stop!"
+                                                  << "Stop!";
+        QTest::newRow("hyphen sorts before") << "range 1-"
+                                             << "range 1-";
+        QTest::newRow("blank sorts before") << "trailing "
+                                            << "trailing ";
+        QTest::newRow("line break sorts before") << "two\nlines\n"
+                                                 << "two\nlines\n";
         QTest::newRow("non-ASCII sorts after") << QString::fromUtf8("Fehler ä") << QString::fromUtf8("Fehler ä.");
-        QTest::newRow("empty stays empty") << "" << "";
+        QTest::newRow("empty stays empty") << ""
+                                           << "";
     }
 
-    void fullStopIsAddedAfterLaterCharacters() {
+    void fullStopIsAddedAfterLaterCharacters()
+    {
         QFETCH(QString, message);
         QFETCH(QString, shown);
         QCOMPARE(calvaro::ui::withFullStop(message), shown);
     }
 
-    void queuedAnswersAreTakenInOrderAndTextsRecorded() {
+    void queuedAnswersAreTakenInOrderAndTextsRecorded()
+    {
         MessageBoxes::queueAnswer(MessageAnswer::No);
         MessageBoxes::queueAnswer(MessageAnswer::Ok);
         MessageBoxes::queueAnswer(MessageAnswer::Yes);
@@ -126,7 +152,8 @@ private slots:
         QVERIFY(MessageBoxes::shownTexts().isEmpty());
     }
 
-    void realQuestionBoxAnswers_data() {
+    void realQuestionBoxAnswers_data()
+    {
         QTest::addColumn<Act>("act");
         QTest::addColumn<MessageAnswer>("answer");
         QTest::newRow("Yes clicked") << Act::ClickYes << MessageAnswer::Yes;
@@ -136,7 +163,8 @@ private slots:
         QTest::newRow("close box") << Act::CloseBox << MessageAnswer::Closed;
     }
 
-    void realQuestionBoxAnswers() {
+    void realQuestionBoxAnswers()
+    {
         QFETCH(Act, act);
         QFETCH(MessageAnswer, answer);
         SeenBox seen;
@@ -150,7 +178,8 @@ private slots:
         QCOMPARE(MessageBoxes::shownTexts(), QStringList{"The file exists. Overwrite <it>?"});
     }
 
-    void realErrorAndExceptionBoxes() {
+    void realErrorAndExceptionBoxes()
+    {
         SeenBox seen;
         actOnBoxWhenShown(Act::Escape, seen);
         MessageBoxes::showError(nullptr, "File not found");

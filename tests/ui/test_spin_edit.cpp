@@ -23,7 +23,8 @@ namespace {
 
 // The field in a window, with a second field to move the focus to.
 struct SpinWindow {
-    SpinWindow() {
+    SpinWindow()
+    {
         auto* layout = new QVBoxLayout(&window);
         spin = new SpinEdit(&window);
         next = new QLineEdit(&window);
@@ -52,23 +53,43 @@ class SpinEditTest : public QObject {
 private slots:
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
-    void typedCharactersAreFiltered_data() {
+    void typedCharactersAreFiltered_data()
+    {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("beeps");
-        QTest::newRow("digits") << "C" << "0123456789" << "0123456789" << 0;
-        QTest::newRow("signs") << "C" << "+-5" << "+-5" << 0;
-        QTest::newRow("letter refused") << "C" << "1a2" << "12" << 1;
-        QTest::newRow("blank refused") << "C" << "1 2" << "12" << 1;
-        QTest::newRow("hex letters refused") << "C" << "$1F" << "1" << 2;
-        QTest::newRow("decimal point") << "C" << "7.5" << "7.5" << 0;
-        QTest::newRow("comma is no separator here") << "C" << "7,5" << "75" << 1;
-        QTest::newRow("comma as the separator") << "de_DE" << "7,5" << "7,5" << 0;
-        QTest::newRow("point where comma separates") << "de_DE" << "7.5" << "75" << 1;
+        QTest::newRow("digits") << "C"
+                                << "0123456789"
+                                << "0123456789" << 0;
+        QTest::newRow("signs") << "C"
+                               << "+-5"
+                               << "+-5" << 0;
+        QTest::newRow("letter refused") << "C"
+                                        << "1a2"
+                                        << "12" << 1;
+        QTest::newRow("blank refused") << "C"
+                                       << "1 2"
+                                       << "12" << 1;
+        QTest::newRow("hex letters refused") << "C"
+                                             << "$1F"
+                                             << "1" << 2;
+        QTest::newRow("decimal point") << "C"
+                                       << "7.5"
+                                       << "7.5" << 0;
+        QTest::newRow("comma is no separator here") << "C"
+                                                    << "7,5"
+                                                    << "75" << 1;
+        QTest::newRow("comma as the separator") << "de_DE"
+                                                << "7,5"
+                                                << "7,5" << 0;
+        QTest::newRow("point where comma separates") << "de_DE"
+                                                     << "7.5"
+                                                     << "75" << 1;
     }
 
-    void typedCharactersAreFiltered() {
+    void typedCharactersAreFiltered()
+    {
         QFETCH(QString, locale);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
@@ -83,7 +104,8 @@ private slots:
     }
 
     // Pasted text goes in unfiltered; so do control keys such as Backspace.
-    void pasteIsNotFiltered() {
+    void pasteIsNotFiltered()
+    {
         SpinWindow w;
         w.spin->setText(QStringLiteral("1"));
         QSignalSpy refused(w.spin, &SpinEdit::characterRefused);
@@ -95,23 +117,35 @@ private slots:
         QCOMPARE(refused.count(), 0);
     }
 
-    void leavingTheField_data() {
+    void leavingTheField_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("value");
-        QTest::newRow("0") << "0" << "1" << 1;
-        QTest::newRow("95") << "95" << "80" << 80;
-        QTest::newRow("-3") << "-3" << "1" << 1;
-        QTest::newRow("hex above the range") << "$FF" << "80" << 80;
-        QTest::newRow("in range stays as typed") << " +7" << " +7" << 7;
-        QTest::newRow("hex in range") << "0x1A" << "0x1A" << 26;
-        QTest::newRow("not a number") << "7.5" << "7.5" << 1;
-        QTest::newRow("trailing blank") << "12 " << "12 " << 1;
-        QTest::newRow("empty") << "" << "" << 1;
-        QTest::newRow("beyond the integers") << "99999999999" << "99999999999" << 1;
+        QTest::newRow("0") << "0"
+                           << "1" << 1;
+        QTest::newRow("95") << "95"
+                            << "80" << 80;
+        QTest::newRow("-3") << "-3"
+                            << "1" << 1;
+        QTest::newRow("hex above the range") << "$FF"
+                                             << "80" << 80;
+        QTest::newRow("in range stays as typed") << " +7"
+                                                 << " +7" << 7;
+        QTest::newRow("hex in range") << "0x1A"
+                                      << "0x1A" << 26;
+        QTest::newRow("not a number") << "7.5"
+                                      << "7.5" << 1;
+        QTest::newRow("trailing blank") << "12 "
+                                        << "12 " << 1;
+        QTest::newRow("empty") << ""
+                               << "" << 1;
+        QTest::newRow("beyond the integers") << "99999999999"
+                                             << "99999999999" << 1;
     }
 
-    void leavingTheField() {
+    void leavingTheField()
+    {
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QFETCH(int, value);
@@ -125,7 +159,8 @@ private slots:
 
     // Another window taking the focus (a message box, another program) is not
     // leaving the field: the number stays as typed.
-    void losingTheWindowKeepsTheText() {
+    void losingTheWindowKeepsTheText()
+    {
         SpinWindow w;
         w.spin->setText(QStringLiteral("95"));
         QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
@@ -134,7 +169,8 @@ private slots:
         QCOMPARE(w.spin->value(), 95);
     }
 
-    void stepping_data() {
+    void stepping_data()
+    {
         QTest::addColumn<Step>("step");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
@@ -142,8 +178,8 @@ private slots:
             const char* text;
             int delta;
             const char* shown;
-        } cases[] = {{"5", 1, "6"},   {"5", -1, "4"},  {"80", 1, "80"},  {"1", -1, "1"},   {"95", -1, "80"},
-                     {"0", 1, "1"},   {"abc", 1, "2"}, {"7.5", -1, "1"}, {"$10", 1, "17"}, {"-50", 1, "1"}};
+        } cases[] = {{"5", 1, "6"}, {"5", -1, "4"},  {"80", 1, "80"},  {"1", -1, "1"},   {"95", -1, "80"},
+                     {"0", 1, "1"}, {"abc", 1, "2"}, {"7.5", -1, "1"}, {"$10", 1, "17"}, {"-50", 1, "1"}};
         for (const auto& c : cases) {
             const bool up = c.delta > 0;
             QTest::addRow("%s %+d by key", c.text, c.delta) << (up ? Step::UpKey : Step::DownKey) << c.text << c.shown;
@@ -152,7 +188,8 @@ private slots:
         }
     }
 
-    void stepping() {
+    void stepping()
+    {
         QFETCH(Step, step);
         QFETCH(QString, text);
         QFETCH(QString, shown);
@@ -160,9 +197,7 @@ private slots:
         w.spin->setText(text);
         switch (step) {
         case Step::UpKey:
-        case Step::DownKey:
-            QTest::keyClick(w.spin, step == Step::UpKey ? Qt::Key_Up : Qt::Key_Down);
-            break;
+        case Step::DownKey: QTest::keyClick(w.spin, step == Step::UpKey ? Qt::Key_Up : Qt::Key_Down); break;
         case Step::UpArrow:
         case Step::DownArrow:
             QTest::mouseClick(step == Step::UpArrow ? w.spin->upButton() : w.spin->downButton(), Qt::LeftButton);
@@ -172,7 +207,8 @@ private slots:
     }
 
     // Pressing an arrow puts the focus into the field, as clicking it would.
-    void anArrowTakesTheFocusToTheField() {
+    void anArrowTakesTheFocusToTheField()
+    {
         SpinWindow w;
         w.spin->setText(QStringLiteral("5"));
         w.next->setFocus(Qt::OtherFocusReason);
@@ -182,7 +218,8 @@ private slots:
     }
 
     // A held arrow steps again after 400 ms, then every 100 ms.
-    void heldArrowsRepeat() {
+    void heldArrowsRepeat()
+    {
         SpinWindow w;
         for (QToolButton* arrow : {w.spin->upButton(), w.spin->downButton()}) {
             QVERIFY(arrow->autoRepeat());

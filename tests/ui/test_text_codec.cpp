@@ -13,17 +13,18 @@ class TextCodecTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void everyByteComesBackUnchanged() {
+    void everyByteComesBackUnchanged()
+    {
         std::string bytes;
-        for (int b = 0; b < 256; ++b) {
+        for (int b = 0; b < 256; ++b)
             bytes.push_back(static_cast<char>(b));
-        }
         const QString text = toQString(bytes);
         QCOMPARE(text.size(), qsizetype(256));
         QCOMPARE(toBytes(text), bytes);
     }
 
-    void bytesShowAsWindows1252_data() {
+    void bytesShowAsWindows1252_data()
+    {
         QTest::addColumn<int>("byte");
         QTest::addColumn<int>("character");
         QTest::newRow("nul") << 0x00 << 0x0000;
@@ -44,7 +45,8 @@ private slots:
         QTest::newRow("y diaeresis") << 0xFF << 0x00FF;
     }
 
-    void bytesShowAsWindows1252() {
+    void bytesShowAsWindows1252()
+    {
         QFETCH(int, byte);
         QFETCH(int, character);
         const QString text = toQString(std::string(1, static_cast<char>(byte)));
@@ -52,7 +54,8 @@ private slots:
         QCOMPARE(toBytes(text), std::string(1, static_cast<char>(byte)));
     }
 
-    void charactersTheCodePageCannotHoldBecomeQuestionMarks_data() {
+    void charactersTheCodePageCannotHoldBecomeQuestionMarks_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("CJK") << QString(QChar(0x4E2D)) << QByteArray("?");
@@ -63,7 +66,8 @@ private slots:
         QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("?");
     }
 
-    void charactersTheCodePageCannotHoldBecomeQuestionMarks() {
+    void charactersTheCodePageCannotHoldBecomeQuestionMarks()
+    {
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
         QCOMPARE(toBytes(text), bytes.toStdString());

@@ -20,7 +20,8 @@ class WindowCloseTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void closingSavesTheFields() {
+    void closingSavesTheFields()
+    {
         WindowFixture f;
         f.setPath("HistPathEdit", "/data/history.dat");
         f.control<QLineEdit>("FooterEdit")->setText(QStringLiteral("foot\u00E9"));
@@ -42,7 +43,8 @@ private slots:
     // The settings file's path names a folder: the save cannot write it, the
     // error report says so, and the window stays open until a later close
     // succeeds.
-    void aFailedSaveKeepsTheWindowOpen() {
+    void aFailedSaveKeepsTheWindowOpen()
+    {
         WindowFixture f;
         std::filesystem::create_directory(f.settingsFile);
         MessageBoxes::queueAnswer(MessageAnswer::Ok);
@@ -57,7 +59,8 @@ private slots:
 
     // Without a row count the save stops at "LCD lines"; picking one lets the
     // window close.
-    void aCloseWithoutRowCountFails() {
+    void aCloseWithoutRowCountFails()
+    {
         WindowFixture f(std::string("[Default]\nLCD lines=3\n"));
         MessageBoxes::queueAnswer(MessageAnswer::Ok);
         QVERIFY(!f.window->close());

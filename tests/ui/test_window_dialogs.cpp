@@ -28,7 +28,8 @@ struct Opened {
 };
 
 // Presses the Browse button; the user then does `user` in the open dialog.
-Opened browse(const WindowFixture& f, const char* button, const std::function<void(QFileDialog*)>& user) {
+Opened browse(const WindowFixture& f, const char* button, const std::function<void(QFileDialog*)>& user)
+{
     Opened opened;
     calvaro::test::whenModalOpens([&](QWidget* modal) {
         opened.dialog = qobject_cast<QFileDialog*>(modal);
@@ -46,23 +47,27 @@ Opened browse(const WindowFixture& f, const char* button, const std::function<vo
 }
 
 // Presses the dialog's Open button.
-void open(QFileDialog* dialog) {
+void open(QFileDialog* dialog)
+{
     static_cast<QDialog*>(dialog)->accept();
 }
 
 // Types a file name into the dialog and confirms it.
-std::function<void(QFileDialog*)> typeAndOpen(const QString& name) {
+std::function<void(QFileDialog*)> typeAndOpen(const QString& name)
+{
     return [name](QFileDialog* dialog) {
         dialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
         open(dialog);
     };
 }
 
-void cancel(QFileDialog* dialog) {
+void cancel(QFileDialog* dialog)
+{
     dialog->reject();
 }
 
-QString qpath(const std::filesystem::path& path) {
+QString qpath(const std::filesystem::path& path)
+{
     return QString::fromStdString(path.string());
 }
 
@@ -74,7 +79,8 @@ class WindowDialogsTest : public QObject {
 private slots:
     // The history file's Browse opens in the folder of the path in its field,
     // shows DAT files, and takes a new name typed into it.
-    void browsingForTheHistoryFile() {
+    void browsingForTheHistoryFile()
+    {
         WindowFixture f;
         std::filesystem::create_directory(f.dir.path() / "mame");
         f.setPath("HistPathEdit", (f.dir.path() / "mame" / "old.dat").string());
@@ -89,7 +95,8 @@ private slots:
     // The list file's Browse shows every file (also after the history file's
     // Browse) and offers "list.lcd"; the history file's next Browse offers the
     // name last chosen.
-    void browsingForTheListFile() {
+    void browsingForTheListFile()
+    {
         WindowFixture f;
         f.setPath("LCDPathEdit", f.dir.file("old.lcd"));
         QCOMPARE(browse(f, "Button1", cancel).filter, QStringList{"*.dat"});
@@ -104,7 +111,8 @@ private slots:
         QCOMPARE(history.filter, QStringList{"*.dat"});
     }
 
-    void aCancelledBrowseLeavesTheField() {
+    void aCancelledBrowseLeavesTheField()
+    {
         WindowFixture f;
         f.setPath("LCDPathEdit", f.dir.file("kept.lcd"));
         const Opened opened = browse(f, "Button2", [](QFileDialog* dialog) {
@@ -117,13 +125,13 @@ private slots:
         QCOMPARE(browse(f, "Button1", cancel).fileName, QStringLiteral("list.lcd"));
     }
 
-    void aboutShowsTheProgramInfo() {
+    void aboutShowsTheProgramInfo()
+    {
         WindowFixture f;
         QString shown;
         calvaro::test::whenModalOpens([&](QWidget* modal) {
-            if (qobject_cast<TInfoForm*>(modal) != nullptr) {
+            if (qobject_cast<TInfoForm*>(modal) != nullptr)
                 shown = modal->objectName();
-            }
             modal->close();
         });
         QTest::mouseClick(f.control<QPushButton>("AboutButton"), Qt::LeftButton);

@@ -32,7 +32,8 @@ const std::string kColumns24 = "[Default]\nLCD length=24\n";
 // in its folder.
 struct RunFixture : WindowFixture {
     explicit RunFixture(const std::string& history, const std::string& settings = kColumns24)
-        : WindowFixture(settings), historyPath(dir.file("history.dat")), listPath(dir.file("list.lcd")) {
+        : WindowFixture(settings), historyPath(dir.file("history.dat")), listPath(dir.file("list.lcd"))
+    {
         write_file(historyPath, history);
         setPath("HistPathEdit", historyPath);
         setPath("LCDPathEdit", listPath);
@@ -45,11 +46,11 @@ struct RunFixture : WindowFixture {
     std::string listPath;
 };
 
-std::string manyGames(int count) {
+std::string manyGames(int count)
+{
     std::string history;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         history += "$info=game" + std::to_string(i) + ",\n$bio\nGame " + std::to_string(i) + " (c) 1990 Maker.\n";
-    }
     return history;
 }
 
@@ -59,7 +60,8 @@ class WindowRunTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void startWritesTheListFileAndShowsProgress() {
+    void startWritesTheListFileAndShowsProgress()
+    {
         RunFixture f(kOneGameHistory);
         QVERIFY(!f.progressShown());
         f.clickStart();
@@ -73,7 +75,8 @@ private slots:
 
     // Paints are skipped while they come faster than the screen shows them;
     // the last texts show all the same.
-    void aLongRunEndsWithItsLastTexts() {
+    void aLongRunEndsWithItsLastTexts()
+    {
         RunFixture f(manyGames(5000));
         f.clickStart();
         QCOMPARE(f.progress("ProgStat2"), QStringLiteral("Processing finished!"));
@@ -82,7 +85,8 @@ private slots:
 
     // A number typed into the column field and confirmed with Enter reaches the
     // run as typed: 95 columns centre "Moon Racer" behind 42 blanks.
-    void typedColumnsReachTheRunAsTyped() {
+    void typedColumnsReachTheRunAsTyped()
+    {
         RunFixture f(kOneGameHistory, "[Default]\nCenter=1\n");
         auto* spin = f.control<QLineEdit>("LCDSpin");
         spin->setFocus(Qt::OtherFocusReason);
@@ -95,7 +99,8 @@ private slots:
         QCOMPARE(spin->text(), QStringLiteral("95"));
     }
 
-    void theOverwriteQuestion_data() {
+    void theOverwriteQuestion_data()
+    {
         QTest::addColumn<MessageAnswer>("answer");
         QTest::addColumn<bool>("overwritten");
         QTest::newRow("Yes") << MessageAnswer::Yes << true;
@@ -103,7 +108,8 @@ private slots:
         QTest::newRow("closed") << MessageAnswer::Closed << false;
     }
 
-    void theOverwriteQuestion() {
+    void theOverwriteQuestion()
+    {
         QFETCH(MessageAnswer, answer);
         QFETCH(bool, overwritten);
         RunFixture f(kOneGameHistory);
@@ -116,24 +122,40 @@ private slots:
         QCOMPARE(f.progressShown(), overwritten);
     }
 
-    void refusalsShowTheirMessage_data() {
+    void refusalsShowTheirMessage_data()
+    {
         QTest::addColumn<QString>("history");
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no history file") << "missing.dat" << "list.lcd" << ""
+        QTest::newRow("no history file") << "missing.dat"
+                                         << "list.lcd"
+                                         << ""
                                          << "The history.dat file does not exist!";
-        QTest::newRow("history path is a folder") << "." << "list.lcd" << ""
+        QTest::newRow("history path is a folder") << "."
+                                                  << "list.lcd"
+                                                  << ""
                                                   << "The history.dat file does not exist!";
-        QTest::newRow("both paths bad") << "" << "" << "" << "The history.dat file does not exist!";
-        QTest::newRow("no list path") << "history.dat" << "" << "" << "No output file path specified!";
-        QTest::newRow("no row count") << "history.dat" << "list.lcd" << "LCD lines=3"
+        QTest::newRow("both paths bad") << ""
+                                        << ""
+                                        << ""
+                                        << "The history.dat file does not exist!";
+        QTest::newRow("no list path") << "history.dat"
+                                      << ""
+                                      << ""
+                                      << "No output file path specified!";
+        QTest::newRow("no row count") << "history.dat"
+                                      << "list.lcd"
+                                      << "LCD lines=3"
                                       << "Please select the number of LCD rows!";
-        QTest::newRow("no room on one row") << "history.dat" << "list.lcd" << "LCD lines=1\nLCD length=1"
+        QTest::newRow("no room on one row") << "history.dat"
+                                            << "list.lcd"
+                                            << "LCD lines=1\nLCD length=1"
                                             << "The LCD is too small for this number of rows!";
     }
 
-    void refusalsShowTheirMessage() {
+    void refusalsShowTheirMessage()
+    {
         QFETCH(QString, history);
         QFETCH(QString, list);
         QFETCH(QString, settings);
@@ -153,7 +175,8 @@ private slots:
 
     // A file error ends the run; the program's error report shows it and the
     // window goes on.
-    void aFileErrorIsReported() {
+    void aFileErrorIsReported()
+    {
         RunFixture f(kOneGameHistory);
         std::filesystem::create_directory(f.listPath);
         MessageBoxes::queueAnswer(MessageAnswer::Ok);
@@ -173,7 +196,8 @@ private slots:
     // window's box is unticked and the too-long copyright text is cut without
     // a second prompt. Keys and clicks sent to the main window meanwhile are
     // dropped.
-    void thePromptDuringARun() {
+    void thePromptDuringARun()
+    {
         RunFixture f(kOneGameHistory, "[Default]\nLCD length=4\nPrompt=1\n");
         auto* footer = f.control<QLineEdit>("FooterEdit");
         int prompts = 0;

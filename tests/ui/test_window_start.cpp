@@ -28,7 +28,8 @@ struct ShownFields {
     bool prompt = false;
 };
 
-ShownFields shownFields(const WindowFixture& f) {
+ShownFields shownFields(const WindowFixture& f)
+{
     ShownFields shown;
     shown.hist = f.control<QLineEdit>("HistPathEdit")->text();
     shown.list = f.control<QLineEdit>("LCDPathEdit")->text();
@@ -50,7 +51,8 @@ class WindowStartTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void loadsTheSettingsIntoTheFields() {
+    void loadsTheSettingsIntoTheFields()
+    {
         WindowFixture f(std::string("[Default]\n"
                                     "HistPath=/data/history.dat\n"
                                     "LCDPath=/data/list.lcd\n"
@@ -79,7 +81,8 @@ private slots:
         QCOMPARE(f.window->fieldSettings().Header, std::string("Caf\xE9"));
     }
 
-    void firstStartShowsTheDefaults() {
+    void firstStartShowsTheDefaults()
+    {
         WindowFixture f;
         const ShownFields shown = shownFields(f);
         QCOMPARE(shown.hist, QString());
@@ -95,14 +98,16 @@ private slots:
         QVERIFY(!shown.prompt);
     }
 
-    void anUnknownRowCountLeavesNoSelection() {
+    void anUnknownRowCountLeavesNoSelection()
+    {
         WindowFixture f(std::string("[Default]\nLCD lines=3\nLCD length=200\n"));
         QCOMPARE(f.control<QComboBox>("RowCombo")->currentIndex(), -1);
         QCOMPARE(f.control<QLineEdit>("LCDSpin")->text(), QStringLiteral("80"));
         QVERIFY(!f.window->fieldSettings().RowMode.has_value());
     }
 
-    void theWindowsLook() {
+    void theWindowsLook()
+    {
         WindowFixture f;
         THeaderEdit& window = *f.window;
         QCOMPARE(window.objectName(), QStringLiteral("HeaderEdit"));
@@ -112,9 +117,8 @@ private slots:
         QCOMPARE(window.font().pointSize(), 8);
         // The display-header field bears the window's name too.
         QCOMPARE(f.control<QLineEdit>("HeaderEdit")->parentWidget(), f.control<QGroupBox>("GroupBox1"));
-        for (const char* name : {"ProgStat1", "ProgStat2", "ProgStat3"}) {
+        for (const char* name : {"ProgStat1", "ProgStat2", "ProgStat3"})
             QVERIFY2(f.control<QLabel>(name)->isHidden(), name);
-        }
         QVERIFY(f.control<QLineEdit>("HistPathEdit")->isReadOnly());
         QVERIFY(f.control<QLineEdit>("LCDPathEdit")->isReadOnly());
         QVERIFY(!f.control<QLineEdit>("HeaderEdit")->isReadOnly());
@@ -132,15 +136,14 @@ private slots:
 
     // Every caption fits its control in the font the window uses, and every
     // control stays inside its parent.
-    void captionsAreNotClipped() {
+    void captionsAreNotClipped()
+    {
         WindowFixture f;
         const auto fits = [](QWidget* control) {
-            if (!QRect(QPoint(0, 0), control->parentWidget()->size()).contains(control->geometry())) {
+            if (!QRect(QPoint(0, 0), control->parentWidget()->size()).contains(control->geometry()))
                 return false;
-            }
-            if (auto* label = qobject_cast<QLabel*>(control); label != nullptr && label->wordWrap()) {
+            if (auto* label = qobject_cast<QLabel*>(control); label != nullptr && label->wordWrap())
                 return label->heightForWidth(label->width()) <= label->height();
-            }
             // A push button's size hint has a minimum width; its caption needs less.
             if (auto* button = qobject_cast<QPushButton*>(control)) {
                 const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
@@ -150,14 +153,12 @@ private slots:
         };
         for (QWidget* control : f.window->findChildren<QWidget*>()) {
             QString caption;
-            if (auto* label = qobject_cast<QLabel*>(control)) {
+            if (auto* label = qobject_cast<QLabel*>(control))
                 caption = label->text();
-            } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            else if (auto* button = qobject_cast<QAbstractButton*>(control))
                 caption = button->text();
-            }
-            if (!caption.isEmpty() && control->window() == f.window.get()) {
+            if (!caption.isEmpty() && control->window() == f.window.get())
                 QVERIFY2(fits(control), qPrintable(control->objectName()));
-            }
         }
         auto* intro = f.control<QLabel>("StaticText1");
         QVERIFY(!intro->geometry().intersects(f.control<QPushButton>("AboutButton")->geometry()));
@@ -165,14 +166,15 @@ private slots:
         QCOMPARE(prompt->x(), f.control<QCheckBox>("CenterCheck")->x());
     }
 
-    void tabVisitsTheControlsInOrder() {
+    void tabVisitsTheControlsInOrder()
+    {
         WindowFixture f;
         f.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-        const QStringList order = {"HistPathEdit", "Button1",  "LCDPathEdit", "Button2",     "HeaderEdit",
-                                   "FooterEdit",   "PreEdit",  "PostEdit",    "ShareEdit",   "LCDSpin",
-                                   "RowCombo",     "CenterCheck", "LinePromptCheck", "StartButton", "AboutButton",
-                                   "HistPathEdit"};
+        const QStringList order = {"HistPathEdit",    "Button1",     "LCDPathEdit", "Button2",
+                                   "HeaderEdit",      "FooterEdit",  "PreEdit",     "PostEdit",
+                                   "ShareEdit",       "LCDSpin",     "RowCombo",    "CenterCheck",
+                                   "LinePromptCheck", "StartButton", "AboutButton", "HistPathEdit"};
         f.control<QLineEdit>("HistPathEdit")->setFocus(Qt::OtherFocusReason);
         QStringList visited{QApplication::focusWidget()->objectName()};
         for (qsizetype i = 1; i < order.size(); ++i) {
@@ -183,7 +185,8 @@ private slots:
     }
 
     // Enter presses START from any field; START then refuses the missing history file.
-    void enterPressesStart_data() {
+    void enterPressesStart_data()
+    {
         QTest::addColumn<QString>("field");
         QTest::newRow("edit") << "FooterEdit";
         QTest::newRow("read-only path") << "HistPathEdit";
@@ -192,7 +195,8 @@ private slots:
         QTest::newRow("check box") << "CenterCheck";
     }
 
-    void enterPressesStart() {
+    void enterPressesStart()
+    {
         QFETCH(QString, field);
         WindowFixture f;
         auto* control = f.control<QWidget>(qPrintable(field));
@@ -203,7 +207,8 @@ private slots:
     }
 
     // A button with the focus takes Enter itself: Browse opens its dialog.
-    void enterOnABrowseButtonBrowses() {
+    void enterOnABrowseButtonBrowses()
+    {
         WindowFixture f;
         auto* browse = f.control<QPushButton>("Button1");
         browse->setFocus(Qt::OtherFocusReason);

@@ -11,12 +11,11 @@
 
 namespace calvaro::test {
 
-WindowFixture::WindowFixture(const std::optional<std::string>& settingsText)
-    : settingsFile(dir.path() / "calvaro.INI") {
+WindowFixture::WindowFixture(const std::optional<std::string>& settingsText) : settingsFile(dir.path() / "calvaro.INI")
+{
     ui::MessageBoxes::clearForTest();
-    if (settingsText) {
+    if (settingsText)
         write_file(settingsFile, *settingsText);
-    }
     window = std::make_unique<THeaderEdit>(settingsFile);
     prompt = std::make_unique<TPromptForm>();
     window->setPromptForm(prompt.get());
@@ -24,35 +23,41 @@ WindowFixture::WindowFixture(const std::optional<std::string>& settingsText)
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
-WindowFixture::~WindowFixture() {
+WindowFixture::~WindowFixture()
+{
     ui::MessageBoxes::clearForTest();
 }
 
-void WindowFixture::setPath(const char* fieldName, const std::string& path) const {
+void WindowFixture::setPath(const char* fieldName, const std::string& path) const
+{
     control<QLineEdit>(fieldName)->setText(ui::toQString(path));
 }
 
-void WindowFixture::clickStart() const {
+void WindowFixture::clickStart() const
+{
     QTest::mouseClick(control<QToolButton>("StartButton"), Qt::LeftButton);
 }
 
 namespace {
 
-void waitForModal(std::function<void(QWidget*)> action, int triesLeft) {
-    QTimer::singleShot(10, qApp, [action = std::move(action), triesLeft]() mutable {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            action(modal);
-        } else if (triesLeft > 0) {
-            waitForModal(std::move(action), triesLeft - 1);
-        } else {
-            QFAIL("no modal dialog opened");
-        }
-    });
+void waitForModal(std::function<void(QWidget*)> action, int triesLeft)
+{
+    QTimer::singleShot(
+        10, qApp,
+        [action = std::move(action), triesLeft]() mutable {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                action(modal);
+            else if (triesLeft > 0)
+                waitForModal(std::move(action), triesLeft - 1);
+            else
+                QFAIL("no modal dialog opened");
+        });
 }
 
 }  // namespace
 
-void whenModalOpens(std::function<void(QWidget*)> action) {
+void whenModalOpens(std::function<void(QWidget*)> action)
+{
     waitForModal(std::move(action), 500);
 }
 

@@ -17,25 +17,24 @@
 #include <optional>
 #include <string>
 
-#define CALVARO_WINDOW_TEST_MAIN(TestClass)                 \
-    int main(int argc, char** argv) {                       \
-        calvaro::ui::Application application(argc, argv);   \
-        TestClass test;                                     \
-        return QTest::qExec(&test, argc, argv);             \
+#define CALVARO_WINDOW_TEST_MAIN(TestClass)                                                                            \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        calvaro::ui::Application application(argc, argv);                                                              \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }
 
 namespace calvaro::test {
 
 // The history file of the list file's example: one game with two names.
-inline const std::string kOneGameHistory =
-    "$info=moonrace,moonracj,\n$bio\nMoon Racer (c) 1981 Example Corp.\n$end\n";
+inline const std::string kOneGameHistory = "$info=moonrace,moonracj,\n$bio\nMoon Racer (c) 1981 Example Corp.\n$end\n";
 // The list file that it gives with the first start's settings and 24 columns.
-inline const std::string kOneGameList =
-    "\\c,\r\n"
-    "MOONRACE,Moon Racer,MOONRACJ,Moon Racer\r\n"
-    "\\r\\n(c) 1981 Example Corp\r\n"
-    "default,*\r\n"
-    "*\\r\\nNo info available\r\n";
+inline const std::string kOneGameList = "\\c,\r\n"
+                                        "MOONRACE,Moon Racer,MOONRACJ,Moon Racer\r\n"
+                                        "\\r\\n(c) 1981 Example Corp\r\n"
+                                        "default,*\r\n"
+                                        "*\\r\\nNo info available\r\n";
 
 class WindowFixture {
 public:
@@ -47,11 +46,11 @@ public:
 
     // The window's control of that name; the test program stops when there is none.
     template <typename T>
-    T* control(const char* name) const {
+    T* control(const char* name) const
+    {
         T* found = window->findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr) {
+        if (found == nullptr)
             qFatal("the main window has no %s", name);
-        }
         return found;
     }
 
