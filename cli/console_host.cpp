@@ -10,7 +10,7 @@ namespace calvaro::cli {
 namespace {
 
 // The progress line is repainted at most this often; the last state always shows.
-constexpr std::chrono::milliseconds paint_interval{100};
+constexpr std::chrono::milliseconds kPaintInterval{100};
 
 // Ruler and edited text line up behind this margin.
 constexpr const char* margin = "  ";
@@ -94,7 +94,7 @@ bool ConsoleHost::answered_no(const std::string& question)
         return false;
     end_progress_line();
     if (!console_.in_is_terminal) {
-        print("calvaro-cli: \"" + settings.LCDPath +
+        print("calvaro-cli: \"" + settings_.LCDPath +
               "\" already exists and there is no terminal to ask on; --force overwrites it\n");
         return true;
     }
@@ -123,7 +123,7 @@ void ConsoleHost::repaint()
 {
     if (!progress_on_ || flags_.quiet || !console_.err_is_terminal)
         return;
-    if (line_showing_ && std::chrono::steady_clock::now() - last_paint_ < paint_interval)
+    if (line_showing_ && std::chrono::steady_clock::now() - last_paint_ < kPaintInterval)
         return;
     paint();
 }

@@ -1,10 +1,8 @@
 // calvaro-cli: converts a history file into a list file from the command line.
-//
-// Exit status: 0 the list file was written; 1 the run refused to start, the
-// user declined to overwrite, or an unexpected error; 2 bad usage; 3 a file
-// could not be read or written.
+// Its exit statuses are in exit_status.hpp.
 
 #include "console_host.hpp"
+#include "exit_status.hpp"
 #include "options.hpp"
 #include "terminal.hpp"
 
@@ -20,10 +18,6 @@
 #include <string>
 
 namespace {
-
-constexpr int exit_done = 0;
-constexpr int exit_not_done = 1;
-constexpr int exit_file_error = 3;
 
 void print_error(const std::string& text)
 {
@@ -54,7 +48,7 @@ int convert(const calvaro::cli::CommandLine& command)
     cli::Console console = cli::Console::standard();
     if (command.prompt && !console.in_is_terminal) {
         print_error("--prompt needs a terminal on standard input to ask on");
-        return cli::exit_usage;
+        return code(cli::ExitStatus::Usage);
     }
 
     std::optional<cli::ConsoleHost> host;
@@ -70,15 +64,15 @@ int convert(const calvaro::cli::CommandLine& command)
         }
         host.emplace(std::move(settings), cli::ConsoleHost::Flags{command.force, command.quiet}, console);
         if (run_conversion(*host, options) != RunOutcome::Done)
-            return exit_not_done;
+            return code(cli::ExitStatus::NotDone);
     } catch (const FileError& error) {
         if (host)
             host->end_progress_line();
         print_error(error.what());
-        return exit_file_error;
+        return code(cli::ExitStatus::FileError);
     }
     host->report_finished();
-    return exit_done;
+    return code(cli::ExitStatus::Done);
 }
 
 }  // namespace
@@ -95,6 +89,6 @@ int main(int argc, char** argv)
     } catch (const std::exception& error) {
         std::fflush(stdout);
         print_error(std::string("error: ") + error.what());
-        return exit_not_done;
+        return calvaro::cli::code(calvaro::cli::ExitStatus::NotDone);
     }
 }

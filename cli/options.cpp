@@ -1,5 +1,7 @@
 #include "options.hpp"
 
+#include "exit_status.hpp"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -25,7 +27,7 @@ struct TextOption {
     const char* help;
 };
 
-constexpr TextOption text_options[] = {
+constexpr TextOption kTextOptions[] = {
     {TextField::Header, "--header", "Display header, the list's first text"},
     {TextField::Footer, "--footer", "Display footer, after the header"},
     {TextField::DefPre, "--pre", "Default pre-info, for games the list does not name"},
@@ -105,8 +107,8 @@ ParseResult parse_command_line(int argc, const char* const* argv)
                  "calvaro-cli"};
     app.set_version_flag("--version", "calvaro-cli " CALVARO_VERSION, "Print the version and exit");
     app.get_formatter()->column_width(26);
-    app.footer("Texts are written byte for byte: \\c and \\r\\n are backslash sequences that Ulvenix reads.\n"
-               "Exit status: 0 done, 1 refused or not overwritten, 2 bad usage, 3 file error.");
+    app.footer("Texts are written byte for byte: \\c and \\r\\n are backslash sequences that Ulvenix reads.\n" +
+               exit_status_help());
 
     const ConversionSettings defaults;
     std::array<std::string, 7> texts;
@@ -117,7 +119,7 @@ ParseResult parse_command_line(int argc, const char* const* argv)
     given[index(TextField::LCDPath)] = app.add_option("OUTPUT", texts[index(TextField::LCDPath)],
                                                       "The list file to write; - writes it to standard output")
                                            ->type_name("");
-    for (const TextOption& option : text_options) {
+    for (const TextOption& option : kTextOptions) {
         texts[index(option.field)] = defaults.text(option.field);
         given[index(option.field)] = app.add_option(option.name, texts[index(option.field)], option.help)
                                          ->type_name("TEXT")
@@ -168,7 +170,7 @@ ParseResult parse_command_line(int argc, const char* const* argv)
             result.out = out.str();  // --help or --version
             return result;
         }
-        result.exit_status = exit_usage;
+        result.exit_status = code(ExitStatus::Usage);
         result.err = std::string("calvaro-cli: ") + error.what() + "\nRun 'calvaro-cli --help' for more information.\n";
         return result;
     }

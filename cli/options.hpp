@@ -44,8 +44,6 @@ struct ParseResult {
     std::string err;  // for standard error
 };
 
-inline constexpr int exit_usage = 2;
-
 ParseResult parse_command_line(int argc, const char* const* argv);
 
 }  // namespace calvaro::cli

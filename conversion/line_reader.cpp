@@ -191,10 +191,6 @@ void LineReader::skip_rest()
     pass_over();
 }
 
-}  // namespace calvaro
-
-namespace calvaro {
-
 void LineReader::skip_lines_not_starting_with(char first)
 {
     if (phase_ != Phase::BetweenLines)

@@ -9,16 +9,16 @@ namespace calvaro {
 class SettingsHost : public Host {
 public:
     SettingsHost() = default;
-    explicit SettingsHost(ConversionSettings values) : settings(std::move(values)) {}
+    explicit SettingsHost(ConversionSettings values) : settings_(std::move(values)) {}
 
-    ConversionSettings settings;
+    ConversionSettings settings_;
 
-    std::string text_setting(TextField field) override { return settings.text(field); }
-    int lcd_length() override { return settings.LCDLength; }
-    std::optional<RowMode> row_mode() override { return settings.RowMode; }
-    bool center() override { return settings.Center; }
-    bool prompt() override { return settings.Prompt; }
-    void untick_prompt() override { settings.Prompt = false; }
+    std::string text_setting(TextField field) override { return settings_.text(field); }
+    int lcd_length() override { return settings_.LCDLength; }
+    std::optional<RowMode> row_mode() override { return settings_.RowMode; }
+    bool center() override { return settings_.Center; }
+    bool prompt() override { return settings_.Prompt; }
+    void untick_prompt() override { settings_.Prompt = false; }
 };
 
 }  // namespace calvaro

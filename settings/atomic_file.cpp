@@ -80,9 +80,9 @@ void flush_folder(const fs::path& folder)
 
 bool write_all(int fd, std::string_view bytes)
 {
-    constexpr std::size_t chunk = std::size_t{1} << 30;
+    constexpr std::size_t kChunk = std::size_t{1} << 30;
     while (!bytes.empty()) {
-        const long written = write_some(fd, bytes.data(), std::min(bytes.size(), chunk));
+        const long written = write_some(fd, bytes.data(), std::min(bytes.size(), kChunk));
         if (written < 0) {
             if (errno == EINTR)
                 continue;

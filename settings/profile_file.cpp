@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 namespace calvaro {
 namespace {
 
-constexpr std::size_t npos = std::string_view::npos;
+constexpr std::size_t kNpos = std::string_view::npos;
 
 bool is_blank(char c)
 {
@@ -58,7 +58,7 @@ struct Line {
 Line line_at(std::string_view text, std::size_t begin)
 {
     const std::size_t lf = text.find('\n', begin);
-    if (lf == npos)
+    if (lf == kNpos)
         return {begin, text.size(), text.size()};
     const std::size_t end = lf > begin && text[lf - 1] == '\r' ? lf - 1 : lf;
     return {begin, end, lf + 1};
@@ -76,10 +76,10 @@ Entry parse(std::string_view line)
         return {};
     if (line.front() == '[') {
         const std::size_t close = line.find(']');
-        return {Entry::Section, trim(line.substr(1, close == npos ? npos : close - 1)), {}};
+        return {Entry::Section, trim(line.substr(1, close == kNpos ? kNpos : close - 1)), {}};
     }
     const std::size_t equals = line.find('=');
-    if (equals == npos)
+    if (equals == kNpos)
         return {};
     return {Entry::Key, trim(line.substr(0, equals)), trim(line.substr(equals + 1))};
 }
@@ -123,12 +123,12 @@ Place locate(std::string_view text, std::string_view section, std::string_view k
 std::string_view line_end_of(std::string_view text)
 {
     const std::size_t lf = text.find('\n');
-    return lf != npos && (lf == 0 || text[lf - 1] != '\r') ? "\n" : "\r\n";
+    return lf != kNpos && (lf == 0 || text[lf - 1] != '\r') ? "\n" : "\r\n";
 }
 
 bool holds_line_break(std::string_view text)
 {
-    return text.find_first_of("\r\n") != npos;
+    return text.find_first_of("\r\n") != kNpos;
 }
 
 std::string stored_form(std::string_view value)
@@ -170,7 +170,7 @@ std::optional<std::string> ProfileFile::read(std::string_view section, std::stri
     const Place place = locate(bytes_, section, key);
     if (!place.key_line)
         return std::nullopt;
-    return std::string(unquote(place.value).substr(0, max_profile_value));
+    return std::string(unquote(place.value).substr(0, kMaxProfileValue));
 }
 
 void ProfileFile::write(std::string_view section, std::string_view key, std::string_view value)

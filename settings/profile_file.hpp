@@ -11,7 +11,7 @@
 namespace calvaro {
 
 // The most characters a read gives back of one value.
-inline constexpr std::size_t max_profile_value = 2047;
+inline constexpr std::size_t kMaxProfileValue = 2047;
 
 // One profile file: read once, changed in memory, written back as a whole.
 // Section and key names match whatever the letter case (a to z), and blanks
@@ -28,7 +28,7 @@ public:
     const std::string& bytes() const { return bytes_; }
 
     // The key's value without the blanks around it and without one pair of
-    // matching double or single quotes around it, cut to max_profile_value
+    // matching double or single quotes around it, cut to kMaxProfileValue
     // characters. Nothing when the section or the key is missing.
     std::optional<std::string> read(std::string_view section, std::string_view key) const;
 

@@ -66,13 +66,13 @@ QString infoText()
 
 }  // namespace calvaro::ui
 
-TInfoForm::TInfoForm(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::InfoForm>())
+TInfoForm::TInfoForm(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::InfoForm>())
 {
-    ui->setupUi(this);
+    ui_->setupUi(this);
     setFont(calvaro::ui::dialogFont());
-    calvaro::ui::setOkPicture(ui->BitBtn1);
-    ui->Memo1->setPlainText(calvaro::ui::infoText());
-    ui->BitBtn1->setFocus();
+    calvaro::ui::setOkPicture(ui_->BitBtn1);
+    ui_->Memo1->setPlainText(calvaro::ui::infoText());
+    ui_->BitBtn1->setFocus();
     calvaro::ui::fixDialogSize(this);
     calvaro::ui::centreOnScreen(this);
 }

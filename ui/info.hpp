@@ -21,7 +21,7 @@ public:
     static void showInfo(QWidget* owner);
 
 private:
-    std::unique_ptr<Ui::InfoForm> ui;
+    std::unique_ptr<Ui::InfoForm> ui_;
 };
 
 namespace calvaro::ui {

@@ -3,6 +3,7 @@
 #include "application.hpp"
 #include "dialog_look.hpp"
 #include "info.hpp"
+#include "input_blocker.hpp"
 #include "message_box.hpp"
 #include "prompt.hpp"
 #include "text_codec.hpp"
@@ -51,60 +52,13 @@ constexpr int kIntroGap = 4;
 // A screen frame: progress texts are painted at most this often during a run.
 constexpr qint64 kPaintIntervalMs = 16;
 
-// Drops the user's input to one window (and everything in it) while it lives.
-// Dialogs opened over the window have input of their own and are not affected.
-class InputBlocker : public QObject {
-public:
-    explicit InputBlocker(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
-    ~InputBlocker() override { qApp->removeEventFilter(this); }
-    InputBlocker(const InputBlocker&) = delete;
-    InputBlocker& operator=(const InputBlocker&) = delete;
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!isInput(event->type()) || !watched->isWidgetType())
-            return false;
-        return static_cast<QWidget*>(watched)->window() == window_;
-    }
-
-private:
-    static bool isInput(QEvent::Type type)
-    {
-        switch (type) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::InputMethod:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-        case QEvent::TabletMove:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop: return true;
-        default: return false;
-        }
-    }
-
-    QWidget* window_;
-};
-
 }  // namespace
 
 THeaderEdit::THeaderEdit(std::filesystem::path settingsFile, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::HeaderEditForm>()), settingsFile_(std::move(settingsFile))
+    : QWidget(parent), ui_(std::make_unique<Ui::HeaderEditForm>()), settingsFile_(std::move(settingsFile))
 {
     registerPictures();
-    ui->setupUi(this);
+    ui_->setupUi(this);
     // The form and its display-header field bear the same name; the form takes
     // it here, since the form compiler would rename one of the two.
     setObjectName(QStringLiteral("HeaderEdit"));
@@ -115,7 +69,7 @@ THeaderEdit::THeaderEdit(std::filesystem::path settingsFile, QWidget* parent)
 
     fitCaptions();
 
-    for (QWidget* progress : {ui->ProgStat1, ui->ProgStat2, ui->ProgStat3})
+    for (QWidget* progress : {ui_->ProgStat1, ui_->ProgStat2, ui_->ProgStat3})
         progress->hide();
 
     OpenDialog = new QFileDialog(this);
@@ -129,10 +83,10 @@ THeaderEdit::THeaderEdit(std::filesystem::path settingsFile, QWidget* parent)
         connect(button, &QAbstractButton::clicked, this,
                 [this, handler] { calvaro::ui::reportingExceptions([this, handler] { (this->*handler)(); }); });
     };
-    handle(ui->Button1, &THeaderEdit::Button1Click);
-    handle(ui->Button2, &THeaderEdit::Button2Click);
-    handle(ui->StartButton, &THeaderEdit::StartButtonClick);
-    handle(ui->AboutButton, &THeaderEdit::AboutButtonClick);
+    handle(ui_->Button1, &THeaderEdit::Button1Click);
+    handle(ui_->Button2, &THeaderEdit::Button2Click);
+    handle(ui_->StartButton, &THeaderEdit::StartButtonClick);
+    handle(ui_->AboutButton, &THeaderEdit::AboutButtonClick);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &THeaderEdit::commitData);
 
     FormCreate();
@@ -145,20 +99,20 @@ void THeaderEdit::fitCaptions()
 {
     // The system font may be wider than the one the form was laid out with:
     // labels and check boxes grow to their captions.
-    for (QWidget* control : std::initializer_list<QWidget*>{ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5,
-                                                            ui->Label6, ui->Label7, ui->Label8, ui->Label9,
-                                                            ui->ProgStat1, ui->CenterCheck, ui->LinePromptCheck})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4, ui_->Label5, ui_->Label6, ui_->Label7, ui_->Label8,
+             ui_->Label9, ui_->ProgStat1, ui_->CenterCheck, ui_->LinePromptCheck})
         calvaro::ui::widenToFitCaption(control);
     // The two check boxes stay aligned and inside the group's right margin.
-    const int margin = ui->GroupBox1->width() - (ui->Button1->x() + ui->Button1->width());
-    const int rightEdge = std::max(ui->CenterCheck->geometry().right(), ui->LinePromptCheck->geometry().right());
-    const int overflow = rightEdge + 1 - (ui->GroupBox1->width() - margin);
+    const int margin = ui_->GroupBox1->width() - (ui_->Button1->x() + ui_->Button1->width());
+    const int rightEdge = std::max(ui_->CenterCheck->geometry().right(), ui_->LinePromptCheck->geometry().right());
+    const int overflow = rightEdge + 1 - (ui_->GroupBox1->width() - margin);
     if (overflow > 0)
-        for (QWidget* check : {ui->CenterCheck, ui->LinePromptCheck})
+        for (QWidget* check : {ui_->CenterCheck, ui_->LinePromptCheck})
             check->move(check->x() - overflow, check->y());
     // The introduction wraps short of the About button and grows downwards.
-    QLabel* intro = ui->StaticText1;
-    const int introWidth = std::min(intro->width(), ui->AboutButton->x() - kIntroGap - intro->x());
+    QLabel* intro = ui_->StaticText1;
+    const int introWidth = std::min(intro->width(), ui_->AboutButton->x() - kIntroGap - intro->x());
     intro->resize(introWidth, std::max(intro->height(), intro->heightForWidth(introWidth)));
 }
 
@@ -217,7 +171,7 @@ void THeaderEdit::keyPressEvent(QKeyEvent* event)
         else if (auto* toolButton = qobject_cast<QToolButton*>(focus))
             toolButton->click();
         else
-            ui->StartButton->click();
+            ui_->StartButton->click();
         event->accept();
         return;
     }
@@ -227,20 +181,20 @@ void THeaderEdit::keyPressEvent(QKeyEvent* event)
 QLineEdit* THeaderEdit::textField(calvaro::TextField field) const
 {
     switch (field) {
-    case calvaro::TextField::HistPath: return ui->HistPathEdit;
-    case calvaro::TextField::LCDPath: return ui->LCDPathEdit;
-    case calvaro::TextField::Header: return ui->HeaderEdit;
-    case calvaro::TextField::Footer: return ui->FooterEdit;
-    case calvaro::TextField::DefPre: return ui->PreEdit;
-    case calvaro::TextField::DefPost: return ui->PostEdit;
+    case calvaro::TextField::HistPath: return ui_->HistPathEdit;
+    case calvaro::TextField::LCDPath: return ui_->LCDPathEdit;
+    case calvaro::TextField::Header: return ui_->HeaderEdit;
+    case calvaro::TextField::Footer: return ui_->FooterEdit;
+    case calvaro::TextField::DefPre: return ui_->PreEdit;
+    case calvaro::TextField::DefPost: return ui_->PostEdit;
     case calvaro::TextField::Shared: break;
     }
-    return ui->ShareEdit;
+    return ui_->ShareEdit;
 }
 
 std::optional<calvaro::RowMode> THeaderEdit::shownRowMode() const
 {
-    const int index = ui->RowCombo->currentIndex();
+    const int index = ui_->RowCombo->currentIndex();
     if (index < 0 || index >= static_cast<int>(kRowModes.size()))
         return std::nullopt;
     return kRowModes[static_cast<std::size_t>(index)];
@@ -251,10 +205,10 @@ calvaro::ConversionSettings THeaderEdit::fieldSettings() const
     calvaro::ConversionSettings settings;
     for (const calvaro::TextField field : kTextFields)
         settings.text(field) = toBytes(textField(field)->text());
-    settings.LCDLength = ui->LCDSpin->value();
+    settings.LCDLength = ui_->LCDSpin->value();
     settings.RowMode = shownRowMode();
-    settings.Center = ui->CenterCheck->isChecked();
-    settings.Prompt = ui->LinePromptCheck->isChecked();
+    settings.Center = ui_->CenterCheck->isChecked();
+    settings.Prompt = ui_->LinePromptCheck->isChecked();
     return settings;
 }
 
@@ -262,20 +216,20 @@ void THeaderEdit::setFieldSettings(const calvaro::ConversionSettings& settings)
 {
     for (const calvaro::TextField field : kTextFields)
         textField(field)->setText(toQString(settings.text(field)));
-    ui->LCDSpin->setValue(settings.LCDLength);
+    ui_->LCDSpin->setValue(settings.LCDLength);
     int index = -1;
     for (std::size_t i = 0; i < kRowModes.size(); ++i)
         if (settings.RowMode == kRowModes[i])
             index = static_cast<int>(i);
-    ui->RowCombo->setCurrentIndex(index);
-    ui->CenterCheck->setChecked(settings.Center);
-    ui->LinePromptCheck->setChecked(settings.Prompt);
+    ui_->RowCombo->setCurrentIndex(index);
+    ui_->CenterCheck->setChecked(settings.Center);
+    ui_->LinePromptCheck->setChecked(settings.Prompt);
 }
 
 void THeaderEdit::Button1Click()
 {
     OpenDialog->setNameFilter(QStringLiteral("DAT files (*.dat)"));
-    browseInto(ui->HistPathEdit);
+    browseInto(ui_->HistPathEdit);
 }
 
 void THeaderEdit::Button2Click()
@@ -283,7 +237,7 @@ void THeaderEdit::Button2Click()
     // No filter: every file shows, as in a dialog that was never given one.
     OpenDialog->setNameFilter(QStringLiteral("All Files (*)"));
     dialogFileName_ = QStringLiteral("list.lcd");
-    browseInto(ui->LCDPathEdit);
+    browseInto(ui_->LCDPathEdit);
 }
 
 void THeaderEdit::browseInto(QLineEdit* field)
@@ -306,7 +260,7 @@ void THeaderEdit::StartButtonClick()
 {
     if (runFields_)
         return;  // a run is already under way
-    const InputBlocker blocker(this);
+    const calvaro::ui::InputBlocker blocker(this);
     runFields_ = fieldSettings();
     lastPaint_.invalidate();
     // The texts a run set last show however it ends, a file error included.
@@ -331,7 +285,7 @@ std::string THeaderEdit::text_setting(calvaro::TextField field)
 
 int THeaderEdit::lcd_length()
 {
-    return runFields_ ? runFields_->LCDLength : ui->LCDSpin->value();
+    return runFields_ ? runFields_->LCDLength : ui_->LCDSpin->value();
 }
 
 std::optional<calvaro::RowMode> THeaderEdit::row_mode()
@@ -341,17 +295,17 @@ std::optional<calvaro::RowMode> THeaderEdit::row_mode()
 
 bool THeaderEdit::center()
 {
-    return runFields_ ? runFields_->Center : ui->CenterCheck->isChecked();
+    return runFields_ ? runFields_->Center : ui_->CenterCheck->isChecked();
 }
 
 bool THeaderEdit::prompt()
 {
-    return ui->LinePromptCheck->isChecked();
+    return ui_->LinePromptCheck->isChecked();
 }
 
 void THeaderEdit::untick_prompt()
 {
-    ui->LinePromptCheck->setChecked(false);
+    ui_->LinePromptCheck->setChecked(false);
 }
 
 void THeaderEdit::show_error(const std::string& text)
@@ -375,11 +329,11 @@ void THeaderEdit::set_progress(calvaro::ProgressText which, const std::string& t
 void THeaderEdit::showPendingProgress()
 {
     if (pendingWhat_) {
-        ui->ProgStat2->setText(toQString(*pendingWhat_));
+        ui_->ProgStat2->setText(toQString(*pendingWhat_));
         pendingWhat_.reset();
     }
     if (pendingCount_) {
-        ui->ProgStat3->setText(toQString(*pendingCount_));
+        ui_->ProgStat3->setText(toQString(*pendingCount_));
         pendingCount_.reset();
     }
 }
@@ -387,7 +341,7 @@ void THeaderEdit::showPendingProgress()
 void THeaderEdit::show_progress()
 {
     showPendingProgress();
-    for (QWidget* progress : {ui->ProgStat1, ui->ProgStat2, ui->ProgStat3})
+    for (QWidget* progress : {ui_->ProgStat1, ui_->ProgStat2, ui_->ProgStat3})
         progress->show();
 }
 
@@ -397,7 +351,7 @@ void THeaderEdit::repaint()
         return;
     showPendingProgress();
     // Paints at once, without taking any input from the event queue.
-    ui->Panel1->repaint();
+    ui_->Panel1->repaint();
     lastPaint_.start();
 }
 

@@ -81,7 +81,7 @@ private:
     void set_ruler(const std::string& ruler) override;
     calvaro::PromptResult prompt_for_long_text(const std::string& name, const std::string& text) override;
 
-    std::unique_ptr<Ui::HeaderEditForm> ui;
+    std::unique_ptr<Ui::HeaderEditForm> ui_;
     QFileDialog* OpenDialog;
     TPromptForm* PromptForm = nullptr;
     std::filesystem::path settingsFile_;

@@ -32,24 +32,24 @@ int textLeftOf(const QLineEdit* edit)
 
 }  // namespace
 
-TPromptForm::TPromptForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::PromptForm>())
+TPromptForm::TPromptForm(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::PromptForm>())
 {
-    ui->setupUi(this);
+    ui_->setupUi(this);
     setFont(calvaro::ui::dialogFont());
-    ui->PromptEdit->setFont(calvaro::ui::fixedFont(kFixedFontPixels));
-    ui->LengthIndicator->setFont(calvaro::ui::fixedFont(kFixedFontPixels));
-    QPalette grey = ui->LengthIndicator->palette();
+    ui_->PromptEdit->setFont(calvaro::ui::fixedFont(kFixedFontPixels));
+    ui_->LengthIndicator->setFont(calvaro::ui::fixedFont(kFixedFontPixels));
+    QPalette grey = ui_->LengthIndicator->palette();
     grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
-    ui->LengthIndicator->setPalette(grey);
-    calvaro::ui::setOkPicture(ui->BitBtn1);
-    calvaro::ui::setCancelPicture(ui->BitBtn2);
+    ui_->LengthIndicator->setPalette(grey);
+    calvaro::ui::setOkPicture(ui_->BitBtn1);
+    calvaro::ui::setCancelPicture(ui_->BitBtn2);
 
     // The system font may be wider than the one the form was laid out with.
-    calvaro::ui::widenToFitCaption(ui->PromptCheck);
-    const int wrappedHeight = ui->StaticText2->heightForWidth(ui->StaticText2->width());
-    if (wrappedHeight > ui->StaticText2->height())
-        ui->StaticText2->resize(ui->StaticText2->width(), wrappedHeight);
-    ui->GameName->adjustSize();
+    calvaro::ui::widenToFitCaption(ui_->PromptCheck);
+    const int wrappedHeight = ui_->StaticText2->heightForWidth(ui_->StaticText2->width());
+    if (wrappedHeight > ui_->StaticText2->height())
+        ui_->StaticText2->resize(ui_->StaticText2->width(), wrappedHeight);
+    ui_->GameName->adjustSize();
     placeRuler();
     calvaro::ui::fixDialogSize(this);
 }
@@ -58,23 +58,23 @@ TPromptForm::~TPromptForm() = default;
 
 void TPromptForm::setRuler(const std::string& ruler)
 {
-    ui->LengthIndicator->setText(calvaro::ui::toQString(ruler));
+    ui_->LengthIndicator->setText(calvaro::ui::toQString(ruler));
     placeRuler();
 }
 
 void TPromptForm::placeRuler()
 {
     // The ruler's first digit stands under the edit's first character.
-    QLabel* ruler = ui->LengthIndicator;
+    QLabel* ruler = ui_->LengthIndicator;
     ruler->adjustSize();
-    ruler->move(textLeftOf(ui->PromptEdit), ruler->y());
+    ruler->move(textLeftOf(ui_->PromptEdit), ruler->y());
 }
 
 calvaro::PromptResult TPromptForm::PromptForLongText(const std::string& name, const std::string& text)
 {
-    ui->GameName->setText(QStringLiteral("Game: ") + calvaro::ui::toQString(name));
-    ui->GameName->adjustSize();
-    QLineEdit* edit = ui->PromptEdit;
+    ui_->GameName->setText(QStringLiteral("Game: ") + calvaro::ui::toQString(name));
+    ui_->GameName->adjustSize();
+    QLineEdit* edit = ui_->PromptEdit;
     edit->setText(calvaro::ui::toQString(text));
     // The whole text is selected, ready to be replaced, but the cursor stands at its
     // start so the edit shows the beginning, where the ruler counts from.
@@ -84,7 +84,7 @@ calvaro::PromptResult TPromptForm::PromptForLongText(const std::string& name, co
 
     calvaro::PromptResult result;
     result.ok = exec() == QDialog::Accepted;
-    result.text = calvaro::ui::toBytes(ui->PromptEdit->text());
-    result.dont_prompt_again = ui->PromptCheck->isChecked();
+    result.text = calvaro::ui::toBytes(ui_->PromptEdit->text());
+    result.dont_prompt_again = ui_->PromptCheck->isChecked();
     return result;
 }

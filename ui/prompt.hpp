@@ -30,5 +30,5 @@ public:
 private:
     void placeRuler();
 
-    std::unique_ptr<Ui::PromptForm> ui;
+    std::unique_ptr<Ui::PromptForm> ui_;
 };

@@ -1,5 +1,6 @@
 // calvaro-cli run as a program: what it writes, what it refuses, and its exit status.
 
+#include "exit_status.hpp"
 #include "process.hpp"
 #include "support/temp_dir.hpp"
 
@@ -14,6 +15,9 @@
 namespace calvaro::test {
 namespace {
 
+using cli::code;
+using cli::ExitStatus;
+
 namespace fs = std::filesystem;
 
 std::string crlf_lines(const std::vector<std::string>& lines)
@@ -24,10 +28,10 @@ std::string crlf_lines(const std::vector<std::string>& lines)
     return bytes;
 }
 
-const std::string moon_racer =
+const std::string kMoonRacer =
     crlf_lines({"$info=moonrace,moonracj,", "$bio", "", "Moon Racer (c) 1981 Example Corp.", "", "$end"});
 // Its list with 24 columns and the other settings at their defaults.
-const std::string moon_racer_list_24 =
+const std::string kMoonRacerList24 =
     crlf_lines({"\\c,", "MOONRACE,Moon Racer,MOONRACJ,Moon Racer", "\\r\\n(c) 1981 Example Corp", "default,*",
                 "*\\r\\nNo info available"});
 
@@ -46,7 +50,7 @@ TEST(CliRun, ExampleHistoryGivesTheExampleList)
 {
     TempDir dir;
     const CliOutcome run = run_cli({CALVARO_EXAMPLES "/history.dat", dir.file("list.lcd")});
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, code(ExitStatus::Done)) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "Processing finished! (12 records created)\n");
     EXPECT_EQ(read_file(dir.file("list.lcd")), read_file(CALVARO_EXAMPLES "/list.lcd"));
@@ -64,9 +68,9 @@ TEST(CliRun, WritesListsByteForByte)
     const std::string super_edition =
         crlf_lines({"$info=moonrace,moonracj,", "$bio", "", "Moon Racer Super Edition (c) 1981 Example Corp."});
     const std::vector<ListCase> cases = {
-        {"two rows, 24 columns", moon_racer, {"--columns", "24"}, moon_racer_list_24},
+        {"two rows, 24 columns", kMoonRacer, {"--columns", "24"}, kMoonRacerList24},
         {"one row, 44 columns",
-         moon_racer,
+         kMoonRacer,
          {"--columns", "44", "--rows", "1"},
          crlf_lines({"\\c,", "MOONRACE,Moon Racer,MOONRACJ,Moon Racer", std::string(12, ' ') + "(c) 1981 Example Corp",
                      "default,*", "*\\r\\nNo info available"})},
@@ -81,7 +85,7 @@ TEST(CliRun, WritesListsByteForByte)
          crlf_lines({"\\c,", "MOONRACE,   Moon Racer\\r\\n Super Edition,MOONRACJ,   Moon Racer\\r\\n Super Edition",
                      "\\r\\n    (c) 1981\\r\\n  Example Corp", "default,*", "*\\r\\nNo info available"})},
         {"texts as given, empty ones included",
-         moon_racer,
+         kMoonRacer,
          {"--header", "\\x", "--footer", "F,\\t", "--pre=", "--post=", "--delimiter=", "--columns=24"},
          crlf_lines({"\\x,F,\\t", "MOONRACE,Moon Racer,MOONRACJ,Moon Racer", "(c) 1981 Example Corp", "default,", ""})},
     };
@@ -92,7 +96,7 @@ TEST(CliRun, WritesListsByteForByte)
         args.push_back(dir.file("history.dat"));
         args.push_back(dir.file("list.lcd"));
         const CliOutcome run = run_cli(args);
-        EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+        EXPECT_EQ(run.status, code(ExitStatus::Done)) << c.name << ": " << run.err;
         EXPECT_EQ(read_file(dir.file("list.lcd")), c.list) << c.name;
     }
 }
@@ -100,10 +104,10 @@ TEST(CliRun, WritesListsByteForByte)
 TEST(CliRun, DashWritesTheListToStandardOutput)
 {
     TempDir dir;
-    write_file(dir.file("history.dat"), moon_racer);
+    write_file(dir.file("history.dat"), kMoonRacer);
     const CliOutcome run = run_cli({"--columns", "24", dir.file("history.dat"), "-"});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, moon_racer_list_24);
+    EXPECT_EQ(run.status, code(ExitStatus::Done)) << run.err;
+    EXPECT_EQ(run.out, kMoonRacerList24);
     EXPECT_EQ(run.err, "Processing finished! (1 records created)\n");
     EXPECT_FALSE(fs::exists(dir.path() / "-"));
 }
@@ -111,12 +115,12 @@ TEST(CliRun, DashWritesTheListToStandardOutput)
 TEST(CliRun, QuietPrintsOnlyErrors)
 {
     TempDir dir;
-    write_file(dir.file("history.dat"), moon_racer);
+    write_file(dir.file("history.dat"), kMoonRacer);
     const CliOutcome done = run_cli({"-q", dir.file("history.dat"), dir.file("list.lcd")});
-    EXPECT_EQ(done.status, 0);
+    EXPECT_EQ(done.status, code(ExitStatus::Done));
     EXPECT_EQ(done.out + done.err, "");
     const CliOutcome refused = run_cli({"--quiet", dir.file("missing.dat"), dir.file("list.lcd")});
-    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.status, code(ExitStatus::NotDone));
     EXPECT_EQ(refused.err, "calvaro-cli: The history.dat file does not exist!\n");
 }
 
@@ -126,7 +130,7 @@ struct RefusalCase {
     const char* name;
     std::function<void(TempDir&)> prepare;  // beyond a history file at "history.dat"
     std::vector<std::string> args;          // "@" stands for the test's folder
-    int status;
+    ExitStatus status;
     std::string message;
 };
 
@@ -135,57 +139,61 @@ TEST(CliRun, RefusalsLeaveEveryFileAsItWas)
     const auto old_list = [](TempDir& dir) { write_file(dir.file("list.lcd"), "old list\r\n"); };
     const std::string no_history = "calvaro-cli: The history.dat file does not exist!\n";
     const std::vector<RefusalCase> cases = {
-        {"missing history file", nullptr, {"@/missing.dat", "@/list.lcd"}, 1, no_history},
-        {"history path is a folder", nullptr, {"@", "@/list.lcd"}, 1, no_history},
-        {"existing list without --force", old_list, {"@/history.dat", "@/list.lcd"}, 1, "--force overwrites"},
-        {"columns 0", nullptr, {"--columns", "0", "@/history.dat", "@/list.lcd"}, 2, "--columns"},
-        {"columns 81", nullptr, {"--columns", "81", "@/history.dat", "@/list.lcd"}, 2, "--columns"},
-        {"columns abc", nullptr, {"--columns", "abc", "@/history.dat", "@/list.lcd"}, 2, "--columns"},
-        {"rows 3", nullptr, {"--rows", "3", "@/history.dat", "@/list.lcd"}, 2, "--rows"},
+        {"missing history file", nullptr, {"@/missing.dat", "@/list.lcd"}, ExitStatus::NotDone, no_history},
+        {"history path is a folder", nullptr, {"@", "@/list.lcd"}, ExitStatus::NotDone, no_history},
+        {"existing list without --force",
+         old_list,
+         {"@/history.dat", "@/list.lcd"},
+         ExitStatus::NotDone,
+         "--force overwrites"},
+        {"columns 0", nullptr, {"--columns", "0", "@/history.dat", "@/list.lcd"}, ExitStatus::Usage, "--columns"},
+        {"columns 81", nullptr, {"--columns", "81", "@/history.dat", "@/list.lcd"}, ExitStatus::Usage, "--columns"},
+        {"columns abc", nullptr, {"--columns", "abc", "@/history.dat", "@/list.lcd"}, ExitStatus::Usage, "--columns"},
+        {"rows 3", nullptr, {"--rows", "3", "@/history.dat", "@/list.lcd"}, ExitStatus::Usage, "--rows"},
         {"one column on one row",
          nullptr,
          {"--columns", "1", "--rows", "1", "@/history.dat", "@/list.lcd"},
-         1,
+         ExitStatus::NotDone,
          "calvaro-cli: The LCD is too small for this number of rows!\n"},
         {"prompt without a terminal",
          nullptr,
          {"--prompt", "@/history.dat", "@/list.lcd"},
-         2,
+         ExitStatus::Usage,
          "--prompt needs a terminal"},
         {"output folder missing",
          nullptr,
          {"@/history.dat", "@/no/such/folder/list.lcd"},
-         3,
+         ExitStatus::FileError,
          "/no/such/folder/list.lcd\": No such file or directory"},
         {"output under a regular file",
          nullptr,
          {"@/history.dat", "@/history.dat/list.lcd"},
-         3,
+         ExitStatus::FileError,
          "/history.dat/list.lcd\": Not a directory"},
         {"output is the history file",
          nullptr,
          {"--force", "@/history.dat", "@/history.dat"},
-         3,
+         ExitStatus::FileError,
          "it is the history file itself"},
         {"output links to the history file",
          [](TempDir& dir) { fs::create_symlink(dir.file("history.dat"), dir.file("link.lcd")); },
          {"--force", "@/history.dat", "@/link.lcd"},
-         3,
+         ExitStatus::FileError,
          "it is the history file itself"},
         {"settings file missing",
          nullptr,
          {"--settings", "@/calvaro.INI", "@/history.dat", "@/list.lcd"},
-         3,
+         ExitStatus::FileError,
          "Cannot read the settings file \""},
         {"settings file without a row count",
          [](TempDir& dir) { write_file(dir.file("calvaro.INI"), "[Default]\r\nLCD lines=3\r\n"); },
          {"--settings", "@/calvaro.INI", "@/history.dat", "@/list.lcd"},
-         1,
+         ExitStatus::NotDone,
          "calvaro-cli: Please select the number of LCD rows!\n"},
     };
     for (const RefusalCase& c : cases) {
         TempDir dir;
-        write_file(dir.file("history.dat"), moon_racer);
+        write_file(dir.file("history.dat"), kMoonRacer);
         if (c.prepare)
             c.prepare(dir);
         const std::vector<std::string> before = folder_contents(dir.path());
@@ -197,7 +205,7 @@ TEST(CliRun, RefusalsLeaveEveryFileAsItWas)
             args.push_back(arg);
         }
         const CliOutcome run = run_cli(args);
-        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        EXPECT_EQ(run.status, code(c.status)) << c.name << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
         EXPECT_EQ(run.out, "") << c.name;
         EXPECT_EQ(folder_contents(dir.path()), before) << c.name;
@@ -207,27 +215,27 @@ TEST(CliRun, RefusalsLeaveEveryFileAsItWas)
 TEST(CliRun, FileErrorsNameTheFullPath)
 {
     TempDir dir;
-    write_file(dir.file("history.dat"), moon_racer);
+    write_file(dir.file("history.dat"), kMoonRacer);
     const std::string list = dir.file("no/such/folder/list.lcd");
     const CliOutcome run = run_cli({dir.file("history.dat"), list});
-    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.status, code(ExitStatus::FileError));
     EXPECT_EQ(run.err, "calvaro-cli: Cannot create the list file \"" + list + "\": No such file or directory\n");
 }
 
 TEST(CliRun, ForceOverwritesAnExistingList)
 {
     TempDir dir;
-    write_file(dir.file("history.dat"), moon_racer);
+    write_file(dir.file("history.dat"), kMoonRacer);
     write_file(dir.file("list.lcd"), "old list\r\n");
     const CliOutcome run = run_cli({"--force", "--columns", "24", dir.file("history.dat"), dir.file("list.lcd")});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(read_file(dir.file("list.lcd")), moon_racer_list_24);
+    EXPECT_EQ(run.status, code(ExitStatus::Done)) << run.err;
+    EXPECT_EQ(read_file(dir.file("list.lcd")), kMoonRacerList24);
 }
 
 TEST(CliRun, SettingsFileGivesEverySettingButPrompting)
 {
     TempDir dir;
-    write_file(dir.file("history.dat"), moon_racer);
+    write_file(dir.file("history.dat"), kMoonRacer);
     write_file(dir.file("calvaro.INI"), "[Default]\r\nHistPath=" + dir.file("history.dat") +
                                             "\r\nLCDPath=" + dir.file("list.lcd") +
                                             "\r\nHeader=H\r\nFooter=F\r\nDefPre=P\r\n"
@@ -235,14 +243,14 @@ TEST(CliRun, SettingsFileGivesEverySettingButPrompting)
                                             "Center=1\r\nPrompt=1\r\n");
     // Prompt=1 is not taken: the too-long copyright text is cut without asking.
     const CliOutcome run = run_cli({"--settings", dir.file("calvaro.INI")});
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, code(ExitStatus::Done)) << run.err;
     EXPECT_EQ(read_file(dir.file("list.lcd")), crlf_lines({"H,F", "MOONRACE,Moon Racer,MOONRACJ,Moon Racer",
                                                            "| (c) 1981|Example Cor", "default,P", "Q"}));
 
     // The command line wins over the file, paths included.
     const CliOutcome overridden = run_cli({"--settings", dir.file("calvaro.INI"), "--no-center", "--rows", "2",
                                            "--columns", "24", "--header", "\\c", dir.file("history.dat"), "-"});
-    EXPECT_EQ(overridden.status, 0) << overridden.err;
+    EXPECT_EQ(overridden.status, code(ExitStatus::Done)) << overridden.err;
     EXPECT_EQ(overridden.out, crlf_lines({"\\c,F", "MOONRACE,Moon Racer,MOONRACJ,Moon Racer", "|(c) 1981 Example Corp",
                                           "default,P", "Q"}));
 }

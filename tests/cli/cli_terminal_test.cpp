@@ -1,6 +1,7 @@
 // calvaro-cli at a terminal: the overwrite question, the long-text prompt and
 // the progress line, driven through a pseudo-terminal.
 
+#include "exit_status.hpp"
 #include "process.hpp"
 #include "support/temp_dir.hpp"
 
@@ -12,24 +13,29 @@
 namespace calvaro::test {
 namespace {
 
-const std::string question = "The file \"list.lcd\" already exists, is it OK to overwrite it? [y/N] ";
+using cli::code;
+using cli::ExitStatus;
+
+const std::string kQuestion = "The file \"list.lcd\" already exists, is it OK to overwrite it? [y/N] ";
 
 TEST(CliTerminal, OverwriteQuestionGoesOnOnlyForYes)
 {
     struct Case {
         std::string typed;
-        int status;
+        ExitStatus status;
     };
-    const std::vector<Case> cases = {{"y\n", 0}, {"YES\n", 0}, {"n\n", 1}, {"\n", 1}, {"yep\n", 1}, {"\x04", 1}};
+    const std::vector<Case> cases = {{"y\n", ExitStatus::Done},      {"YES\n", ExitStatus::Done},
+                                     {"n\n", ExitStatus::NotDone},   {"\n", ExitStatus::NotDone},
+                                     {"yep\n", ExitStatus::NotDone}, {"\x04", ExitStatus::NotDone}};
     for (const Case& c : cases) {
         TempDir dir;
         write_file(dir.file("list.lcd"), "old list\r\n");
         const TerminalOutcome run =
-            run_cli_on_terminal({CALVARO_EXAMPLES "/history.dat", dir.file("list.lcd")}, {{question, c.typed}});
+            run_cli_on_terminal({CALVARO_EXAMPLES "/history.dat", dir.file("list.lcd")}, {{kQuestion, c.typed}});
         EXPECT_TRUE(run.finished) << run.screen;
-        EXPECT_EQ(run.status, c.status) << run.screen;
+        EXPECT_EQ(run.status, code(c.status)) << run.screen;
         const std::string list = read_file(dir.file("list.lcd"));
-        if (c.status == 0) {
+        if (c.status == ExitStatus::Done) {
             EXPECT_EQ(list, read_file(CALVARO_EXAMPLES "/list.lcd"));
             EXPECT_NE(run.screen.find("Processing finished! (12 records created)"), std::string::npos) << run.screen;
         } else {
@@ -45,16 +51,16 @@ TEST(CliTerminal, ForceAsksNothing)
     write_file(dir.file("list.lcd"), "old list\r\n");
     const TerminalOutcome run = run_cli_on_terminal({"-f", CALVARO_EXAMPLES "/history.dat", dir.file("list.lcd")}, {});
     EXPECT_TRUE(run.finished);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, code(ExitStatus::Done));
     EXPECT_EQ(run.screen.find("overwrite"), std::string::npos) << run.screen;
     EXPECT_EQ(read_file(dir.file("list.lcd")), read_file(CALVARO_EXAMPLES "/list.lcd"));
 }
 
 // Two entries; the first has a too-long description and copyright text.
-const std::string two_entries =
+const std::string kTwoEntries =
     "$info=starwalk,\r\n$bio\r\n\r\nStarwalker Deluxe Twin Edition (c) 1983 Far Horizon Amusements.\r\n"
     "$info=pebble,\r\n$bio\r\n\r\nPebble Pusher Extreme Edition (c) 1984 Gravelworks Limited.\r\n";
-const std::string choice = "[Enter/e/t] ";
+const std::string kChoice = "[Enter/e/t] ";
 
 std::string entry_lines(const std::string& list, int entry)
 {
@@ -69,16 +75,16 @@ std::string entry_lines(const std::string& list, int entry)
 TEST(CliTerminal, PromptTakesEditsByteForByteAndKeepsOnEnter)
 {
     TempDir dir;
-    write_file(dir.file("history.dat"), two_entries);
+    write_file(dir.file("history.dat"), kTwoEntries);
     const TerminalOutcome run = run_cli_on_terminal({"--prompt", dir.file("history.dat"), dir.file("list.lcd")},
-                                                    {{choice, "e\n"},
+                                                    {{kChoice, "e\n"},
                                                      {"> ", "Caf\xe9 Walker, 2\n"},
-                                                     {choice, "\n"},  // first entry
-                                                     {choice, "E\n"},
+                                                     {kChoice, "\n"},  // first entry
+                                                     {kChoice, "E\n"},
                                                      {"> ", "\n"},
-                                                     {choice, "k\n"}});  // second entry
+                                                     {kChoice, "k\n"}});  // second entry
     ASSERT_TRUE(run.finished) << run.screen;
-    EXPECT_EQ(run.status, 0) << run.screen;
+    EXPECT_EQ(run.status, code(ExitStatus::Done)) << run.screen;
     EXPECT_NE(run.screen.find("Game: STARWALK\r\n"), std::string::npos) << run.screen;
     EXPECT_NE(run.screen.find("  Starwalker Deluxe Twin Edition\r\n  1234567890123456789!\r\n"), std::string::npos)
         << run.screen;
@@ -91,13 +97,13 @@ TEST(CliTerminal, PromptTakesEditsByteForByteAndKeepsOnEnter)
 TEST(CliTerminal, TruncateAnswerStopsThePrompts)
 {
     TempDir dir;
-    write_file(dir.file("history.dat"), two_entries);
+    write_file(dir.file("history.dat"), kTwoEntries);
     const TerminalOutcome run =
-        run_cli_on_terminal({"--prompt", dir.file("history.dat"), dir.file("list.lcd")}, {{choice, "t\n"}});
+        run_cli_on_terminal({"--prompt", dir.file("history.dat"), dir.file("list.lcd")}, {{kChoice, "t\n"}});
     ASSERT_TRUE(run.finished) << run.screen;
-    EXPECT_EQ(run.status, 0) << run.screen;
+    EXPECT_EQ(run.status, code(ExitStatus::Done)) << run.screen;
     // Asked once only: the answered text stays whole, the rest are cut.
-    EXPECT_EQ(run.screen.find(choice, run.screen.find(choice) + 1), std::string::npos) << run.screen;
+    EXPECT_EQ(run.screen.find(kChoice, run.screen.find(kChoice) + 1), std::string::npos) << run.screen;
     const std::string list = read_file(dir.file("list.lcd"));
     EXPECT_EQ(entry_lines(list, 0), "STARWALK,Starwalker Deluxe Twin Edition\r\n\\r\\n(c) 1983 Far Horizon");
     EXPECT_EQ(entry_lines(list, 1), "PEBBLE,Pebble Pusher Extre\r\n\\r\\n(c) 1984 Gravelworks");

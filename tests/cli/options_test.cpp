@@ -2,8 +2,11 @@
 
 #include "options.hpp"
 
+#include "exit_status.hpp"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -82,7 +85,7 @@ TEST(CommandLine, BadUsageExitsWithTwoAndSaysWhy)
             shown += "[" + arg + "]";
         const ParseResult result = parse(args);
         EXPECT_FALSE(result.command) << shown;
-        EXPECT_EQ(result.exit_status, 2) << shown;
+        EXPECT_EQ(result.exit_status, code(ExitStatus::Usage)) << shown;
         EXPECT_EQ(result.err.rfind("calvaro-cli: ", 0), 0u) << shown << result.err;
         EXPECT_NE(result.err.find("--help"), std::string::npos) << shown;
         EXPECT_EQ(result.out, "") << shown;
@@ -93,15 +96,39 @@ TEST(CommandLine, HelpAndVersionPrintToStandardOutput)
 {
     const ParseResult help = parse({"--help"});
     EXPECT_FALSE(help.command);
-    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_EQ(help.exit_status, code(ExitStatus::Done));
     EXPECT_NE(help.out.find("Usage: calvaro-cli [OPTIONS]"), std::string::npos);
     EXPECT_NE(help.out.find("--header TEXT=\\c"), std::string::npos);
     EXPECT_EQ(help.err, "");
 
     const ParseResult version = parse({"--version"});
     EXPECT_FALSE(version.command);
-    EXPECT_EQ(version.exit_status, 0);
+    EXPECT_EQ(version.exit_status, code(ExitStatus::Done));
     EXPECT_EQ(version.out, "calvaro-cli 1.01\n");
+}
+
+// The help text and the man page describe every exit status there is, and no other.
+TEST(CommandLine, ExitStatusesAreDescribedFromTheirEnum)
+{
+    const ParseResult help = parse({"--help"});
+    EXPECT_NE(help.out.find(exit_status_help()), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("Exit status: 0 done, 1 refused or not overwritten, 2 bad usage, 3 file error."),
+              std::string::npos);
+
+    std::ifstream man(CALVARO_MAN_PAGE);
+    ASSERT_TRUE(man) << CALVARO_MAN_PAGE;
+    std::vector<std::string> described;
+    bool in_section = false;
+    std::string previous;
+    for (std::string line; std::getline(man, line); previous = line)
+        if (line.starts_with(".SH"))
+            in_section = line == ".SH \"EXIT STATUS\"";
+        else if (in_section && previous == ".TP" && line.starts_with(".B "))
+            described.push_back(line.substr(3));
+    std::vector<std::string> expected;
+    for (const ExitStatusText& entry : kExitStatusTexts)
+        expected.push_back(std::to_string(code(entry.status)));
+    EXPECT_EQ(described, expected);
 }
 
 TEST(CommandLine, OptionsOverrideASettingsFileButPromptingComesFromTheCommandLine)

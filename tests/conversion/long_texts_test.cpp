@@ -31,7 +31,7 @@ TEST(LongTexts, CutWithoutPrompting)
         fit_texts(host, "GAME", desc, copy, 20);
         EXPECT_EQ(desc.size(), c.desc_after);
         EXPECT_EQ(copy.size(), c.copy_after);
-        EXPECT_TRUE(host.events.empty());
+        EXPECT_TRUE(host.events_.empty());
     }
 }
 
@@ -73,13 +73,13 @@ TEST(LongTexts, PromptAnswers)
     };
     for (const auto& c : cases) {
         FakeHost host;
-        host.settings.Prompt = true;
-        host.prompt_answers.assign(c.answers.begin(), c.answers.end());
+        host.settings_.Prompt = true;
+        host.prompt_answers_.assign(c.answers.begin(), c.answers.end());
         std::string d = desc, k = copy;
         fit_texts(host, "GAME", d, k, 20);
         EXPECT_EQ(d, c.desc_after) << c.name;
         EXPECT_EQ(k, c.copy_after) << c.name;
-        EXPECT_EQ(host.events, c.events) << c.name;
-        EXPECT_EQ(host.settings.Prompt, c.prompt_after) << c.name;
+        EXPECT_EQ(host.events_, c.events) << c.name;
+        EXPECT_EQ(host.settings_.Prompt, c.prompt_after) << c.name;
     }
 }

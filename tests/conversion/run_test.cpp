@@ -23,11 +23,11 @@ class Run : public calvaro::test::ConversionTest {};
 
 TEST_F(Run, TheWorkedExample)
 {
-    host.settings.LCDLength = 24;
+    host_.settings_.LCDLength = 24;
     EXPECT_EQ(convert(kMoonRacer), "\\c,\r\nMOONRACE,Moon Racer,MOONRACJ,Moon Racer\r\n\\r\\n(c) 1981 Example Corp\r\n"
                                    "default,*\r\n*\\r\\nNo info available\r\n");
-    host.settings.LCDLength = 44;
-    host.settings.RowMode = RowMode::One;
+    host_.settings_.LCDLength = 44;
+    host_.settings_.RowMode = RowMode::One;
     EXPECT_EQ(convert(kMoonRacer),
               "\\c,\r\nMOONRACE,Moon Racer,MOONRACJ,Moon Racer\r\n            (c) 1981 Example Corp\r\n"
               "default,*\r\n*\\r\\nNo info available\r\n");
@@ -35,8 +35,8 @@ TEST_F(Run, TheWorkedExample)
 
 TEST_F(Run, RecordsAndNames)
 {
-    host.settings.Header = "H";
-    host.settings.Shared = "|";
+    host_.settings_.Header = "H";
+    host_.settings_.Shared = "|";
     struct Case {
         const char* name;
         std::string history, entries;
@@ -68,15 +68,15 @@ TEST_F(Run, ProgressAndRuler)
         "what: Processing A",         "count: 1 records created", "what: Processing ", "count: 2 records created",
         "what: Processing finished!", "count: 2 records created",
     };
-    EXPECT_EQ(host.events, expected);
-    EXPECT_EQ(host.repaints, 4);
+    EXPECT_EQ(host_.events_, expected);
+    EXPECT_EQ(host_.repaints_, 4);
 }
 
 TEST_F(Run, RefusalsComeInOrderBeforeAnyFileIsTouched)
 {
-    write_file(dir.file("history.dat"), kMoonRacer);
-    write_file(dir.file("old.lcd"), "old");
-    std::filesystem::create_directory(dir.file("folder"));
+    write_file(dir_.file("history.dat"), kMoonRacer);
+    write_file(dir_.file("old.lcd"), "old");
+    std::filesystem::create_directory(dir_.file("folder"));
     struct Case {
         const char* name;
         std::string hist, lcd;
@@ -85,64 +85,64 @@ TEST_F(Run, RefusalsComeInOrderBeforeAnyFileIsTouched)
         std::string message;
     };
     const Case cases[] = {
-        {"no history file, no list path", dir.file("missing.dat"), "", RowMode::Two, 20,
+        {"no history file, no list path", dir_.file("missing.dat"), "", RowMode::Two, 20,
          "error: The history.dat file does not exist!"},
-        {"history path is a folder", dir.file("folder"), dir.file("old.lcd"), RowMode::Two, 20,
+        {"history path is a folder", dir_.file("folder"), dir_.file("old.lcd"), RowMode::Two, 20,
          "error: The history.dat file does not exist!"},
-        {"empty history path", "", dir.file("old.lcd"), RowMode::Two, 20,
+        {"empty history path", "", dir_.file("old.lcd"), RowMode::Two, 20,
          "error: The history.dat file does not exist!"},
-        {"no list path", dir.file("history.dat"), "", RowMode::Two, 20, "error: No output file path specified!"},
-        {"no row count", dir.file("history.dat"), dir.file("old.lcd"), std::nullopt, 20,
+        {"no list path", dir_.file("history.dat"), "", RowMode::Two, 20, "error: No output file path specified!"},
+        {"no row count", dir_.file("history.dat"), dir_.file("old.lcd"), std::nullopt, 20,
          "error: Please select the number of LCD rows!"},
-        {"one column on one row", dir.file("history.dat"), dir.file("old.lcd"), RowMode::One, 1,
+        {"one column on one row", dir_.file("history.dat"), dir_.file("old.lcd"), RowMode::One, 1,
          "error: The LCD is too small for this number of rows!"},
-        {"zero columns", dir.file("history.dat"), dir.file("old.lcd"), RowMode::Four, 0,
+        {"zero columns", dir_.file("history.dat"), dir_.file("old.lcd"), RowMode::Four, 0,
          "error: The LCD is too small for this number of rows!"},
     };
     for (const auto& c : cases) {
         FakeHost h;
-        h.settings.HistPath = c.hist;
-        h.settings.LCDPath = c.lcd;
-        h.settings.RowMode = c.rows;
-        h.settings.LCDLength = c.columns;
+        h.settings_.HistPath = c.hist;
+        h.settings_.LCDPath = c.lcd;
+        h.settings_.RowMode = c.rows;
+        h.settings_.LCDLength = c.columns;
         EXPECT_EQ(run_conversion(h), RunOutcome::Refused) << c.name;
-        EXPECT_EQ(h.events, std::vector<std::string>{c.message}) << c.name;
+        EXPECT_EQ(h.events_, std::vector<std::string>{c.message}) << c.name;
     }
-    EXPECT_EQ(read_file(dir.file("old.lcd")), "old");
+    EXPECT_EQ(read_file(dir_.file("old.lcd")), "old");
 }
 
 TEST_F(Run, OverwriteQuestion)
 {
-    write_file(host.settings.LCDPath, "old");
-    write_file(host.settings.HistPath, kMoonRacer);
-    host.no_answers = {true, false};
-    EXPECT_EQ(run_conversion(host), RunOutcome::Declined);
-    EXPECT_EQ(read_file(host.settings.LCDPath), "old");
-    EXPECT_FALSE(host.progress_shown);
-    EXPECT_EQ(host.events,
+    write_file(host_.settings_.LCDPath, "old");
+    write_file(host_.settings_.HistPath, kMoonRacer);
+    host_.no_answers_ = {true, false};
+    EXPECT_EQ(run_conversion(host_), RunOutcome::Declined);
+    EXPECT_EQ(read_file(host_.settings_.LCDPath), "old");
+    EXPECT_FALSE(host_.progress_shown_);
+    EXPECT_EQ(host_.events_,
               std::vector<std::string>{"question: The file \"list.lcd\" already exists, is it OK to overwrite it?"});
 
-    EXPECT_EQ(run_conversion(host), RunOutcome::Done);
-    EXPECT_NE(read_file(host.settings.LCDPath), "old");
+    EXPECT_EQ(run_conversion(host_), RunOutcome::Done);
+    EXPECT_NE(read_file(host_.settings_.LCDPath), "old");
 }
 
 TEST_F(Run, ListPathNamingTheHistoryFileFailsAndKeepsIt)
 {
-    write_file(host.settings.HistPath, kMoonRacer);
-    std::filesystem::create_symlink(host.settings.HistPath, dir.file("link.lcd"));
-    for (const std::string& lcd : {host.settings.HistPath, dir.file("link.lcd"), dir.file("./history.dat")}) {
-        host.settings.LCDPath = lcd;
-        EXPECT_THROW(run_conversion(host), FileError) << lcd;
-        EXPECT_EQ(read_file(host.settings.HistPath), kMoonRacer);
+    write_file(host_.settings_.HistPath, kMoonRacer);
+    std::filesystem::create_symlink(host_.settings_.HistPath, dir_.file("link.lcd"));
+    for (const std::string& lcd : {host_.settings_.HistPath, dir_.file("link.lcd"), dir_.file("./history.dat")}) {
+        host_.settings_.LCDPath = lcd;
+        EXPECT_THROW(run_conversion(host_), FileError) << lcd;
+        EXPECT_EQ(read_file(host_.settings_.HistPath), kMoonRacer);
     }
 }
 
 TEST_F(Run, PromptsThroughTheHostAndUnticks)
 {
-    host.settings.Prompt = true;
-    host.prompt_answers = {{true, "Edited", true}};
+    host_.settings_.Prompt = true;
+    host_.prompt_answers_ = {{true, "Edited", true}};
     const std::string list = convert("$info=abc,\n$bio\nA description far too long (c) 1999 A maker that is long.\n");
     EXPECT_NE(list.find("\r\nABC,Edited\r\n\\r\\n(c) 1999 A maker tha\r\n"), std::string::npos) << list;
-    EXPECT_FALSE(host.settings.Prompt);
-    EXPECT_EQ(host.events_starting("prompt").size(), 1u);
+    EXPECT_FALSE(host_.settings_.Prompt);
+    EXPECT_EQ(host_.events_starting("prompt").size(), 1u);
 }

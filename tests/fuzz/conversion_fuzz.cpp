@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     Bytes in(data, size);
     FakeHost host;
-    auto& s = host.settings;
+    auto& s = host.settings_;
 
     // Up to 200 columns, so that centring asks for little memory.
     s.LCDLength = static_cast<int>(in.byte() % 201);
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.Prompt = flags & 8;
     const bool earlier_list = flags & 16;
     if (flags & 32)
-        host.no_answers.push_back(true);
+        host.no_answers_.push_back(true);
     const bool to_stream = flags & 64;  // as calvaro-cli writes to standard output
     s.Header = in.text(32);
     s.Footer = in.text(32);
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.Shared = in.text(8);
     for (unsigned n = in.byte() % 8; n > 0; --n) {
         const unsigned answer = in.byte();
-        host.prompt_answers.push_back(PromptResult{(answer & 1) != 0, in.text(64), (answer & 2) != 0});
+        host.prompt_answers_.push_back(PromptResult{(answer & 1) != 0, in.text(64), (answer & 2) != 0});
     }
     const bool prompt_at_start = s.Prompt;
 
@@ -156,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(get(s.LCDPath).empty(), "a refused run wrote into the stream");
         else
             check(earlier_list ? get(s.LCDPath) == earlier : !fs::exists(s.LCDPath), "a refused run touched the list");
-        check(!host.progress_shown, "a refused run showed progress");
+        check(!host.progress_shown_, "a refused run showed progress");
         return 0;
     }
     check(s.RowMode && limit >= 1, "a run started without a usable row count");
@@ -174,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ++line_feeds;
         }
     }
-    const std::string& count = host.progress_count;
+    const std::string& count = host.progress_count_;
     const auto blank = count.find(' ');
     check(blank != std::string::npos && count.substr(blank) == " records created", "the count text");
     const std::size_t records = std::strtoull(count.c_str(), nullptr, 10);
@@ -186,11 +186,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto at = without_cr.find("$bio"); at != std::string::npos; at = without_cr.find("$bio", at + 1))
         ++bio_lines;
     check(records <= bio_lines, "more records than $bio lines");
-    check(host.progress_what == "Processing finished!", "the last progress text");
+    check(host.progress_what_ == "Processing finished!", "the last progress text");
 
-    check(host.ruler.size() == static_cast<std::size_t>(limit) && host.ruler.back() == '!', "the ruler");
+    check(host.ruler_.size() == static_cast<std::size_t>(limit) && host.ruler_.back() == '!', "the ruler");
     bool prompting = prompt_at_start;
-    for (const auto& event : host.events)
+    for (const auto& event : host.events_)
         if (starts_with(event, "prompt: "))
             check(prompting, "a prompt while prompting was off");
         else if (event == "untick prompt")

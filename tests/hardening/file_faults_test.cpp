@@ -45,22 +45,22 @@ class FileFaults : public ConversionTest {};
 
 TEST_F(FileFaults, AListFileThatCannotBeWrittenEndsTheRunWithAFileError)
 {
-    write_file(dir.file("history.dat"), many_records());
-    fs::create_directory(dir.file("folder"));
+    write_file(dir_.file("history.dat"), many_records());
+    fs::create_directory(dir_.file("folder"));
     struct Case {
         std::string path, reason;
     };
     const Case cases[] = {
-        {dir.file("missing/list.lcd"), std::strerror(ENOENT)},
-        {dir.file("folder"), std::strerror(EISDIR)},
+        {dir_.file("missing/list.lcd"), std::strerror(ENOENT)},
+        {dir_.file("folder"), std::strerror(EISDIR)},
         {"/dev/full", std::strerror(ENOSPC)},  // a device that is always full
     };
     for (const auto& c : cases) {
-        host.settings.LCDPath = c.path;
+        host_.settings_.LCDPath = c.path;
         expect_file_error(c.path, c.reason);
     }
-    EXPECT_FALSE(fs::exists(dir.file("missing")));
-    EXPECT_TRUE(fs::is_empty(dir.file("folder")));
+    EXPECT_FALSE(fs::exists(dir_.file("missing")));
+    EXPECT_TRUE(fs::is_empty(dir_.file("folder")));
     EXPECT_EQ(folder_contents(), (std::set<std::string>{"folder", "history.dat"}));
 }
 
@@ -69,9 +69,9 @@ TEST_F(FileFaults, AListFileThatCannotBeWrittenEndsTheRunWithAFileError)
 // fails with "File too large".
 TEST_F(FileFaults, ADiskThatFillsUpPartWayKeepsTheEarlierListFile)
 {
-    write_file(dir.file("history.dat"), many_records());
+    write_file(dir_.file("history.dat"), many_records());
     const std::string earlier(20 * 1024, 'e');
-    write_file(dir.file("list.lcd"), earlier);
+    write_file(dir_.file("list.lcd"), earlier);
 
     int report[2];
     ASSERT_EQ(::pipe(report), 0);
@@ -85,7 +85,7 @@ TEST_F(FileFaults, ADiskThatFillsUpPartWayKeepsTheEarlierListFile)
         int code = 3;
         std::string message = "the run completed";
         try {
-            calvaro::run_conversion(host);
+            calvaro::run_conversion(host_);
         } catch (const FileError& e) {
             code = 0;
             message = e.what();
@@ -106,13 +106,13 @@ TEST_F(FileFaults, ADiskThatFillsUpPartWayKeepsTheEarlierListFile)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << message;
 
-    expect_names_file_and_reason(message, dir.file("list.lcd"), std::strerror(EFBIG));
-    EXPECT_EQ(read_file(dir.file("list.lcd")), earlier);
+    expect_names_file_and_reason(message, dir_.file("list.lcd"), std::strerror(EFBIG));
+    EXPECT_EQ(read_file(dir_.file("list.lcd")), earlier);
     EXPECT_EQ(folder_contents(), (std::set<std::string>{"history.dat", "list.lcd"}));
 
     // With room again, the same run completes.
-    EXPECT_EQ(calvaro::run_conversion(host), RunOutcome::Done);
-    EXPECT_EQ(host.progress_count, "5000 records created");
+    EXPECT_EQ(calvaro::run_conversion(host_), RunOutcome::Done);
+    EXPECT_EQ(host_.progress_count_, "5000 records created");
 }
 
 // The temporary file beside the list file takes a longer name than the list
@@ -121,8 +121,8 @@ TEST_F(FileFaults, ADiskThatFillsUpPartWayKeepsTheEarlierListFile)
 TEST_F(FileFaults, AListFileWithTheLongestNameIsReplaced)
 {
     const std::string name(255, 'n');
-    host.settings.LCDPath = dir.file(name);
-    write_file(host.settings.LCDPath, "earlier list");
+    host_.settings_.LCDPath = dir_.file(name);
+    write_file(host_.settings_.LCDPath, "earlier list");
     EXPECT_EQ(convert("$info=game,\n$bio\nGame\n"),
               "\\c,\r\nGAME,Game\r\n\\r\\nNo mfg/vendor info\r\ndefault,*\r\n*\\r\\nNo info available\r\n");
     EXPECT_EQ(folder_contents(), (std::set<std::string>{"history.dat", name}));

@@ -43,7 +43,7 @@ TEST_F(HostileContent, NulAndHighBytesAreKeptByteForByteInEveryPlace)
     const std::string back = bytes.substr(100);
     const std::string nul(1, '\0');
 
-    auto& s = host.settings;
+    auto& s = host_.settings_;
     s.Header = nul + "H\xff";
     s.Footer = "\x80" + nul;
     s.DefPre = "\xfe" + nul;
@@ -61,7 +61,7 @@ TEST_F(HostileContent, NulAndHighBytesAreKeptByteForByteInEveryPlace)
                                  + s.Shared + "(c)" + back + "\r\n"                 //
                                  + "default,\xfe" + nul + "\r\n" + nul + "\r\n";
     EXPECT_EQ(convert(history), expected);
-    EXPECT_EQ(host.progress_count, "2 records created");
+    EXPECT_EQ(host_.progress_count_, "2 records created");
 }
 
 // Lines the run passes over are never held whole: a file of one line without a
@@ -70,7 +70,7 @@ TEST_F(HostileContent, AHugeFileWithoutALineFeedIsPassedOverInLittleMemory)
 {
     constexpr std::size_t kSize = 200 * kMiB;
     {
-        std::FILE* out = std::fopen(host.settings.HistPath.c_str(), "wb");
+        std::FILE* out = std::fopen(host_.settings_.HistPath.c_str(), "wb");
         ASSERT_NE(out, nullptr);
         const std::string record = "$info=huge,\n$bio\nHuge Game (c) 2000 Maker.\n";
         std::fwrite(record.data(), 1, record.size(), out);
@@ -86,16 +86,16 @@ TEST_F(HostileContent, AHugeFileWithoutALineFeedIsPassedOverInLittleMemory)
         ASSERT_EQ(std::fclose(out), 0);
     }
     const PeakMeter meter;
-    EXPECT_EQ(calvaro::run_conversion(host), RunOutcome::Done);
+    EXPECT_EQ(calvaro::run_conversion(host_), RunOutcome::Done);
     EXPECT_LT(meter.growth(), 4 * kMiB);
-    EXPECT_EQ(read_file(host.settings.LCDPath), list_of("HUGE,Huge Game\r\n\\r\\n(c) 2000 Maker\r\n"));
+    EXPECT_EQ(read_file(host_.settings_.LCDPath), list_of("HUGE,Huge Game\r\n\\r\\n(c) 2000 Maker\r\n"));
 }
 
 // The names line of an entry is written in pieces: memory holds the names, not
 // 100,000 copies of the description.
 TEST_F(HostileContent, ANamesLineWith100000Names)
 {
-    host.settings.LCDLength = 200;
+    host_.settings_.LCDLength = 200;
     const std::string title(100, 'T');
     std::string names_line = "$info=";
     for (int i = 0; i < 100000; ++i)
@@ -108,12 +108,12 @@ TEST_F(HostileContent, ANamesLineWith100000Names)
     };
     const std::string expected =
         list_of(names_with(title) + "\\r\\n(c) Maker\r\n" + names_with("Second") + "\\r\\nNo mfg/vendor info\r\n");
-    write_file(host.settings.HistPath, names_line + "\n$bio\n" + title + " (c) Maker.\n$bio\nSecond\n");
+    write_file(host_.settings_.HistPath, names_line + "\n$bio\n" + title + " (c) Maker.\n$bio\nSecond\n");
     const PeakMeter meter;
-    EXPECT_EQ(calvaro::run_conversion(host), RunOutcome::Done);
+    EXPECT_EQ(calvaro::run_conversion(host_), RunOutcome::Done);
     EXPECT_LT(meter.growth(), 16 * kMiB);
-    EXPECT_EQ(read_file(host.settings.LCDPath), expected);
-    EXPECT_EQ(host.events_starting("what: Processing ").front(), "what: Processing N0");
+    EXPECT_EQ(read_file(host_.settings_.LCDPath), expected);
+    EXPECT_EQ(host_.events_starting("what: Processing ").front(), "what: Processing N0");
 }
 
 TEST_F(HostileContent, TenThousandBioLinesInARow)
@@ -128,7 +128,7 @@ TEST_F(HostileContent, TenThousandBioLinesInARow)
     const PeakMeter meter;
     EXPECT_EQ(convert(history), list_of(entries));
     EXPECT_LT(meter.growth(), 4 * kMiB);
-    EXPECT_EQ(host.progress_count, "5000 records created");
+    EXPECT_EQ(host_.progress_count_, "5000 records created");
 }
 
 // A Ctrl-Z where the run's main loop starts a line ends the input there. Any
@@ -167,9 +167,9 @@ TEST_F(HostileContent, ACtrlZInEveryPosition)
                 like += history.substr(lf);
         }
         const std::string expected = convert(like);
-        const std::string expected_count = host.progress_count;
+        const std::string expected_count = host_.progress_count_;
         EXPECT_EQ(convert(history.substr(0, at) + z + history.substr(at)), expected) << "Ctrl-Z at " << at;
-        EXPECT_EQ(host.progress_count, expected_count) << "Ctrl-Z at " << at;
+        EXPECT_EQ(host_.progress_count_, expected_count) << "Ctrl-Z at " << at;
     }
     EXPECT_EQ(convert(history), list_of("ALPHA,Alpha Game,BETA,Alpha Game\r\n\\r\\n(c) 1982 Maker\r\n"
                                         "GAMMA,Gamma without a mark\r\n\\r\\nNo mfg/vendor info\r\n"));

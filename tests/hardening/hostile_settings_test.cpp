@@ -122,7 +122,7 @@ TEST(HostileSettings, AOneMegabyteValueLoadsAsItsFirst2047Characters)
     write_file(file, "[Default]\nHeader=" + header + "\nShared=s\n");
 
     const ConversionSettings loaded = load_settings(file);
-    EXPECT_EQ(loaded.Header, header.substr(0, calvaro::max_profile_value));
+    EXPECT_EQ(loaded.Header, header.substr(0, calvaro::kMaxProfileValue));
     EXPECT_EQ(loaded.Shared, "s");
 
     // A value that long set in the program is stored whole and read back cut.
@@ -130,7 +130,7 @@ TEST(HostileSettings, AOneMegabyteValueLoadsAsItsFirst2047Characters)
     s.Footer = header;
     save_settings(file, s);
     EXPECT_NE(read_file(file).find("Footer=" + header + "\n"), std::string::npos);
-    EXPECT_EQ(load_settings(file).Footer, header.substr(0, calvaro::max_profile_value));
+    EXPECT_EQ(load_settings(file).Footer, header.substr(0, calvaro::kMaxProfileValue));
 }
 
 // A carriage return that ends no line is part of the value, also on a last

@@ -102,47 +102,47 @@ class NonRegularFiles : public ConversionTest {};
 
 TEST_F(NonRegularFiles, AHistoryPathThatNamesNoRegularFileCountsAsNoFile)
 {
-    write_file(dir.file("list.lcd"), "earlier list");
-    fs::create_directory(dir.file("folder"));
-    make_fifo(dir.file("fifo"));
-    SocketFile socket(dir.file("socket"));
+    write_file(dir_.file("list.lcd"), "earlier list");
+    fs::create_directory(dir_.file("folder"));
+    make_fifo(dir_.file("fifo"));
+    SocketFile socket(dir_.file("socket"));
     ASSERT_TRUE(socket.bound());
-    fs::create_symlink("/dev/zero", dir.file("link-to-zero"));
-    fs::create_symlink("fifo", dir.file("link-to-fifo"));
-    fs::create_symlink("folder", dir.file("link-to-folder"));
-    fs::create_symlink("nowhere", dir.file("dangling-link"));
+    fs::create_symlink("/dev/zero", dir_.file("link-to-zero"));
+    fs::create_symlink("fifo", dir_.file("link-to-fifo"));
+    fs::create_symlink("folder", dir_.file("link-to-folder"));
+    fs::create_symlink("nowhere", dir_.file("dangling-link"));
 
-    for (const std::string& path :
-         {dir.file("folder"), std::string("/dev/zero"), dir.file("fifo"), dir.file("socket"), dir.file("link-to-zero"),
-          dir.file("link-to-fifo"), dir.file("link-to-folder"), dir.file("dangling-link")}) {
-        host.events.clear();
-        host.settings.HistPath = path;
-        EXPECT_EQ(calvaro::run_conversion(host), RunOutcome::Refused) << path;
-        EXPECT_EQ(host.events, std::vector<std::string>{"error: The history.dat file does not exist!"}) << path;
+    for (const std::string& path : {dir_.file("folder"), std::string("/dev/zero"), dir_.file("fifo"),
+                                    dir_.file("socket"), dir_.file("link-to-zero"), dir_.file("link-to-fifo"),
+                                    dir_.file("link-to-folder"), dir_.file("dangling-link")}) {
+        host_.events_.clear();
+        host_.settings_.HistPath = path;
+        EXPECT_EQ(calvaro::run_conversion(host_), RunOutcome::Refused) << path;
+        EXPECT_EQ(host_.events_, std::vector<std::string>{"error: The history.dat file does not exist!"}) << path;
     }
-    EXPECT_EQ(read_file(dir.file("list.lcd")), "earlier list");
-    EXPECT_FALSE(host.progress_shown);
+    EXPECT_EQ(read_file(dir_.file("list.lcd")), "earlier list");
+    EXPECT_FALSE(host_.progress_shown_);
 }
 
 TEST_F(NonRegularFiles, AListPathThatNamesADeviceIsWrittenStraightIn)
 {
     // A null device of the test's own where the system lets us make one, so that
     // a fault here can never replace the system's /dev/null.
-    std::string device = dir.file("null-device");
+    std::string device = dir_.file("null-device");
     if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
         device = "/dev/null";
-    fs::create_symlink(device, dir.file("link-to-device"));
-    write_file(dir.file("history.dat"), kHistory);
+    fs::create_symlink(device, dir_.file("link-to-device"));
+    write_file(dir_.file("history.dat"), kHistory);
 
-    for (const std::string& path : {device, dir.file("link-to-device")}) {
-        host.events.clear();
-        host.settings.LCDPath = path;
-        EXPECT_EQ(calvaro::run_conversion(host), RunOutcome::Done) << path;
+    for (const std::string& path : {device, dir_.file("link-to-device")}) {
+        host_.events_.clear();
+        host_.settings_.LCDPath = path;
+        EXPECT_EQ(calvaro::run_conversion(host_), RunOutcome::Done) << path;
         EXPECT_TRUE(fs::is_character_file(device)) << path;
-        EXPECT_TRUE(host.events_starting("question:").empty()) << path;
-        EXPECT_EQ(host.progress_count, "1 records created");
+        EXPECT_TRUE(host_.events_starting("question:").empty()) << path;
+        EXPECT_EQ(host_.progress_count_, "1 records created");
     }
-    EXPECT_TRUE(fs::is_symlink(dir.file("link-to-device")));
+    EXPECT_TRUE(fs::is_symlink(dir_.file("link-to-device")));
     std::set<std::string> expected{"history.dat", "link-to-device"};
     if (device != "/dev/null")
         expected.insert("null-device");
@@ -152,40 +152,40 @@ TEST_F(NonRegularFiles, AListPathThatNamesADeviceIsWrittenStraightIn)
 TEST_F(NonRegularFiles, AListPathThatNamesAPipeIsWrittenStraightIn)
 {
     const std::string expected = convert(kHistory);
-    fs::remove(dir.file("list.lcd"));
-    make_fifo(dir.file("fifo"));
-    fs::create_symlink("fifo", dir.file("link-to-fifo"));
+    fs::remove(dir_.file("list.lcd"));
+    make_fifo(dir_.file("fifo"));
+    fs::create_symlink("fifo", dir_.file("link-to-fifo"));
 
-    for (const std::string& path : {dir.file("fifo"), dir.file("link-to-fifo")}) {
-        host.events.clear();
-        host.settings.LCDPath = path;
-        PipeReader reader(dir.file("fifo"));
-        EXPECT_EQ(calvaro::run_conversion(host), RunOutcome::Done) << path;
+    for (const std::string& path : {dir_.file("fifo"), dir_.file("link-to-fifo")}) {
+        host_.events_.clear();
+        host_.settings_.LCDPath = path;
+        PipeReader reader(dir_.file("fifo"));
+        EXPECT_EQ(calvaro::run_conversion(host_), RunOutcome::Done) << path;
         EXPECT_EQ(reader.bytes(), expected) << path;
-        EXPECT_TRUE(host.events_starting("question:").empty()) << path;
-        EXPECT_TRUE(fs::is_fifo(dir.file("fifo"))) << path;
+        EXPECT_TRUE(host_.events_starting("question:").empty()) << path;
+        EXPECT_TRUE(fs::is_fifo(dir_.file("fifo"))) << path;
     }
     EXPECT_EQ(folder_contents(), (std::set<std::string>{"fifo", "history.dat", "link-to-fifo"}));
 }
 
 TEST_F(NonRegularFiles, AListPathThatNamesASocketFailsWithAFileError)
 {
-    write_file(dir.file("history.dat"), kHistory);
-    SocketFile socket(dir.file("socket"));
+    write_file(dir_.file("history.dat"), kHistory);
+    SocketFile socket(dir_.file("socket"));
     ASSERT_TRUE(socket.bound());
-    host.settings.LCDPath = dir.file("socket");
-    expect_file_error(dir.file("socket"), std::strerror(ENXIO));
-    EXPECT_TRUE(fs::is_socket(dir.file("socket")));
+    host_.settings_.LCDPath = dir_.file("socket");
+    expect_file_error(dir_.file("socket"), std::strerror(ENXIO));
+    EXPECT_TRUE(fs::is_socket(dir_.file("socket")));
     EXPECT_EQ(folder_contents(), (std::set<std::string>{"history.dat", "socket"}));
 }
 
 TEST_F(NonRegularFiles, AHistoryFileSwappedForAPipeAfterTheCheckIsRefusedWithoutWaiting)
 {
     // The run checks the path before it opens it; opening is the last guard.
-    make_fifo(dir.file("fifo"));
+    make_fifo(dir_.file("fifo"));
     auto opened = std::async(std::launch::async, [&] {
         try {
-            calvaro::InputFile input(dir.file("fifo"));
+            calvaro::InputFile input(dir_.file("fifo"));
             return std::string("opened");
         } catch (const calvaro::FileError& e) {
             return std::string(e.what());
@@ -193,17 +193,17 @@ TEST_F(NonRegularFiles, AHistoryFileSwappedForAPipeAfterTheCheckIsRefusedWithout
     });
     ASSERT_EQ(opened.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the open waits for a writer";
     const std::string message = opened.get();
-    EXPECT_NE(message.find("\"" + dir.file("fifo") + "\""), std::string::npos) << message;
+    EXPECT_NE(message.find("\"" + dir_.file("fifo") + "\""), std::string::npos) << message;
     EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
 }
 
 TEST_F(NonRegularFiles, AListPathThatIsALoopOfLinksFailsAndStaysALink)
 {
-    write_file(dir.file("history.dat"), kHistory);
-    fs::create_symlink("b.lcd", dir.file("a.lcd"));
-    fs::create_symlink("a.lcd", dir.file("b.lcd"));
-    host.settings.LCDPath = dir.file("a.lcd");
-    expect_file_error(dir.file("a.lcd"), std::strerror(ELOOP));
-    EXPECT_TRUE(fs::is_symlink(dir.file("a.lcd")));
+    write_file(dir_.file("history.dat"), kHistory);
+    fs::create_symlink("b.lcd", dir_.file("a.lcd"));
+    fs::create_symlink("a.lcd", dir_.file("b.lcd"));
+    host_.settings_.LCDPath = dir_.file("a.lcd");
+    expect_file_error(dir_.file("a.lcd"), std::strerror(ELOOP));
+    EXPECT_TRUE(fs::is_symlink(dir_.file("a.lcd")));
     EXPECT_EQ(folder_contents(), (std::set<std::string>{"a.lcd", "b.lcd", "history.dat"}));
 }

@@ -28,7 +28,7 @@ ConversionSettings changed(void (*change)(ConversionSettings&))
 }
 
 // A file written by an earlier save, with settings unlike the defaults.
-const std::string earlier_file =
+const std::string kEarlierFile =
     "[Default]\r\nHistPath=old.dat\r\nLCDPath=old.lcd\r\nHeader=H\r\nFooter=F\r\nDefPre=P\r\nDefPost=Q\r\n"
     "Shared=S\r\nLCD length=33\r\nLCD lines=4\r\nCenter=1\r\nPrompt=1\r\n";
 
@@ -60,7 +60,7 @@ TEST_F(SettingsStoreTest, LoadReadsEachKeyOrItsDefault)
              s.Header = "";
              s.Footer = "  f  ";
          })},
-        {earlier_file, changed([](ConversionSettings& s) {
+        {kEarlierFile, changed([](ConversionSettings& s) {
              s = {"old.dat", "old.lcd", "H", "F", "P", "Q", "S", 33, RowMode::Four, true, true};
          })},
     };
@@ -119,7 +119,7 @@ TEST_F(SettingsStoreTest, CenterTwoIsSavedBackAsOne)
 
 TEST_F(SettingsStoreTest, SaveWithoutRowCountStopsAtLCDLines)
 {
-    put(path("a.INI"), earlier_file);
+    put(path("a.INI"), kEarlierFile);
     ConversionSettings settings;
     settings.RowMode.reset();
     settings.LCDLength = 0;
@@ -137,7 +137,7 @@ TEST_F(SettingsStoreTest, SaveWithoutRowCountStopsAtLCDLines)
 
 TEST_F(SettingsStoreTest, SaveThatStopsAtAKeyWritesTheKeysBeforeIt)
 {
-    put(path("a.INI"), earlier_file);
+    put(path("a.INI"), kEarlierFile);
     ConversionSettings settings;
     settings.HistPath = "new.dat";
     settings.Footer = "line\nbreak";

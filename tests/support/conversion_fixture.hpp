@@ -17,21 +17,21 @@ namespace calvaro::test {
 
 class ConversionTest : public ::testing::Test {
 protected:
-    TempDir dir;
-    FakeHost host;
+    TempDir dir_;
+    FakeHost host_;
 
     void SetUp() override
     {
-        host.settings.HistPath = dir.file("history.dat");
-        host.settings.LCDPath = dir.file("list.lcd");
+        host_.settings_.HistPath = dir_.file("history.dat");
+        host_.settings_.LCDPath = dir_.file("list.lcd");
     }
 
     // Writes the history file, runs and returns the list file.
     std::string convert(const std::string& history)
     {
-        write_file(host.settings.HistPath, history);
-        EXPECT_EQ(run_conversion(host), RunOutcome::Done);
-        return read_file(host.settings.LCDPath);
+        write_file(host_.settings_.HistPath, history);
+        EXPECT_EQ(run_conversion(host_), RunOutcome::Done);
+        return read_file(host_.settings_.LCDPath);
     }
 
     // Runs a conversion that must end with a file error whose message names
@@ -39,7 +39,7 @@ protected:
     void expect_file_error(const std::string& path, const std::string& reason)
     {
         try {
-            run_conversion(host);
+            run_conversion(host_);
             ADD_FAILURE() << path << ": no error";
         } catch (const FileError& e) {
             const std::string message = e.what();
@@ -52,7 +52,7 @@ protected:
     std::set<std::string> folder_contents() const
     {
         std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
             names.insert(entry.path().filename().string());
         return names;
     }

@@ -14,17 +14,17 @@ class FakeHost : public SettingsHost {
 public:
     // Answers, taken in order. No more answers: the question is answered Yes and
     // a prompt is closed with Cancel.
-    std::deque<bool> no_answers;
-    std::deque<PromptResult> prompt_answers;
+    std::deque<bool> no_answers_;
+    std::deque<PromptResult> prompt_answers_;
 
     // What the run did, in order: "error: ...", "question: ...", "what: ...",
     // "count: ...", "show progress", "ruler: ...", "prompt: NAME|TEXT", "untick prompt".
-    std::vector<std::string> events;
-    int repaints = 0;
-    std::string progress_what;
-    std::string progress_count;
-    bool progress_shown = false;
-    std::string ruler;
+    std::vector<std::string> events_;
+    int repaints_ = 0;
+    std::string progress_what_;
+    std::string progress_count_;
+    bool progress_shown_ = false;
+    std::string ruler_;
 
     // Only the events whose text starts with prefix.
     std::vector<std::string> events_starting(const std::string& prefix) const;

@@ -18,17 +18,17 @@ namespace {
 // Throws its message from its event handler, once for each message queued.
 class Failing : public QObject {
 public:
-    QStringList messages;
-    int handled = 0;
+    QStringList messages_;
+    int handled_ = 0;
 
 protected:
     bool event(QEvent* event) override
     {
         if (event->type() != QEvent::User)
             return QObject::event(event);
-        ++handled;
-        if (!messages.isEmpty())
-            throw std::runtime_error(messages.takeFirst().toStdString());
+        ++handled_;
+        if (!messages_.isEmpty())
+            throw std::runtime_error(messages_.takeFirst().toStdString());
         return true;
     }
 };
@@ -44,14 +44,14 @@ private slots:
     void theMessageIsShownAndTheProgramGoesOn()
     {
         Failing failing;
-        failing.messages = {"Cannot read \"/x/history.dat\": Permission denied", "Done!"};
+        failing.messages_ = {"Cannot read \"/x/history.dat\": Permission denied", "Done!"};
         MessageBoxes::queueAnswer(MessageAnswer::Ok);
         MessageBoxes::queueAnswer(MessageAnswer::Ok);
         for (int i = 0; i < 3; ++i) {
             QEvent event(QEvent::User);
             QCoreApplication::sendEvent(&failing, &event);
         }
-        QCOMPARE(failing.handled, 3);
+        QCOMPARE(failing.handled_, 3);
         QCOMPARE(MessageBoxes::shownTexts(),
                  (QStringList{"Cannot read \"/x/history.dat\": Permission denied.", "Done!"}));
     }
@@ -60,11 +60,11 @@ private slots:
     void postedEventsAreReportedToo()
     {
         Failing failing;
-        failing.messages = {"Unable to write to /x/calvaro.INI"};
+        failing.messages_ = {"Unable to write to /x/calvaro.INI"};
         MessageBoxes::queueAnswer(MessageAnswer::Ok);
         QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
         QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
-        QTRY_COMPARE(failing.handled, 2);
+        QTRY_COMPARE(failing.handled_, 2);
         QCOMPARE(MessageBoxes::shownTexts(), QStringList{"Unable to write to /x/calvaro.INI."});
     }
 };

@@ -28,9 +28,9 @@ private slots:
         f.control<QLineEdit>("LCDSpin")->setText(QStringLiteral("33"));
         f.control<QComboBox>("RowCombo")->setCurrentIndex(2);
         f.control<QCheckBox>("CenterCheck")->setChecked(true);
-        QVERIFY(f.window->close());
-        QVERIFY(!f.window->isVisible());
-        const calvaro::ConversionSettings saved = calvaro::load_settings(f.settingsFile);
+        QVERIFY(f.window_->close());
+        QVERIFY(!f.window_->isVisible());
+        const calvaro::ConversionSettings saved = calvaro::load_settings(f.settingsFile_);
         QCOMPARE(saved.HistPath, std::string("/data/history.dat"));
         QCOMPARE(saved.Footer, std::string("foot\xE9"));
         QCOMPARE(saved.LCDLength, 33);
@@ -46,15 +46,15 @@ private slots:
     void aFailedSaveKeepsTheWindowOpen()
     {
         WindowFixture f;
-        std::filesystem::create_directory(f.settingsFile);
+        std::filesystem::create_directory(f.settingsFile_);
         MessageBoxes::queueAnswer(MessageAnswer::Ok);
-        QVERIFY(!f.window->close());
-        QVERIFY(f.window->isVisible());
+        QVERIFY(!f.window_->close());
+        QVERIFY(f.window_->isVisible());
         QCOMPARE(MessageBoxes::shownTexts(),
-                 QStringList{"Unable to write to " + QString::fromStdString(f.settingsFile.string()) + "."});
-        std::filesystem::remove(f.settingsFile);
-        QVERIFY(f.window->close());
-        QVERIFY(std::filesystem::is_regular_file(f.settingsFile));
+                 QStringList{"Unable to write to " + QString::fromStdString(f.settingsFile_.string()) + "."});
+        std::filesystem::remove(f.settingsFile_);
+        QVERIFY(f.window_->close());
+        QVERIFY(std::filesystem::is_regular_file(f.settingsFile_));
     }
 
     // Without a row count the save stops at "LCD lines"; picking one lets the
@@ -63,12 +63,12 @@ private slots:
     {
         WindowFixture f(std::string("[Default]\nLCD lines=3\n"));
         MessageBoxes::queueAnswer(MessageAnswer::Ok);
-        QVERIFY(!f.window->close());
-        QVERIFY(f.window->isVisible());
+        QVERIFY(!f.window_->close());
+        QVERIFY(f.window_->isVisible());
         QCOMPARE(MessageBoxes::shownTexts(), QStringList{"'' is not a valid integer value."});
         f.control<QComboBox>("RowCombo")->setCurrentIndex(0);
-        QVERIFY(f.window->close());
-        QVERIFY(calvaro::load_settings(f.settingsFile).RowMode == calvaro::RowMode::One);
+        QVERIFY(f.window_->close());
+        QVERIFY(calvaro::load_settings(f.settingsFile_).RowMode == calvaro::RowMode::One);
     }
 };
 

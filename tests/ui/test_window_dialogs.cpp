@@ -82,14 +82,14 @@ private slots:
     void browsingForTheHistoryFile()
     {
         WindowFixture f;
-        std::filesystem::create_directory(f.dir.path() / "mame");
-        f.setPath("HistPathEdit", (f.dir.path() / "mame" / "old.dat").string());
+        std::filesystem::create_directory(f.dir_.path() / "mame");
+        f.setPath("HistPathEdit", (f.dir_.path() / "mame" / "old.dat").string());
         const Opened opened = browse(f, "Button1", typeAndOpen("new.dat"));
-        QCOMPARE(opened.dialog, f.window->openDialog());
-        QCOMPARE(opened.folder, qpath(f.dir.path() / "mame"));
+        QCOMPARE(opened.dialog, f.window_->openDialog());
+        QCOMPARE(opened.folder, qpath(f.dir_.path() / "mame"));
         QCOMPARE(opened.fileName, QString());
         QCOMPARE(opened.filter, QStringList{"*.dat"});
-        QCOMPARE(f.control<QLineEdit>("HistPathEdit")->text(), qpath(f.dir.path() / "mame" / "new.dat"));
+        QCOMPARE(f.control<QLineEdit>("HistPathEdit")->text(), qpath(f.dir_.path() / "mame" / "new.dat"));
     }
 
     // The list file's Browse shows every file (also after the history file's
@@ -98,13 +98,13 @@ private slots:
     void browsingForTheListFile()
     {
         WindowFixture f;
-        f.setPath("LCDPathEdit", f.dir.file("old.lcd"));
+        f.setPath("LCDPathEdit", f.dir_.file("old.lcd"));
         QCOMPARE(browse(f, "Button1", cancel).filter, QStringList{"*.dat"});
         const Opened list = browse(f, "Button2", open);
-        QCOMPARE(list.folder, qpath(f.dir.path()));
+        QCOMPARE(list.folder, qpath(f.dir_.path()));
         QCOMPARE(list.fileName, QStringLiteral("list.lcd"));
         QCOMPARE(list.filter, QStringList{"*"});
-        QCOMPARE(f.control<QLineEdit>("LCDPathEdit")->text(), qpath(f.dir.path() / "list.lcd"));
+        QCOMPARE(f.control<QLineEdit>("LCDPathEdit")->text(), qpath(f.dir_.path() / "list.lcd"));
 
         const Opened history = browse(f, "Button1", cancel);
         QCOMPARE(history.fileName, QStringLiteral("list.lcd"));
@@ -114,13 +114,13 @@ private slots:
     void aCancelledBrowseLeavesTheField()
     {
         WindowFixture f;
-        f.setPath("LCDPathEdit", f.dir.file("kept.lcd"));
+        f.setPath("LCDPathEdit", f.dir_.file("kept.lcd"));
         const Opened opened = browse(f, "Button2", [](QFileDialog* dialog) {
             dialog->findChild<QLineEdit*>("fileNameEdit")->setText("other.lcd");
             dialog->reject();
         });
         QVERIFY(opened.dialog != nullptr);
-        QCOMPARE(f.control<QLineEdit>("LCDPathEdit")->text(), QString::fromStdString(f.dir.file("kept.lcd")));
+        QCOMPARE(f.control<QLineEdit>("LCDPathEdit")->text(), QString::fromStdString(f.dir_.file("kept.lcd")));
         // Nor does the dialog remember a name it was not confirmed with.
         QCOMPARE(browse(f, "Button1", cancel).fileName, QStringLiteral("list.lcd"));
     }
@@ -136,7 +136,7 @@ private slots:
         });
         QTest::mouseClick(f.control<QPushButton>("AboutButton"), Qt::LeftButton);
         QCOMPARE(shown, QStringLiteral("InfoForm"));
-        QVERIFY(f.window->findChildren<TInfoForm*>().isEmpty());
+        QVERIFY(f.window_->findChildren<TInfoForm*>().isEmpty());
         QVERIFY(MessageBoxes::shownTexts().isEmpty());
     }
 };

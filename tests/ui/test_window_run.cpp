@@ -32,18 +32,18 @@ const std::string kColumns24 = "[Default]\nLCD length=24\n";
 // in its folder.
 struct RunFixture : WindowFixture {
     explicit RunFixture(const std::string& history, const std::string& settings = kColumns24)
-        : WindowFixture(settings), historyPath(dir.file("history.dat")), listPath(dir.file("list.lcd"))
+        : WindowFixture(settings), historyPath_(dir_.file("history.dat")), listPath_(dir_.file("list.lcd"))
     {
-        write_file(historyPath, history);
-        setPath("HistPathEdit", historyPath);
-        setPath("LCDPathEdit", listPath);
+        write_file(historyPath_, history);
+        setPath("HistPathEdit", historyPath_);
+        setPath("LCDPathEdit", listPath_);
     }
 
     QString progress(const char* name) const { return control<QLabel>(name)->text(); }
     bool progressShown() const { return control<QLabel>("ProgStat1")->isVisible(); }
 
-    std::string historyPath;
-    std::string listPath;
+    std::string historyPath_;
+    std::string listPath_;
 };
 
 std::string manyGames(int count)
@@ -65,7 +65,7 @@ private slots:
         RunFixture f(kOneGameHistory);
         QVERIFY(!f.progressShown());
         f.clickStart();
-        QCOMPARE(read_file(f.listPath), kOneGameList);
+        QCOMPARE(read_file(f.listPath_), kOneGameList);
         QVERIFY(f.progressShown());
         QCOMPARE(f.progress("ProgStat1"), QStringLiteral("Progress:"));
         QCOMPARE(f.progress("ProgStat2"), QStringLiteral("Processing finished!"));
@@ -93,7 +93,7 @@ private slots:
         spin->clear();
         QTest::keyClicks(spin, "95");
         QTest::keyClick(spin, Qt::Key_Return);
-        const std::string list = read_file(f.listPath);
+        const std::string list = read_file(f.listPath_);
         const std::string centred = std::string(42, ' ') + "Moon Racer";
         QVERIFY2(list.find("MOONRACE," + centred + ",") != std::string::npos, list.c_str());
         QCOMPARE(spin->text(), QStringLiteral("95"));
@@ -113,12 +113,12 @@ private slots:
         QFETCH(MessageAnswer, answer);
         QFETCH(bool, overwritten);
         RunFixture f(kOneGameHistory);
-        write_file(f.listPath, "earlier list\r\n");
+        write_file(f.listPath_, "earlier list\r\n");
         MessageBoxes::queueAnswer(answer);
         f.clickStart();
         QCOMPARE(MessageBoxes::shownTexts(),
                  QStringList{"The file \"list.lcd\" already exists, is it OK to overwrite it?"});
-        QCOMPARE(read_file(f.listPath), overwritten ? kOneGameList : std::string("earlier list\r\n"));
+        QCOMPARE(read_file(f.listPath_), overwritten ? kOneGameList : std::string("earlier list\r\n"));
         QCOMPARE(f.progressShown(), overwritten);
     }
 
@@ -162,14 +162,14 @@ private slots:
         QFETCH(QString, message);
         RunFixture f(kOneGameHistory, "[Default]\n" + settings.toStdString() + "\n");
         const auto inFolder = [&f](const QString& name) {
-            return name.isEmpty() ? std::string() : f.dir.file(name.toStdString());
+            return name.isEmpty() ? std::string() : f.dir_.file(name.toStdString());
         };
         f.setPath("HistPathEdit", inFolder(history));
         f.setPath("LCDPathEdit", inFolder(list));
         MessageBoxes::queueAnswer(MessageAnswer::Ok);
         f.clickStart();
         QCOMPARE(MessageBoxes::shownTexts(), QStringList{message});
-        QVERIFY(!std::filesystem::exists(f.listPath));
+        QVERIFY(!std::filesystem::exists(f.listPath_));
         QVERIFY(!f.progressShown());
     }
 
@@ -178,17 +178,17 @@ private slots:
     void aFileErrorIsReported()
     {
         RunFixture f(kOneGameHistory);
-        std::filesystem::create_directory(f.listPath);
+        std::filesystem::create_directory(f.listPath_);
         MessageBoxes::queueAnswer(MessageAnswer::Ok);
         f.clickStart();
         const QStringList shown = MessageBoxes::shownTexts();
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.front().contains(QString::fromStdString(f.listPath)), qPrintable(shown.front()));
-        QVERIFY(f.window->isVisible());
+        QVERIFY2(shown.front().contains(QString::fromStdString(f.listPath_)), qPrintable(shown.front()));
+        QVERIFY(f.window_->isVisible());
         // The next START works once the folder is gone.
-        std::filesystem::remove(f.listPath);
+        std::filesystem::remove(f.listPath_);
         f.clickStart();
-        QCOMPARE(read_file(f.listPath), kOneGameList);
+        QCOMPARE(read_file(f.listPath_), kOneGameList);
     }
 
     // With prompting on, the too-long description goes to the prompt dialog.
@@ -220,11 +220,11 @@ private slots:
         QCOMPARE(ruler, QStringLiteral("123!"));
         QVERIFY(footer->text().isEmpty());
         QVERIFY(!f.control<QCheckBox>("LinePromptCheck")->isChecked());
-        QCOMPARE(read_file(f.listPath), std::string("\\c,\r\n"
-                                                    "MOONRACE,Moon,MOONRACJ,Moon\r\n"
-                                                    "\\r\\n(c) \r\n"
-                                                    "default,*\r\n"
-                                                    "*\\r\\nNo info available\r\n"));
+        QCOMPARE(read_file(f.listPath_), std::string("\\c,\r\n"
+                                                     "MOONRACE,Moon,MOONRACJ,Moon\r\n"
+                                                     "\\r\\n(c) \r\n"
+                                                     "default,*\r\n"
+                                                     "*\\r\\nNo info available\r\n"));
         QVERIFY(MessageBoxes::shownTexts().isEmpty());
     }
 };

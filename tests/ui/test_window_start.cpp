@@ -78,7 +78,7 @@ private slots:
         QVERIFY(shown.center);
         QVERIFY(shown.prompt);
         // The bytes come back out of the fields unchanged.
-        QCOMPARE(f.window->fieldSettings().Header, std::string("Caf\xE9"));
+        QCOMPARE(f.window_->fieldSettings().Header, std::string("Caf\xE9"));
     }
 
     void firstStartShowsTheDefaults()
@@ -103,13 +103,13 @@ private slots:
         WindowFixture f(std::string("[Default]\nLCD lines=3\nLCD length=200\n"));
         QCOMPARE(f.control<QComboBox>("RowCombo")->currentIndex(), -1);
         QCOMPARE(f.control<QLineEdit>("LCDSpin")->text(), QStringLiteral("80"));
-        QVERIFY(!f.window->fieldSettings().RowMode.has_value());
+        QVERIFY(!f.window_->fieldSettings().RowMode.has_value());
     }
 
     void theWindowsLook()
     {
         WindowFixture f;
-        THeaderEdit& window = *f.window;
+        THeaderEdit& window = *f.window_;
         QCOMPARE(window.objectName(), QStringLiteral("HeaderEdit"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Calvaro - ver 1.01"));
         QCOMPARE(window.size(), QSize(438, 391));
@@ -151,13 +151,13 @@ private slots:
             }
             return control->sizeHint().width() <= control->width();
         };
-        for (QWidget* control : f.window->findChildren<QWidget*>()) {
+        for (QWidget* control : f.window_->findChildren<QWidget*>()) {
             QString caption;
             if (auto* label = qobject_cast<QLabel*>(control))
                 caption = label->text();
             else if (auto* button = qobject_cast<QAbstractButton*>(control))
                 caption = button->text();
-            if (!caption.isEmpty() && control->window() == f.window.get())
+            if (!caption.isEmpty() && control->window() == f.window_.get())
                 QVERIFY2(fits(control), qPrintable(control->objectName()));
         }
         auto* intro = f.control<QLabel>("StaticText1");
@@ -169,8 +169,8 @@ private slots:
     void tabVisitsTheControlsInOrder()
     {
         WindowFixture f;
-        f.window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window_.get()));
         const QStringList order = {"HistPathEdit",    "Button1",     "LCDPathEdit", "Button2",
                                    "HeaderEdit",      "FooterEdit",  "PreEdit",     "PostEdit",
                                    "ShareEdit",       "LCDSpin",     "RowCombo",    "CenterCheck",
@@ -218,7 +218,7 @@ private slots:
             modal->close();
         });
         QTest::keyClick(browse, Qt::Key_Return);
-        QCOMPARE(opened, static_cast<QWidget*>(f.window->openDialog()));
+        QCOMPARE(opened, static_cast<QWidget*>(f.window_->openDialog()));
         QVERIFY(MessageBoxes::shownTexts().isEmpty());
     }
 };

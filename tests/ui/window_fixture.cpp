@@ -11,16 +11,17 @@
 
 namespace calvaro::test {
 
-WindowFixture::WindowFixture(const std::optional<std::string>& settingsText) : settingsFile(dir.path() / "calvaro.INI")
+WindowFixture::WindowFixture(const std::optional<std::string>& settingsText)
+    : settingsFile_(dir_.path() / "calvaro.INI")
 {
     ui::MessageBoxes::clearForTest();
     if (settingsText)
-        write_file(settingsFile, *settingsText);
-    window = std::make_unique<THeaderEdit>(settingsFile);
-    prompt = std::make_unique<TPromptForm>();
-    window->setPromptForm(prompt.get());
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        write_file(settingsFile_, *settingsText);
+    window_ = std::make_unique<THeaderEdit>(settingsFile_);
+    prompt_ = std::make_unique<TPromptForm>();
+    window_->setPromptForm(prompt_.get());
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
 
 WindowFixture::~WindowFixture()

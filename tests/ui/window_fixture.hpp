@@ -48,7 +48,7 @@ public:
     template <typename T>
     T* control(const char* name) const
     {
-        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        T* found = window_->findChild<T*>(QString::fromLatin1(name));
         if (found == nullptr)
             qFatal("the main window has no %s", name);
         return found;
@@ -59,10 +59,10 @@ public:
     // Presses START with the mouse, as the user would.
     void clickStart() const;
 
-    TempDir dir;
-    std::filesystem::path settingsFile;
-    std::unique_ptr<THeaderEdit> window;
-    std::unique_ptr<TPromptForm> prompt;
+    TempDir dir_;
+    std::filesystem::path settingsFile_;
+    std::unique_ptr<THeaderEdit> window_;
+    std::unique_ptr<TPromptForm> prompt_;
 };
 
 // Calls action with the modal dialog that opens next, as soon as its event loop
