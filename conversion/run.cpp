@@ -1,9 +1,9 @@
 #include "run.hpp"
 
+#include "dat_source.hpp"
 #include "files.hpp"
 #include "history_records.hpp"
 #include "host.hpp"
-#include "line_reader.hpp"
 #include "list_file.hpp"
 #include "long_texts.hpp"
 #include "row_layout.hpp"
@@ -82,49 +82,34 @@ RunOutcome run_conversion(Host& host, const RunOptions& options)
     host.set_progress(ProgressText::Count, records_created(0, progress));
     host.show_progress();
 
-    std::vector<std::string> names;
     ListWriter writer(*output);
     writer.write_header(host.text_setting(TextField::Header), host.text_setting(TextField::Footer));
 
     long long record_count = 0;
     host.set_ruler(ruler_text(limit));
 
-    LineReader reader(input);
+    DatSource source(input);
     // Kept across entries so their memory is reused.
-    std::string line;
-    std::string bio_line;
+    HistoryItem item;
     Biography bio;
     EntryRows rows;
-    while (!reader.at_end()) {
-        // Only lines that begin with "$" matter; the others are passed over in bulk.
-        reader.skip_lines_not_starting_with('$');
-        if (reader.at_end())
-            break;
-        // Six characters tell a names line ("$info" and the one after it) and a
-        // "$bio" line from the rest, which is passed over without being held.
-        reader.read_head(line, 1);
-        if (line == "$")
-            reader.read_more(line, 5);
-        if (is_names_line(line)) {
-            reader.read_rest(line);
-            fill_names(line, names);
-            progress.assign("Processing ").append(first_name(names));
+    while (source.next(item)) {
+        if (item.kind == HistoryItem::Kind::Names) {
+            progress.assign("Processing ").append(first_name(item.names));
             host.set_progress(ProgressText::What, progress);
             host.repaint();
-        } else if (is_bio_line(line)) {
-            if (!read_biography_line(reader, bio_line))
-                break;  // the file ended before the biography line: no entry
-            split_biography(bio_line, bio);
-            if (bio.found)
-                fit_texts(host, first_name(names), bio.GameDesc, bio.GameCopyright, limit);
-            const auto mode = host.row_mode().value_or(RowMode::Two);
-            const std::int64_t columns = host.lcd_length();
-            lay_out_rows(bio.GameDesc, bio.GameCopyright, mode, columns, host.center(), rows);
-            writer.write_entry(names, rows, mode, columns, host.text_setting(TextField::Shared));
-            ++record_count;
-            host.set_progress(ProgressText::Count, records_created(record_count, progress));
-            host.repaint();
+            continue;
         }
+        split_biography(item.biography, bio);
+        if (bio.found)
+            fit_texts(host, first_name(item.names), bio.GameDesc, bio.GameCopyright, limit);
+        const auto mode = host.row_mode().value_or(RowMode::Two);
+        const std::int64_t columns = host.lcd_length();
+        lay_out_rows(bio.GameDesc, bio.GameCopyright, mode, columns, host.center(), rows);
+        writer.write_entry(item.names, rows, mode, columns, host.text_setting(TextField::Shared));
+        ++record_count;
+        host.set_progress(ProgressText::Count, records_created(record_count, progress));
+        host.repaint();
     }
 
     writer.write_default(host.text_setting(TextField::DefPre), host.text_setting(TextField::DefPost));
