@@ -69,10 +69,20 @@ void ConsoleHost::end_progress_line()
     line_showing_ = false;
 }
 
-void ConsoleHost::report_finished()
+void ConsoleHost::report_finished(const RunSummary& summary)
 {
+    if (!summary.history_empty && summary.records == 0) {
+        end_progress_line();
+        print("calvaro-cli: warning: no game biography was found in the history file \"" +
+              printable(settings_.HistPath) + "\"\n");
+    }
     if (flags_.quiet)
         return;
+    if (summary.software_biographies > 0) {
+        const long long n = summary.software_biographies;
+        count_ += ", " + std::to_string(n) + (n == 1 ? " software-list biography" : " software-list biographies") +
+                  " passed over";
+    }
     if (line_showing_) {
         paint();
         print("\n");

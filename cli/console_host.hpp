@@ -3,6 +3,7 @@
 // messages and progress on standard error, questions and the long-text prompt
 // answered at the terminal on standard input.
 
+#include "conversion/run.hpp"
 #include "conversion/settings_host.hpp"
 
 #include <chrono>
@@ -34,8 +35,10 @@ public:
 
     // Ends the progress line, if one is showing, so that what follows starts on a line of its own.
     void end_progress_line();
-    // Shows how the run finished: the last progress texts on a line of their own.
-    void report_finished();
+    // Shows how the run finished: the last progress texts on a line of their own,
+    // with the software-list biographies passed over, and a warning when a
+    // history file that is not empty gave no entry.
+    void report_finished(const RunSummary& summary);
 
     void show_error(const std::string& text) override;
     bool answered_no(const std::string& question) override;

@@ -52,6 +52,7 @@ int convert(const calvaro::cli::CommandLine& command)
     }
 
     std::optional<cli::ConsoleHost> host;
+    RunSummary summary;
     try {
         ConversionSettings settings = command.settings(
             command.settings_file.empty() ? ConversionSettings{} : load_named_settings(command.settings_file));
@@ -63,7 +64,8 @@ int convert(const calvaro::cli::CommandLine& command)
                 console.err_is_terminal = false;
         }
         host.emplace(std::move(settings), cli::ConsoleHost::Flags{command.force, command.quiet}, console);
-        if (run_conversion(*host, options) != RunOutcome::Done)
+        options.encoding = command.encoding;
+        if (run_conversion(*host, options, &summary) != RunOutcome::Done)
             return code(cli::ExitStatus::NotDone);
     } catch (const FileError& error) {
         if (host)
@@ -71,7 +73,7 @@ int convert(const calvaro::cli::CommandLine& command)
         print_error(error.what());
         return code(cli::ExitStatus::FileError);
     }
-    host->report_finished();
+    host->report_finished(summary);
     return code(cli::ExitStatus::Done);
 }
 

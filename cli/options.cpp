@@ -148,7 +148,18 @@ ParseResult parse_command_line(int argc, const char* const* argv)
         ->type_name("FILE");
     app.add_flag("--prompt", command.prompt, "Offer each too-long text for editing instead of cutting it");
     app.add_flag("-f,--force", command.force, "Overwrite an existing OUTPUT without asking");
-    app.add_flag("-q,--quiet", command.quiet, "Print nothing but errors");
+    app.add_flag("-q,--quiet", command.quiet, "Print nothing but errors and warnings");
+    std::string encoding = "auto";
+    app.add_option("--encoding", encoding,
+                   "How history.dat texts are read: auto (UTF-8 lines are converted to Windows-1252), utf-8 "
+                   "(every line is), or bytes (nothing is converted)")
+        ->type_name("NAME")
+        ->capture_default_str()
+        ->check(CLI::Validator(
+            [](std::string& name) -> std::string {
+                return text_encoding_named(name) ? "" : "\"" + name + "\" is not auto, utf-8 or bytes";
+            },
+            "", ""));
 
     ParseResult result;
     std::ostringstream out;
@@ -184,6 +195,7 @@ ParseResult parse_command_line(int argc, const char* const* argv)
         command.overrides.RowMode = row_mode_for(*decimal(rows));
     if (center_option->count() > 0 || no_center_option->count() > 0)
         command.overrides.Center = center_option->count() > 0;
+    command.encoding = *text_encoding_named(encoding);
     result.command = std::move(command);
     return result;
 }

@@ -3,6 +3,7 @@
 // program's own flags.
 
 #include "conversion/conversion_settings.hpp"
+#include "conversion/text_encoding.hpp"
 
 #include <array>
 #include <optional>
@@ -24,10 +25,11 @@ struct SettingOverrides {
 
 struct CommandLine {
     SettingOverrides overrides;
-    std::string settings_file;  // empty when --settings was not given
-    bool prompt = false;        // --prompt
-    bool force = false;         // --force
-    bool quiet = false;         // --quiet
+    std::string settings_file;                   // empty when --settings was not given
+    bool prompt = false;                         // --prompt
+    bool force = false;                          // --force
+    bool quiet = false;                          // --quiet
+    TextEncoding encoding = TextEncoding::Auto;  // --encoding
 
     // The run's settings: base (the defaults or the settings file's values)
     // with the command line's values over it. Prompting comes from --prompt

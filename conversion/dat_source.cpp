@@ -4,7 +4,30 @@
 
 namespace calvaro {
 
-DatSource::DatSource(ByteSource& bytes) : reader_(bytes) {}
+namespace {
+
+// How much more of a line is read at a time while its software-list name goes on.
+constexpr std::size_t kNameStep = 64;
+
+}  // namespace
+
+DatSource::DatSource(ByteSource& bytes, TextEncoding encoding) : reader_(bytes), encoding_(encoding)
+{}
+
+bool DatSource::head_names_software_list()
+{
+    std::optional<bool> verdict = software_list_verdict(head_);
+    while (!verdict) {
+        // Only the bytes still to come matter; "$" and one name byte stand for
+        // those already checked, so a long line is never held.
+        head_.resize(2);
+        reader_.read_more(head_, kNameStep);
+        if (head_.size() == 2)
+            return false;  // the line ended before an "="
+        verdict = software_list_verdict(head_);
+    }
+    return *verdict;
+}
 
 bool DatSource::next(HistoryItem& item)
 {
@@ -14,22 +37,35 @@ bool DatSource::next(HistoryItem& item)
         if (reader_.at_end())
             break;
         // Six characters tell a names line ("$info" and the one after it) and a
-        // "$bio" line from the rest, which is passed over without being held.
+        // "$bio" line from the rest.
         reader_.read_head(head_, 1);
         if (head_ == "$")
             reader_.read_more(head_, 5);
         if (is_names_line(head_)) {
             reader_.read_rest(head_);
+            convert_history_text(head_, encoding_);
             fill_names(head_, item.names);
+            saw_names_ = true;
             item.kind = HistoryItem::Kind::Names;
             return true;
         }
         if (is_bio_line(head_)) {
             if (!read_biography_line(reader_, item.biography))
                 return false;  // the file ended before the biography line: no entry
+            if (is_age_line(item.biography) && !read_biography_line(reader_, item.biography))
+                return false;
+            const bool software = saw_software_list_ && !saw_names_;
+            saw_names_ = saw_software_list_ = false;
+            if (software) {
+                item.kind = HistoryItem::Kind::PassedOver;
+                return true;
+            }
+            convert_history_text(item.biography, encoding_);
             item.kind = HistoryItem::Kind::Biography;
             return true;
         }
+        if (!saw_software_list_ && head_names_software_list())
+            saw_software_list_ = true;
     }
     return false;
 }

@@ -1,10 +1,15 @@
 #pragma once
 // The history.dat form: "$info" lines name the games, and the first non-empty
 // line after a "$bio" line is the biography line. Every other line is passed
-// over.
+// over. Newer files add two things, both handled here:
+// - an age line ("... published 42 years ago:") before the biography line,
+//   which is passed over;
+// - software-list sections ("$nes=smb,") with biographies of their own, which
+//   are passed over, so that they never show under an arcade game's names.
 
 #include "history_source.hpp"
 #include "line_reader.hpp"
+#include "text_encoding.hpp"
 
 #include <string>
 
@@ -12,13 +17,21 @@ namespace calvaro {
 
 class DatSource final : public HistorySource {
 public:
-    explicit DatSource(ByteSource& bytes);
+    explicit DatSource(ByteSource& bytes, TextEncoding encoding = TextEncoding::Bytes);
 
     bool next(HistoryItem& item) override;
 
 private:
+    // Reads on in the current line as far as it takes to tell whether it names
+    // a software list.
+    bool head_names_software_list();
+
     LineReader reader_;
+    TextEncoding encoding_;
     std::string head_;  // the head of the line being looked at, kept to reuse its memory
+    // What the lines since the last "$bio" line held.
+    bool saw_names_ = false;
+    bool saw_software_list_ = false;
 };
 
 }  // namespace calvaro

@@ -2,6 +2,7 @@
 // The two things a conversion takes from a history file: the game names of a
 // "$info" line and the biography line that follows a "$bio" line.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,18 @@ class LineReader;
 bool is_names_line(std::string_view line);
 // True when the line starts a biography: its first four characters are "$bio".
 bool is_bio_line(std::string_view line);
+
+// True when the line names a software list: "$", one or more of a-z, 0-9 and
+// "_", then "=" ("$nes=smb,"). Names lines and "$bio" lines never do.
+bool is_software_list_line(std::string_view line);
+// The same test on the head of a line: true or false when the head tells, and
+// nothing when every byte after the "$" may still belong to a list's name.
+std::optional<bool> software_list_verdict(std::string_view head);
+
+// True when the line only says how old the game is ("Arcade Video game
+// published 42 years ago:", "A 24-year-old SNK Neo-Geo MVS Cart."); blanks and
+// tabs at its end do not count.
+bool is_age_line(std::string_view line);
 
 // Sets names from a names line: the text from the line's seventh character on is
 // split at commas; every name a comma ends is kept upper-cased, up to the first

@@ -1,8 +1,8 @@
 #include "run.hpp"
 
-#include "dat_source.hpp"
 #include "files.hpp"
 #include "history_records.hpp"
+#include "history_source.hpp"
 #include "host.hpp"
 #include "list_file.hpp"
 #include "long_texts.hpp"
@@ -55,10 +55,32 @@ bool checks_pass(Host& host, std::int64_t& limit)
     return true;
 }
 
+// Counts the bytes that pass through it.
+class CountingSource final : public ByteSource {
+public:
+    explicit CountingSource(ByteSource& bytes) : bytes_(bytes) {}
+
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        const std::size_t n = bytes_.read(buffer, size);
+        count_ += n;
+        return n;
+    }
+
+    std::uint64_t count() const { return count_; }
+
+private:
+    ByteSource& bytes_;
+    std::uint64_t count_ = 0;
+};
+
 }  // namespace
 
-RunOutcome run_conversion(Host& host, const RunOptions& options)
+RunOutcome run_conversion(Host& host, const RunOptions& options, RunSummary* summary)
 {
+    RunSummary local;
+    RunSummary& done = summary != nullptr ? *summary : local;
+    done = RunSummary{};
     const bool to_stream = options.output_stream != nullptr;
     std::int64_t limit = 0;
     if (!checks_pass(host, limit))
@@ -85,15 +107,20 @@ RunOutcome run_conversion(Host& host, const RunOptions& options)
     ListWriter writer(*output);
     writer.write_header(host.text_setting(TextField::Header), host.text_setting(TextField::Footer));
 
-    long long record_count = 0;
+    long long& record_count = done.records;
     host.set_ruler(ruler_text(limit));
 
-    DatSource source(input);
+    CountingSource counted(input);
+    const std::unique_ptr<HistorySource> source = open_history_source(counted, options.encoding, history_path);
     // Kept across entries so their memory is reused.
     HistoryItem item;
     Biography bio;
     EntryRows rows;
-    while (source.next(item)) {
+    while (source->next(item)) {
+        if (item.kind == HistoryItem::Kind::PassedOver) {
+            ++done.software_biographies;
+            continue;
+        }
         if (item.kind == HistoryItem::Kind::Names) {
             progress.assign("Processing ").append(first_name(item.names));
             host.set_progress(ProgressText::What, progress);
@@ -115,6 +142,7 @@ RunOutcome run_conversion(Host& host, const RunOptions& options)
     writer.write_default(host.text_setting(TextField::DefPre), host.text_setting(TextField::DefPost));
     host.set_progress(ProgressText::What, "Processing finished!");
     host.set_progress(ProgressText::Count, records_created(record_count, progress));
+    done.history_empty = counted.count() == 0;
     input.close();
     output->commit();
     return RunOutcome::Done;

@@ -2,6 +2,8 @@
 // The conversion run: checks the paths, asks before overwriting, reads the history
 // file and writes the list file, reporting progress through the host.
 
+#include "text_encoding.hpp"
+
 #include <cstdio>
 
 namespace calvaro {
@@ -18,10 +20,20 @@ struct RunOptions {
     // When set, the list goes to this stream (such as standard output) instead of
     // the file the list path names; no overwrite question is asked.
     std::FILE* output_stream = nullptr;
+    // How a history.dat's texts are read (a history.xml is always UTF-8).
+    TextEncoding encoding = TextEncoding::Auto;
+};
+
+// What a finished run came to, beyond its progress texts.
+struct RunSummary {
+    long long records = 0;               // entries written
+    long long software_biographies = 0;  // software-list biographies passed over
+    bool history_empty = true;           // the history file held no byte at all
 };
 
 // Runs one conversion. File errors end the run with a FileError (both files closed,
 // an earlier list file left as it was); messages for the checks go to the host.
-RunOutcome run_conversion(Host& host, const RunOptions& options = {});
+// A summary, when asked for, is filled in as far as the run got.
+RunOutcome run_conversion(Host& host, const RunOptions& options = {}, RunSummary* summary = nullptr);
 
 }  // namespace calvaro

@@ -228,7 +228,8 @@ void THeaderEdit::setFieldSettings(const calvaro::ConversionSettings& settings)
 
 void THeaderEdit::Button1Click()
 {
-    OpenDialog->setNameFilter(QStringLiteral("DAT files (*.dat)"));
+    // history.dat, and history.xml which newer releases ship.
+    OpenDialog->setNameFilters({QStringLiteral("History files (*.dat *.xml)"), QStringLiteral("All Files (*)")});
     browseInto(ui_->HistPathEdit);
 }
 

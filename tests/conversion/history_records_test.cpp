@@ -87,3 +87,73 @@ TEST(Biography, TheFirstNonEmptyLineWhateverComesBefore)
     LineReader tail_reader(empty_tail);
     EXPECT_FALSE(read_biography_line(tail_reader, line));
 }
+
+TEST(ModernLines, AgeLines)
+{
+    struct Case {
+        std::string line;
+        bool age;
+    };
+    const Case cases[] = {
+        {"Arcade Video game published 42 years ago:", true},
+        {"Nintendo Famicom cart. published 33 years ago:", true},
+        {"X published 1 year ago:", true},
+        {"Arcade Video game published 42 years ago: \t ", true},  // blanks and tabs at the end do not count
+        {"A 24-year-old SNK Neo-Geo MVS Cart.", true},
+        {"An 8-year-old game", true},
+        {"A 24-year-old SNK Neo-Geo MVS Cart.   ", true},
+        // near misses
+        {"published 42 years ago:", false},                   // nothing before " published"
+        {" published 42 years ago:", false},                  // still nothing before the blank
+        {"Arcade Video game published years ago:", false},    // no number
+        {"Arcade Video game published 42 years ago", false},  // no colon
+        {"Arcade Video game published 42 years ago: really", false},
+        {"Arcade Video game published 4x2 years ago:", false},
+        {"Arcade Video game published 42 yearss ago:", false},
+        {"Arcade Video game released 42 years ago:", false},
+        {"A 24-year-old ", false},  // nothing after it once the blank at the end is dropped
+        {"A -year-old game", false},
+        {"The 24-year-old game", false},
+        {"A 24 year old game", false},
+        {"An 8-year-old", false},
+        {"Pac-Man (c) 1980 Namco.", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(is_age_line(c.line), c.age) << '"' << c.line << '"';
+}
+
+TEST(ModernLines, SoftwareListLines)
+{
+    struct Case {
+        std::string line;
+        bool software;
+    };
+    const Case cases[] = {
+        {"$nes=smb,", true},
+        {"$a2600=pacman,", true},
+        {"$a2600_cass=x,", true},
+        {"$n=", true},
+        {"$nes=", true},
+        // near misses
+        {"$Nes=x,", false},  // upper case is not part of a list's name
+        {"$nes", false},     // no "="
+        {"$=x,", false},     // no name before "="
+        {"$bio=", false},    // a biography line
+        {"$biography", false},
+        {"$info=pacman,", false},  // a names line
+        {"$infox=pacman,", false},
+        {"$n-s=x,", false},
+        {"$ nes=x,", false},
+        {"nes=x,", false},
+        {"$end", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(is_software_list_line(c.line), c.software) << '"' << c.line << '"';
+
+    // A head tells only as far as its bytes go.
+    EXPECT_EQ(software_list_verdict("$nes_c"), std::nullopt);
+    EXPECT_EQ(software_list_verdict("$nes=s"), std::optional<bool>(true));
+    EXPECT_EQ(software_list_verdict("$nes.c"), std::optional<bool>(false));
+}

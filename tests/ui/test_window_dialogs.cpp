@@ -78,7 +78,7 @@ class WindowDialogsTest : public QObject {
 
 private slots:
     // The history file's Browse opens in the folder of the path in its field,
-    // shows DAT files, and takes a new name typed into it.
+    // shows history files (and, at the user's choice, all files), and takes a new name typed into it.
     void browsingForTheHistoryFile()
     {
         WindowFixture f;
@@ -88,7 +88,8 @@ private slots:
         QCOMPARE(opened.dialog, f.window_->openDialog());
         QCOMPARE(opened.folder, qpath(f.dir_.path() / "mame"));
         QCOMPARE(opened.fileName, QString());
-        QCOMPARE(opened.filter, QStringList{"*.dat"});
+        QCOMPARE(opened.filter, (QStringList{"*.dat", "*.xml"}));
+        QCOMPARE(opened.dialog->nameFilters(), (QStringList{"History files (*.dat *.xml)", "All Files (*)"}));
         QCOMPARE(f.control<QLineEdit>("HistPathEdit")->text(), qpath(f.dir_.path() / "mame" / "new.dat"));
     }
 
@@ -99,7 +100,7 @@ private slots:
     {
         WindowFixture f;
         f.setPath("LCDPathEdit", f.dir_.file("old.lcd"));
-        QCOMPARE(browse(f, "Button1", cancel).filter, QStringList{"*.dat"});
+        QCOMPARE(browse(f, "Button1", cancel).filter, (QStringList{"*.dat", "*.xml"}));
         const Opened list = browse(f, "Button2", open);
         QCOMPARE(list.folder, qpath(f.dir_.path()));
         QCOMPARE(list.fileName, QStringLiteral("list.lcd"));
@@ -108,7 +109,7 @@ private slots:
 
         const Opened history = browse(f, "Button1", cancel);
         QCOMPARE(history.fileName, QStringLiteral("list.lcd"));
-        QCOMPARE(history.filter, QStringList{"*.dat"});
+        QCOMPARE(history.filter, (QStringList{"*.dat", "*.xml"}));
     }
 
     void aCancelledBrowseLeavesTheField()

@@ -1,0 +1,109 @@
+#include "text_encoding.hpp"
+
+#include "windows_1252.hpp"
+
+#include <algorithm>
+
+namespace calvaro {
+
+namespace {
+
+constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+bool is_ascii(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Decodes the character at bytes[at], moving at past it. An invalid sequence
+// gives kInvalid and moves past its maximal subpart: the lead byte and those
+// continuation bytes that were still allowed, at least one byte in all.
+char32_t decode(std::string_view bytes, std::size_t& at)
+{
+    const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(at++);
+    if (lead < 0x80)
+        return lead;
+    int more = 0;
+    unsigned char lower = 0x80;
+    unsigned char upper = 0xBF;
+    char32_t ch = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        more = 1;
+        ch = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        more = 2;
+        ch = lead & 0x0F;
+        if (lead == 0xE0)
+            lower = 0xA0;  // no overlong forms
+        if (lead == 0xED)
+            upper = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        more = 3;
+        ch = lead & 0x07;
+        if (lead == 0xF0)
+            lower = 0x90;  // no overlong forms
+        if (lead == 0xF4)
+            upper = 0x8F;  // nothing above U+10FFFF
+    } else {
+        return kInvalid;  // a continuation byte, or a lead byte that is never valid
+    }
+    for (; more > 0; --more) {
+        if (at == bytes.size() || byte(at) < lower || byte(at) > upper)
+            return kInvalid;
+        ch = (ch << 6) | (byte(at++) & 0x3F);
+        lower = 0x80;
+        upper = 0xBF;
+    }
+    return ch;
+}
+
+}  // namespace
+
+std::optional<TextEncoding> text_encoding_named(std::string_view name)
+{
+    if (name == "auto")
+        return TextEncoding::Auto;
+    if (name == "utf-8")
+        return TextEncoding::Utf8;
+    if (name == "bytes")
+        return TextEncoding::Bytes;
+    return std::nullopt;
+}
+
+bool is_valid_utf8(std::string_view bytes)
+{
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        if (decode(bytes, at) == kInvalid)
+            return false;
+    }
+    return true;
+}
+
+void utf8_to_windows_1252(std::string& text)
+{
+    // Every character takes at least one byte and gives exactly one, so the
+    // text is rewritten in place.
+    const std::string_view bytes = text;
+    std::size_t out = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const char32_t ch = decode(bytes, at);
+        text[out++] = ch == kInvalid ? '?' : windows_1252_byte(ch);
+    }
+    text.resize(out);
+}
+
+void convert_history_text(std::string& text, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Bytes || is_ascii(text))
+        return;
+    if (encoding == TextEncoding::Auto && !is_valid_utf8(text))
+        return;
+    utf8_to_windows_1252(text);
+}
+
+}  // namespace calvaro

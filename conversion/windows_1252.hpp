@@ -1,0 +1,15 @@
+#pragma once
+// Windows-1252, the single-byte code page of the list file. Each byte stands for
+// one character. The five bytes the code page leaves undefined (0x81, 0x8D, 0x8F,
+// 0x90, 0x9D) stand for the control characters of the same number, so every byte
+// has a character and back.
+
+namespace calvaro {
+
+// The character a byte stands for.
+char32_t windows_1252_char(unsigned char byte);
+
+// The byte that stands for a character; "?" for a character the code page lacks.
+char windows_1252_byte(char32_t ch);
+
+}  // namespace calvaro
