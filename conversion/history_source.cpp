@@ -79,8 +79,8 @@ public:
             if (head_.size() < kByteOrderMark.size() && !ended)
                 continue;
             blanks_from_ = head_.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-            const auto first = std::find_if_not(head_.begin() + static_cast<std::ptrdiff_t>(blanks_from_),
-                                                head_.end(), is_blank_byte);
+            const auto first =
+                std::find_if_not(head_.begin() + static_cast<std::ptrdiff_t>(blanks_from_), head_.end(), is_blank_byte);
             first_ = static_cast<std::size_t>(first - head_.begin());
             if (first_ < head_.size() && head_.size() - first_ >= kSignatureSize)
                 break;

@@ -12,7 +12,8 @@ constexpr char32_t kInvalid = 0xFFFFFFFF;
 
 bool is_ascii(std::string_view bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(
+        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // Decodes the character at bytes[at], moving at past it. An invalid sequence

@@ -235,15 +235,18 @@ struct XmlSource::State {
 
     static void XMLCALL start_handler(void* data, const XML_Char* element, const XML_Char** attributes)
     {
-        guarded(data, [&](State& s) { s.on_start(element, attributes); });
+        guarded(
+            data, [&](State& s) { s.on_start(element, attributes); });
     }
     static void XMLCALL end_handler(void* data, const XML_Char* element)
     {
-        guarded(data, [&](State& s) { s.on_end(element); });
+        guarded(
+            data, [&](State& s) { s.on_end(element); });
     }
     static void XMLCALL text_handler(void* data, const XML_Char* text, int length)
     {
-        guarded(data, [&](State& s) { s.on_text(text, length); });
+        guarded(
+            data, [&](State& s) { s.on_text(text, length); });
     }
 };
 
@@ -279,9 +282,8 @@ void XmlSource::parse_chunk()
     if (status != XML_STATUS_OK) {
         const auto line = static_cast<std::size_t>(XML_GetCurrentLineNumber(parser));
         const auto column = static_cast<std::size_t>(XML_GetCurrentColumnNumber(parser));
-        throw FileError("Cannot read the history file \"" + s.name +
-                        "\": line " + std::to_string(s.start.line + line) + ", column " +
-                        std::to_string((line == 1 ? s.start.column : 0) + column + 1) + ": " +
+        throw FileError("Cannot read the history file \"" + s.name + "\": line " + std::to_string(s.start.line + line) +
+                        ", column " + std::to_string((line == 1 ? s.start.column : 0) + column + 1) + ": " +
                         XML_ErrorString(XML_GetErrorCode(parser)));
     }
     s.finished = last;

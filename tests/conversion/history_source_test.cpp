@@ -136,14 +136,15 @@ TEST(HistorySource, ManyLeadingBlanks)
     const std::string crs(100 * 1024, '\r');
     const std::string record = "$info=a,\n$bio\nA (c) 1\n";
     EXPECT_EQ(items_of(lines + record), (Items{"names A,", "bio A (c) 1"}));
-    EXPECT_EQ(items_of(lines + blanks + record), (Items{"bio A (c) 1"}));  // " $info" is no names line
+    EXPECT_EQ(items_of(lines + blanks + record), (Items{"bio A (c) 1"}));           // " $info" is no names line
     EXPECT_EQ(items_of(lines + crs + record), (Items{"names A,", "bio A (c) 1"}));  // "\r$info" is one
     EXPECT_EQ(items_of(blanks + lines + record), (Items{"names A,", "bio A (c) 1"}));
     EXPECT_EQ(items_of("\xEF\xBB\xBF" + lines + record, TextEncoding::Bytes), (Items{"names A,", "bio A (c) 1"}));
     EXPECT_EQ(items_of("\xEF\xBB\xBF" + blanks + crs + "$info=b,\n$bio\nB (c) 1\n", TextEncoding::Bytes),
               (Items{"bio B (c) 1"}));
-    EXPECT_EQ(items_of(lines + blanks + "<history><entry><systems><system name='x'/></systems><text>X</text>"
-                                        "</entry></history>"),
+    EXPECT_EQ(items_of(lines + blanks +
+                       "<history><entry><systems><system name='x'/></systems><text>X</text>"
+                       "</entry></history>"),
               (Items{"names X,", "bio X"}));
 }
 
@@ -201,7 +202,8 @@ TEST(XmlSource, Entries)
         {"carriage returns are dropped, and a line ends at a CR LF or a lone CR as XML reads them",
          history(entry(kPacman + "<text>\r\n&#13;A&#13;B (c) 1\rC\r\n</text>")),
          {"names PACMAN,PUCKMAN,", "bio AB (c) 1"}},
-        {"a blank-only line is the biography line", history(entry(kPacman + "<text>\n \t\nT</text>")),
+        {"a blank-only line is the biography line",
+         history(entry(kPacman + "<text>\n \t\nT</text>")),
          {"names PACMAN,PUCKMAN,", "bio  \t"}},
         {"a software-only entry is passed over",
          history(entry("<software><item list='nes' name='smb'/></software><text>Super (c) 1985</text>")),
@@ -289,6 +291,7 @@ TEST(XmlSource, ErrorPositionsCountLeadingBlanks)
         source->next(item);
         ADD_FAILURE() << "no error";
     } catch (const FileError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot read the history file \"h.xml\": line 4, column 6: mismatched tag");
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot read the history file \"h.xml\": line 4, column 6: mismatched tag");
     }
 }

@@ -22,10 +22,10 @@ std::string converted(std::string text, TextEncoding encoding = TextEncoding::Ut
 TEST(TextEncoding, EveryByteFrom80To9F)
 {
     const char* const utf8[32] = {
-        "\u20AC",     "\xC2\x81", "\u201A", "\u0192", "\u201E", "\u2026", "\u2020", "\u2021",
-        "\u02C6",     "\u2030",   "\u0160", "\u2039", "\u0152", "\xC2\x8D", "\u017D", "\xC2\x8F",
-        "\xC2\x90",   "\u2018",   "\u2019", "\u201C", "\u201D", "\u2022", "\u2013", "\u2014",
-        "\u02DC",     "\u2122",   "\u0161", "\u203A", "\u0153", "\xC2\x9D", "\u017E", "\u0178",
+        "\u20AC",   "\xC2\x81", "\u201A", "\u0192", "\u201E", "\u2026",   "\u2020", "\u2021",
+        "\u02C6",   "\u2030",   "\u0160", "\u2039", "\u0152", "\xC2\x8D", "\u017D", "\xC2\x8F",
+        "\xC2\x90", "\u2018",   "\u2019", "\u201C", "\u201D", "\u2022",   "\u2013", "\u2014",
+        "\u02DC",   "\u2122",   "\u0161", "\u203A", "\u0153", "\xC2\x9D", "\u017E", "\u0178",
     };
     for (int byte = 0x80; byte < 0xA0; ++byte)
         EXPECT_EQ(converted(utf8[byte - 0x80]), std::string(1, static_cast<char>(byte))) << std::hex << byte;
@@ -39,10 +39,10 @@ TEST(TextEncoding, CharactersOutsideTheCodePage)
         std::string utf8, bytes;
     };
     const Case cases[] = {
-        {"Caf\xC3\xA9", "Caf\xE9"},               // Latin-1 letters keep their number
-        {"\xC2\xA0\xC3\xBF", "\xA0\xFF"},         // the ends of the Latin-1 range
-        {"\xF0\x9F\x8E\xAE x", "? x"},            // a 4-byte character is one "?"
-        {"\xE3\x83\x91\xE3\x83\x83", "??"},       // characters the code page lacks
+        {"Caf\xC3\xA9", "Caf\xE9"},          // Latin-1 letters keep their number
+        {"\xC2\xA0\xC3\xBF", "\xA0\xFF"},    // the ends of the Latin-1 range
+        {"\xF0\x9F\x8E\xAE x", "? x"},       // a 4-byte character is one "?"
+        {"\xE3\x83\x91\xE3\x83\x83", "??"},  // characters the code page lacks
         {"plain ASCII", "plain ASCII"},
     };
     for (const auto& c : cases)
@@ -67,8 +67,8 @@ TEST(TextEncoding, InvalidSequences)
         {"\xF4\x90\x80\x80", "????"},  // above U+10FFFF
         {"\xF5\x80", "??"},            // a lead byte that is never valid
         {"\xFF\xFE", "??"},
-        {"a\xF0\x9F\x8E", "a?"},       // a 4-byte character cut short
-        {"\xE9t\xE9", "?t?"},          // Windows-1252 text read as UTF-8
+        {"a\xF0\x9F\x8E", "a?"},  // a 4-byte character cut short
+        {"\xE9t\xE9", "?t?"},     // Windows-1252 text read as UTF-8
     };
     for (const auto& c : cases) {
         EXPECT_EQ(converted(c.bytes), c.utf8_result) << testing::PrintToString(c.bytes);

@@ -4,6 +4,8 @@
 // the records counted, the ruler, and no file left behind.
 
 #include "conversion/conversion_settings.hpp"
+#include "conversion/files.hpp"
+#include "conversion/history_source.hpp"
 #include "conversion/run.hpp"
 #include "support/fake_host.hpp"
 #include "work_folder.hpp"
@@ -135,7 +137,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.output_stream = std::fopen(s.LCDPath.c_str(), "wb");
         check(options.output_stream != nullptr, "opening the output stream");
     }
-    const RunOutcome outcome = calvaro::run_conversion(host, options);
+    RunOutcome outcome = RunOutcome::Done;
+    bool file_error = false;
+    try {
+        outcome = calvaro::run_conversion(host, options);
+    } catch (const calvaro::FileError&) {
+        // Only a history.xml that cannot be parsed ends a run here: the
+        // earlier list stays as it was.
+        file_error = true;
+        check(calvaro::history_form_of(history) == calvaro::HistoryForm::Xml, "a file error for a history.dat");
+    }
     if (to_stream) {
         check(std::fclose(options.output_stream) == 0, "closing the output stream");
         check(host.events_starting("question: ").empty(), "a question about overwriting a stream");
@@ -147,6 +158,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(name == "history.dat" || name == "list.lcd", "a stray file was left in the folder");
     }
     check(get(s.HistPath) == history, "the history file changed");
+
+    if (file_error) {
+        if (!to_stream)
+            check(earlier_list ? get(s.LCDPath) == earlier : !fs::exists(s.LCDPath), "a failed run touched the list");
+        return 0;
+    }
 
     const std::int64_t limit = s.RowMode ? calvaro::text_limit(*s.RowMode, s.LCDLength) : 0;
     if (outcome != RunOutcome::Done) {
@@ -185,7 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t bio_lines = 0;
     for (auto at = without_cr.find("$bio"); at != std::string::npos; at = without_cr.find("$bio", at + 1))
         ++bio_lines;
-    check(records <= bio_lines, "more records than $bio lines");
+    if (calvaro::history_form_of(history) == calvaro::HistoryForm::Dat)
+        check(records <= bio_lines, "more records than $bio lines");
     check(host.progress_what_ == "Processing finished!", "the last progress text");
 
     check(host.ruler_.size() == static_cast<std::size_t>(limit) && host.ruler_.back() == '!', "the ruler");

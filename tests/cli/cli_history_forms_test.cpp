@@ -1,0 +1,102 @@
+// calvaro-cli on current history files: a modern history.dat and a history.xml
+// of the same games give the same list; what is passed over is reported.
+
+#include "exit_status.hpp"
+#include "process.hpp"
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace calvaro::test {
+namespace {
+
+using cli::code;
+using cli::ExitStatus;
+
+TEST(CliHistoryForms, ModernExamplesGiveTheExampleList)
+{
+    for (const char* history : {"history.dat", "history.xml"}) {
+        TempDir dir;
+        const CliOutcome run = run_cli({std::string(CALVARO_EXAMPLES "/modern/") + history, dir.file("list.lcd")});
+        EXPECT_EQ(run.status, code(ExitStatus::Done)) << history << ": " << run.err;
+        EXPECT_EQ(run.err, "Processing finished! (3 records created, 2 software-list biographies passed over)\n")
+            << history;
+        EXPECT_EQ(read_file(dir.file("list.lcd")), read_file(CALVARO_EXAMPLES "/modern/list.lcd")) << history;
+    }
+}
+
+TEST(CliHistoryForms, EncodingChoice)
+{
+    TempDir dir;
+    write_file(dir.file("history.dat"), "$info=cafe,\n$bio\nCaf\xC3\xA9 (c) 1996 S\xE9ga.\n");
+    const auto list_with = [&dir](const std::vector<std::string>& options) {
+        std::vector<std::string> args = options;
+        args.push_back(dir.file("history.dat"));
+        args.push_back("-");
+        const CliOutcome run = run_cli(args);
+        EXPECT_EQ(run.status, code(ExitStatus::Done)) << run.err;
+        return run.out;
+    };
+    const auto entry = [](const std::string& desc, const std::string& copyright) {
+        return "\\c,\r\nCAFE," + desc + "\r\n\\r\\n" + copyright + "\r\ndefault,*\r\n*\\r\\nNo info available\r\n";
+    };
+    // The line is not valid UTF-8 as a whole, so auto keeps its bytes.
+    EXPECT_EQ(list_with({}), entry("Caf\xC3\xA9", "(c) 1996 S\xE9ga"));
+    EXPECT_EQ(list_with({"--encoding", "auto"}), entry("Caf\xC3\xA9", "(c) 1996 S\xE9ga"));
+    EXPECT_EQ(list_with({"--encoding", "utf-8"}), entry("Caf\xE9", "(c) 1996 S?ga"));
+    EXPECT_EQ(list_with({"--encoding=bytes"}), entry("Caf\xC3\xA9", "(c) 1996 S\xE9ga"));
+
+    const CliOutcome bad = run_cli({"--encoding", "latin-1", dir.file("history.dat"), "-"});
+    EXPECT_EQ(bad.status, code(ExitStatus::Usage));
+    EXPECT_NE(bad.err.find("\"latin-1\" is not auto, utf-8 or bytes"), std::string::npos) << bad.err;
+}
+
+TEST(CliHistoryForms, NoBiographyFoundIsWarnedAbout)
+{
+    struct Case {
+        const char* name;
+        std::string history;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"text without records", "just some text\n", true},
+        {"only software lists", "$nes=smb,\n$bio\nSuper (c) 1985\n", true},
+        {"an empty history.xml", "<history></history>", true},
+        {"an empty file", "", false},
+        {"one record", "$info=a,\n$bio\nA (c) 1\n", false},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        write_file(dir.file("history.dat"), c.history);
+        const CliOutcome run = run_cli({"--quiet", dir.file("history.dat"), dir.file("list.lcd")});
+        EXPECT_EQ(run.status, code(ExitStatus::Done)) << c.name;
+        const std::string warning = "calvaro-cli: warning: no game biography was found in the history file \"" +
+                                    dir.file("history.dat") + "\"\n";
+        EXPECT_EQ(run.err, c.warned ? warning : "") << c.name;
+    }
+}
+
+TEST(CliHistoryForms, MalformedXmlIsAFileErrorAndKeepsTheEarlierList)
+{
+    TempDir dir;
+    write_file(dir.file("history.xml"), "<?xml version=\"1.0\"?>\n<history>\n<entry><text>x</tex></entry>\n");
+    write_file(dir.file("list.lcd"), "earlier list\r\n");
+    const CliOutcome run = run_cli({"--force", dir.file("history.xml"), dir.file("list.lcd")});
+    EXPECT_EQ(run.status, code(ExitStatus::FileError));
+    EXPECT_EQ(run.err, "calvaro-cli: Cannot read the history file \"" + dir.file("history.xml") +
+                           "\": line 3, column 17: mismatched tag\n");
+    EXPECT_EQ(read_file(dir.file("list.lcd")), "earlier list\r\n");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"history.xml", "list.lcd"}));
+}
+
+}  // namespace
+}  // namespace calvaro::test
