@@ -17,11 +17,13 @@ struct Game {
 // Games with the texts that matter: age lines, long and accented titles, a
 // text without "(c)", blank lines, a blank-only line.
 const std::vector<Game> kGames = {
-    {{"moonrace", "moonracj"}, "\nArcade Video game published 45 years ago:\n\nMoon Racer (c) 1981 Example Corp.\n\n"
-                               "Some history.\n"},
+    {{"moonrace", "moonracj"},
+     "\nArcade Video game published 45 years ago:\n\nMoon Racer (c) 1981 Example Corp.\n\n"
+     "Some history.\n"},
     {{}, "\nNintendo Famicom cart. published 40 years ago:\n\nMoon Racer (c) 1986 Example Soft.\n"},
-    {{"cafedash"}, "\nArcade Video game published 30 years ago:\n\nCaf\xC3\xA9 Dash \xE2\x80\x93 Turbo Deluxe "
-                   "Championship Edition (c) 1996 Soci\xC3\xA9t\xC3\xA9 Exemple Internationale.\n"},
+    {{"cafedash"},
+     "\nArcade Video game published 30 years ago:\n\nCaf\xC3\xA9 Dash \xE2\x80\x93 Turbo Deluxe "
+     "Championship Edition (c) 1996 Soci\xC3\xA9t\xC3\xA9 Exemple Internationale.\n"},
     {{"noinfo"}, "\nA 12-year-old game\n\nA title without a maker, longer than any display is wide at all\n"},
     {{"kanji"}, "\nArcade Video game published 42 years ago:\n\n\xE5\xBF\x8D\xE8\x80\x85 Kun (c) 1984 Co.\n"},
     {{}, "\nA 44-year-old Atari 2600 cart.\n\nStar Fox 2600 (c) 1982 Example Games.\n"},
@@ -78,7 +80,10 @@ TEST_F(CrossForm, SameGamesGiveTheSameList)
         bool center;
     };
     const Geometry geometries[] = {
-        {20, RowMode::Two, false}, {16, RowMode::Four, true}, {40, RowMode::One, true}, {7, RowMode::Four, false},
+        {20, RowMode::Two, false},
+        {16, RowMode::Four, true},
+        {40, RowMode::One, true},
+        {7, RowMode::Four, false},
     };
     const std::string dat = as_dat();
     const std::string xml = as_xml();
