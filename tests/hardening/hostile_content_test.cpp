@@ -1,7 +1,8 @@
 // History files made to hurt: NUL and high bytes, a huge line without a line
 // feed, a names line with 100,000 names, thousands of "$bio" lines in a row and
-// a Ctrl-Z in every position. Each converts without a crash, and the memory the
-// run holds stays small where the run only passes lines over.
+// a Ctrl-Z in every position; a big history.xml and an entity bomb. Each converts
+// (or fails with a file error) without a crash, and the memory the run holds
+// stays small where the run only passes text over.
 
 #include "allocation_meter.hpp"
 #include "support/conversion_fixture.hpp"
@@ -173,4 +174,52 @@ TEST_F(HostileContent, ACtrlZInEveryPosition)
     }
     EXPECT_EQ(convert(history), list_of("ALPHA,Alpha Game,BETA,Alpha Game\r\n\\r\\n(c) 1982 Maker\r\n"
                                         "GAMMA,Gamma without a mark\r\n\\r\\nNo mfg/vendor info\r\n"));
+}
+
+// A history.xml is read as a stream: a big file of many entries, each with long
+// text past its biography line, converts with little memory, expat's counted too.
+TEST_F(HostileContent, ABigHistoryXmlIsReadInLittleMemory)
+{
+    constexpr std::size_t kSize = 64 * kMiB;
+    std::size_t entries = 0;
+    {
+        std::FILE* out = std::fopen(host_.settings_.HistPath.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<history>\n";
+        std::fwrite(head.data(), 1, head.size(), out);
+        const std::string paragraph = std::string(64 * 1024, 'x') + "\n\n";
+        std::string entry = "<entry><systems><system name=\"game\"/></systems><text>\n"
+                            "Arcade Video game published 9 years ago:\n\nGame (c) 2017 Maker.\n\n";
+        for (int i = 0; i < 16; ++i)
+            entry += paragraph;
+        entry += "</text></entry>\n";
+        for (std::size_t written = head.size(); written < kSize; written += entry.size(), ++entries)
+            ASSERT_EQ(std::fwrite(entry.data(), 1, entry.size(), out), entry.size());
+        const std::string tail = "</history>\n";
+        std::fwrite(tail.data(), 1, tail.size(), out);
+        ASSERT_EQ(std::fclose(out), 0);
+    }
+    const PeakMeter meter;
+    EXPECT_EQ(calvaro::run_conversion(host_), RunOutcome::Done);
+    EXPECT_LT(meter.growth(), 4 * kMiB);
+    EXPECT_EQ(host_.progress_count_, std::to_string(entries) + " records created");
+}
+
+// An entity-expansion bomb ends in a file error, not in unbounded memory.
+TEST_F(HostileContent, AnEntityBombInAHistoryXmlIsAFileError)
+{
+    std::string dtd = "<!ENTITY e0 'bomb bomb bomb bomb bomb bomb bomb bomb bomb bomb'>";
+    for (int i = 1; i < 10; ++i) {
+        dtd += "<!ENTITY e" + std::to_string(i) + " '";
+        for (int j = 0; j < 10; ++j)
+            dtd += "&e" + std::to_string(i - 1) + ";";
+        dtd += "'>";
+    }
+    write_file(host_.settings_.HistPath, "<?xml version='1.0'?><!DOCTYPE history [" + dtd +
+                                             "]><history><entry><systems><system name='x'/></systems><text>&e9;"
+                                             "</text></entry></history>");
+    const PeakMeter meter;
+    expect_file_error(host_.settings_.HistPath, "amplification");
+    EXPECT_LT(meter.growth(), 64 * kMiB);
+    EXPECT_EQ(folder_contents(), (std::set<std::string>{"history.dat"}));
 }
