@@ -4,6 +4,7 @@
 #include "console_host.hpp"
 #include "exit_status.hpp"
 #include "options.hpp"
+#include "preview.hpp"
 #include "terminal.hpp"
 
 #include "conversion/files.hpp"
@@ -56,6 +57,11 @@ int convert(const calvaro::cli::CommandLine& command)
     try {
         ConversionSettings settings = command.settings(
             command.settings_file.empty() ? ConversionSettings{} : load_named_settings(command.settings_file));
+        if (command.preview) {
+            std::fflush(stdout);
+            const int status = cli::show_preview(*command.preview, settings, command.encoding, stdout, stderr);
+            return std::fflush(stdout) == 0 ? status : code(cli::ExitStatus::FileError);
+        }
         RunOptions options;
         if (settings.LCDPath == "-") {
             options.output_stream = stdout;

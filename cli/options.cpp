@@ -148,6 +148,11 @@ ParseResult parse_command_line(int argc, const char* const* argv)
         ->type_name("FILE");
     app.add_flag("--prompt", command.prompt, "Offer each too-long text for editing instead of cutting it");
     app.add_flag("-f,--force", command.force, "Overwrite an existing OUTPUT without asking");
+    std::string preview_name;
+    CLI::Option* preview_option =
+        app.add_option("--preview", preview_name,
+                       "Show what the display shows for each record of HISTORY named NAME; write no list")
+            ->type_name("NAME");
     app.add_flag("-q,--quiet", command.quiet, "Print nothing but errors and warnings");
     std::string encoding = "auto";
     app.add_option("--encoding", encoding,
@@ -170,10 +175,16 @@ ParseResult parse_command_line(int argc, const char* const* argv)
         for (const std::string& arg : args)
             pointers.push_back(arg.c_str());
         app.parse(static_cast<int>(pointers.size()), pointers.data());
-        // A settings file can name the two paths; without one both must be given.
-        for (const TextField field : {TextField::HistPath, TextField::LCDPath})
-            if (command.settings_file.empty() && given[index(field)]->count() == 0)
+        // A settings file can name the two paths; without one both must be given,
+        // but a preview writes no list, and takes none.
+        const bool previewing = preview_option->count() > 0;
+        if (previewing && given[index(TextField::LCDPath)]->count() > 0)
+            throw CLI::ValidationError("OUTPUT", "--preview writes no list; give no OUTPUT");
+        for (const TextField field : {TextField::HistPath, TextField::LCDPath}) {
+            const bool needed = field == TextField::HistPath || !previewing;
+            if (needed && command.settings_file.empty() && given[index(field)]->count() == 0)
                 throw CLI::RequiredError(given[index(field)]->get_name());
+        }
         if (center_option->count() > 0 && no_center_option->count() > 0)
             throw CLI::ExcludesError("--center", "--no-center");
     } catch (const CLI::ParseError& error) {
@@ -196,6 +207,8 @@ ParseResult parse_command_line(int argc, const char* const* argv)
     if (center_option->count() > 0 || no_center_option->count() > 0)
         command.overrides.Center = center_option->count() > 0;
     command.encoding = *text_encoding_named(encoding);
+    if (preview_option->count() > 0)
+        command.preview = preview_name;
     result.command = std::move(command);
     return result;
 }

@@ -30,6 +30,7 @@ struct CommandLine {
     bool force = false;                          // --force
     bool quiet = false;                          // --quiet
     TextEncoding encoding = TextEncoding::Auto;  // --encoding
+    std::optional<std::string> preview;          // --preview NAME: show the display, write no list
 
     // The run's settings: base (the defaults or the settings file's values)
     // with the command line's values over it. Prompting comes from --prompt

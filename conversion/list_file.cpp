@@ -1,6 +1,13 @@
 #include "list_file.hpp"
 
+#include <algorithm>
+
 namespace calvaro {
+
+std::int64_t one_row_gap(const std::string& DescRow1, std::int64_t LCDLength)
+{
+    return std::max<std::int64_t>(LCDLength / 2 - static_cast<std::int64_t>(DescRow1.size()), 0);
+}
 
 void ListWriter::end_line()
 {
@@ -33,9 +40,7 @@ void ListWriter::write_entry(const std::vector<std::string>& names, const EntryR
     end_line();
 
     if (mode == RowMode::One) {
-        const std::int64_t pad = LCDLength / 2 - static_cast<std::int64_t>(rows.DescRow1.size());
-        if (pad > 0)
-            line_.append(static_cast<std::size_t>(pad), ' ');
+        line_.append(static_cast<std::size_t>(one_row_gap(rows.DescRow1, LCDLength)), ' ');
         line_.append(rows.CopyRow1);
     } else {
         line_.append(Shared).append(rows.CopyRow1);

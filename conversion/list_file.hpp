@@ -20,6 +20,11 @@ public:
     virtual void write(std::string_view bytes) = 0;
 };
 
+// One row holds the description in its left half and the copyright text in its
+// right half: the blanks that stand between them (none when the description,
+// as laid out, fills its half or more).
+std::int64_t one_row_gap(const std::string& DescRow1, std::int64_t LCDLength);
+
 class ListWriter {
 public:
     explicit ListWriter(ByteSink& sink) : sink_(sink) {}

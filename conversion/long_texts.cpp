@@ -18,10 +18,23 @@ std::string ruler_text(std::int64_t limit)
 
 namespace {
 
+bool too_long(const std::string& text, std::int64_t limit)
+{
+    return static_cast<std::int64_t>(text.size()) > limit;
+}
+
+bool cut_text(std::string& text, std::int64_t limit, std::int64_t cut_to)
+{
+    if (!too_long(text, limit))
+        return false;
+    text.resize(static_cast<std::size_t>(std::max<std::int64_t>(cut_to, 0)));
+    return true;
+}
+
 // Fits one text; cut_to is where it is cut when the user is not asked.
 void fit_text(Host& host, const std::string& first_name, std::string& text, std::int64_t limit, std::int64_t cut_to)
 {
-    if (static_cast<std::int64_t>(text.size()) <= limit)
+    if (!too_long(text, limit))
         return;
     if (host.prompt()) {
         PromptResult answer = host.prompt_for_long_text(first_name, text);
@@ -31,10 +44,20 @@ void fit_text(Host& host, const std::string& first_name, std::string& text, std:
             host.untick_prompt();
         return;
     }
-    text.resize(static_cast<std::size_t>(std::max<std::int64_t>(cut_to, 0)));
+    cut_text(text, limit, cut_to);
 }
 
 }  // namespace
+
+bool cut_description(std::string& GameDesc, std::int64_t limit)
+{
+    return cut_text(GameDesc, limit, limit - 1);
+}
+
+bool cut_copyright(std::string& GameCopyright, std::int64_t limit)
+{
+    return cut_text(GameCopyright, limit, limit);
+}
 
 void fit_texts(Host& host, const std::string& first_name, std::string& GameDesc, std::string& GameCopyright,
                std::int64_t limit)

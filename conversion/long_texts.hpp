@@ -13,6 +13,11 @@ class Host;
 // the last digit of i, the last position "!". Needs a limit of at least 1.
 std::string ruler_text(std::int64_t limit);
 
+// Cuts a too-long description to limit - 1 characters, a too-long copyright text
+// to limit; true when the text was too long (and so cut).
+bool cut_description(std::string& GameDesc, std::int64_t limit);
+bool cut_copyright(std::string& GameCopyright, std::int64_t limit);
+
 // Fits the description and the copyright text to limit. A too-long text is
 // offered to the user while the host's prompting is on (taken as edited only on
 // OK, never tested again); otherwise the description is cut to limit - 1

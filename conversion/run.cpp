@@ -43,15 +43,12 @@ bool checks_pass(Host& host, std::int64_t& limit)
         return false;
     }
     const auto mode = host.row_mode();
-    if (!mode) {
-        host.show_error("Please select the number of LCD rows!");
+    const int columns = host.lcd_length();
+    if (const auto refusal = geometry_refusal(mode, columns)) {
+        host.show_error(*refusal);
         return false;
     }
-    limit = text_limit(*mode, host.lcd_length());
-    if (limit < 1) {
-        host.show_error("The LCD is too small for this number of rows!");
-        return false;
-    }
+    limit = text_limit(*mode, columns);
     return true;
 }
 
@@ -75,6 +72,15 @@ private:
 };
 
 }  // namespace
+
+std::optional<std::string> geometry_refusal(std::optional<RowMode> mode, std::int64_t LCDLength)
+{
+    if (!mode)
+        return "Please select the number of LCD rows!";
+    if (text_limit(*mode, LCDLength) < 1)
+        return "The LCD is too small for this number of rows!";
+    return std::nullopt;
+}
 
 RunOutcome run_conversion(Host& host, const RunOptions& options, RunSummary* summary)
 {

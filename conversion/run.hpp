@@ -2,9 +2,13 @@
 // The conversion run: checks the paths, asks before overwriting, reads the history
 // file and writes the list file, reporting progress through the host.
 
+#include "conversion_settings.hpp"
 #include "text_encoding.hpp"
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 namespace calvaro {
 
@@ -30,6 +34,10 @@ struct RunSummary {
     long long software_biographies = 0;  // software-list biographies passed over
     bool history_empty = true;           // the history file held no byte at all
 };
+
+// Why a run cannot start with this geometry ("Please select the number of LCD
+// rows!", "The LCD is too small for this number of rows!"), or nothing when it can.
+std::optional<std::string> geometry_refusal(std::optional<RowMode> mode, std::int64_t LCDLength);
 
 // Runs one conversion. File errors end the run with a FileError (both files closed,
 // an earlier list file left as it was); messages for the checks go to the host.

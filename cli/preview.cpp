@@ -1,0 +1,93 @@
+#include "preview.hpp"
+
+#include "exit_status.hpp"
+
+#include "conversion/display.hpp"
+#include "conversion/files.hpp"
+#include "conversion/preview.hpp"
+#include "conversion/run.hpp"
+#include "conversion/windows_1252.hpp"
+
+namespace calvaro::cli {
+
+namespace {
+
+void append_utf8(char32_t ch, std::string& out)
+{
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+}
+
+bool shows_as_unknown(unsigned char byte)
+{
+    return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 ||
+           byte == 0x9D;
+}
+
+void put(std::FILE* stream, const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+}  // namespace
+
+std::string shown_as_utf8(std::string_view bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (shows_as_unknown(byte))
+            text += '?';
+        else
+            append_utf8(windows_1252_char(byte), text);
+    }
+    return text;
+}
+
+int show_preview(const std::string& name, const ConversionSettings& settings, TextEncoding encoding, std::FILE* out,
+                 std::FILE* err)
+{
+    const auto refuse = [err](const std::string& message) {
+        put(err, "calvaro-cli: " + message + "\n");
+        return code(ExitStatus::NotDone);
+    };
+    if (!is_existing_file(settings.HistPath))
+        return refuse("The history.dat file does not exist!");
+    if (const auto refusal = geometry_refusal(settings.RowMode, settings.LCDLength))
+        return refuse(*refusal);
+
+    const DisplayGeometry geometry{*settings.RowMode, settings.LCDLength, settings.Center};
+    const std::string border = "+" + std::string(static_cast<std::size_t>(settings.LCDLength), '-') + "+\n";
+    InputFile input(settings.HistPath);
+    FittedEntry entry;
+    long long shown = 0;
+    read_records(input, encoding, settings.HistPath,
+                 [&](const std::vector<std::string>& names, const std::string& biography) {
+                     if (!has_name(names, name))
+                         return;
+                     std::string text;
+                     for (std::size_t i = 0; i < names.size(); ++i)
+                         text += (i > 0 ? "," : "") + shown_as_utf8(names[i]);
+                     text += "\n" + border;
+                     fit_entry(biography, geometry, entry);
+                     for (const std::string& row : display_rows(entry.rows, geometry))
+                         text += "|" + shown_as_utf8(row) + "|\n";
+                     put(out, text + border);
+                     ++shown;
+                 });
+    input.close();
+    if (shown == 0)
+        return refuse("No record in the history file \"" + settings.HistPath + "\" has the name \"" + name + "\".");
+    return code(ExitStatus::Done);
+}
+
+}  // namespace calvaro::cli

@@ -1,0 +1,28 @@
+#include "preview.hpp"
+
+#include "history_source.hpp"
+#include "text.hpp"
+
+#include <algorithm>
+
+namespace calvaro {
+
+void read_records(ByteSource& bytes, TextEncoding encoding, const std::string& name,
+                  const std::function<void(const std::vector<std::string>& names, const std::string& biography)>& found)
+{
+    const std::unique_ptr<HistorySource> source = open_history_source(bytes, encoding, name);
+    HistoryItem item;
+    while (source->next(item)) {
+        if (item.kind == HistoryItem::Kind::Biography)
+            found(item.names, item.biography);
+    }
+}
+
+bool has_name(const std::vector<std::string>& names, std::string_view wanted)
+{
+    std::string upper(wanted);
+    upper_ascii(upper);
+    return std::find(names.begin(), names.end(), upper) != names.end();
+}
+
+}  // namespace calvaro
