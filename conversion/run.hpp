@@ -18,6 +18,14 @@ struct RunOptions {
     // When set, the list goes to this stream (such as standard output) instead of
     // the file the list path names; no overwrite question is asked.
     std::FILE* output_stream = nullptr;
+    // When set, the history is read from this stream (such as standard input)
+    // instead of the file the history path names, which then only names it in
+    // messages.
+    std::FILE* input_stream = nullptr;
+    // When true, a history path that names a pipe or a character device is read
+    // as a stream, and one that names a folder, a socket or a block device is
+    // refused as not a regular file. Otherwise only a regular file counts.
+    bool history_streams = false;
 };
 
 // Runs one conversion. File errors end the run with a FileError (both files closed,
