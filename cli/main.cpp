@@ -4,6 +4,7 @@
 #include "console_host.hpp"
 #include "exit_status.hpp"
 #include "options.hpp"
+#include "signals.hpp"
 #include "terminal.hpp"
 
 #include "conversion/files.hpp"
@@ -46,8 +47,8 @@ int convert(const calvaro::cli::CommandLine& command)
 {
     using namespace calvaro;
     cli::Console console = cli::Console::standard();
-    if (command.prompt && !console.in_is_terminal) {
-        print_error("--prompt needs a terminal on standard input to ask on");
+    if (command.prompt && !console.ask) {
+        print_error("--prompt needs a terminal to ask on");
         return code(cli::ExitStatus::Usage);
     }
 
@@ -56,6 +57,11 @@ int convert(const calvaro::cli::CommandLine& command)
         ConversionSettings settings = command.settings(
             command.settings_file.empty() ? ConversionSettings{} : load_named_settings(command.settings_file));
         RunOptions options;
+        // The history may come through a pipe: "-" for standard input, or a path
+        // that names a pipe or a device (such as <(zcat history.dat.gz)).
+        options.history_streams = true;
+        if (settings.HistPath == "-")
+            options.input_stream = stdin;
         if (settings.LCDPath == "-") {
             options.output_stream = stdout;
             // A list shown on the terminal would mix with a self-updating line.
@@ -84,6 +90,7 @@ int main(int argc, char** argv)
     std::fputs(parsed.err.c_str(), stderr);
     if (!parsed.command)
         return parsed.exit_status;
+    calvaro::cli::remove_temporary_file_on_signals();
     try {
         return convert(*parsed.command);
     } catch (const std::exception& error) {
