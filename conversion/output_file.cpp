@@ -143,7 +143,8 @@ bool OutputFile::create_temporary(const fs::path& target, bool replacing, int& e
         file_ = std::fopen(temp_.c_str(), "wbx");
 #else
         // Readable by its owner alone until it takes the old file's permissions.
-        const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, replacing ? 0600 : 0666);
+        const int fd =
+            ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, replacing ? 0600 : 0666);
         if (fd >= 0 && !(file_ = ::fdopen(fd, "wb"))) {
             error = errno;
             ::close(fd);

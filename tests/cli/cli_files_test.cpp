@@ -76,11 +76,8 @@ TEST(CliFiles, ListFilesThatCannotBeReplacedAreRefusedOrWrittenInPlace)
                         fs::perm_options::remove);
     };
     const std::vector<ListFileCase> cases = {
-        {"a read-only list",
-         [&](const fs::path& folder) { own_folder_with_list(folder, read_only); },
-         true,
-         ExitStatus::FileError,
-         "calvaro-cli: Cannot write the list file \"@\": Permission denied\n",
+        {"a read-only list", [&](const fs::path& folder) { own_folder_with_list(folder, read_only); }, true,
+         ExitStatus::FileError, "calvaro-cli: Cannot write the list file \"@\": Permission denied\n",
          [&](const fs::path& folder, ino_t) {
              EXPECT_EQ(read_file(list_of(folder)), "old list\r\n");
              EXPECT_EQ(names_in(folder), std::set<std::string>{"list.lcd"});
@@ -90,9 +87,7 @@ TEST(CliFiles, ListFilesThatCannotBeReplacedAreRefusedOrWrittenInPlace)
              own_folder_with_list(folder, read_write);
              locked(folder);
          },
-         true,
-         ExitStatus::Done,
-         "Processing finished!",
+         true, ExitStatus::Done, "Processing finished!",
          [&](const fs::path& folder, ino_t old_inode) {
              EXPECT_EQ(read_file(list_of(folder)), read_file(kList));
              EXPECT_EQ(file_status(list_of(folder)).st_ino, old_inode);  // written in place
@@ -103,18 +98,14 @@ TEST(CliFiles, ListFilesThatCannotBeReplacedAreRefusedOrWrittenInPlace)
              give_to_ordinary_user(folder);
              locked(folder);
          },
-         true,
-         ExitStatus::FileError,
-         "calvaro-cli: Cannot create the list file \"@\": Permission denied\n",
+         true, ExitStatus::FileError, "calvaro-cli: Cannot create the list file \"@\": Permission denied\n",
          [&](const fs::path& folder, ino_t) { EXPECT_TRUE(fs::is_empty(folder)); }},
         {"a list with two hard links",
          [&](const fs::path& folder) {
              write_file(list_of(folder), "old list\r\n");
              fs::create_hard_link(list_of(folder), folder / "other.lcd");
          },
-         false,
-         ExitStatus::Done,
-         "Processing finished!",
+         false, ExitStatus::Done, "Processing finished!",
          [&](const fs::path& folder, ino_t old_inode) {
              EXPECT_EQ(read_file(list_of(folder)), read_file(kList));
              EXPECT_EQ(read_file(folder / "other.lcd"), read_file(kList));
@@ -127,9 +118,7 @@ TEST(CliFiles, ListFilesThatCannotBeReplacedAreRefusedOrWrittenInPlace)
              give_to_ordinary_user(list_of(folder));
              fs::permissions(list_of(folder), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
          },
-         false,
-         ExitStatus::Done,
-         "Processing finished!",
+         false, ExitStatus::Done, "Processing finished!",
          [&](const fs::path& folder, ino_t old_inode) {
              EXPECT_EQ(read_file(list_of(folder)), read_file(kList));
              const struct stat info = file_status(list_of(folder));
