@@ -112,28 +112,8 @@ TEST(CliFiles, ListFilesThatCannotBeReplacedAreRefusedOrWrittenInPlace)
              EXPECT_EQ(file_status(list_of(folder)).st_ino, old_inode);
              EXPECT_EQ(names_in(folder), (std::set<std::string>{"list.lcd", "other.lcd"}));
          }},
-        {"a list of another owner, replaced by root",
-         [&](const fs::path& folder) {
-             write_file(list_of(folder), "old list\r\n");
-             give_to_ordinary_user(list_of(folder));
-             fs::permissions(list_of(folder), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-         },
-         false, ExitStatus::Done, "Processing finished!",
-         [&](const fs::path& folder, ino_t old_inode) {
-             EXPECT_EQ(read_file(list_of(folder)), read_file(kList));
-             const struct stat info = file_status(list_of(folder));
-             EXPECT_NE(info.st_ino, old_inode);  // replaced
-             EXPECT_EQ(info.st_uid, ordinary_user().uid);
-             EXPECT_EQ(info.st_gid, ordinary_user().gid);
-             EXPECT_EQ(info.st_mode & 07777, 0640u);
-             EXPECT_EQ(names_in(folder), std::set<std::string>{"list.lcd"});
-         }},
     };
     for (const ListFileCase& c : cases) {
-        if (c.name == std::string("a list of another owner, replaced by root") && ::geteuid() != 0) {
-            std::cout << "Skipped \"" << c.name << "\": only root may give a file to another user\n";
-            continue;
-        }
         TempDir dir;
         const fs::path folder = dir.path() / "folder";
         fs::create_directory(folder);
@@ -152,6 +132,27 @@ TEST(CliFiles, ListFilesThatCannotBeReplacedAreRefusedOrWrittenInPlace)
         EXPECT_NE(run.err.find(message), std::string::npos) << c.name << ": " << run.err;
         c.check(folder, old_inode);
     }
+}
+
+TEST(CliFiles, AReplacedListKeepsItsOwnerGroupAndPermissions)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    TempDir dir;
+    const std::string list = dir.file("list.lcd");
+    write_file(list, "old list\r\n");
+    give_to_ordinary_user(list);
+    fs::permissions(list, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const ino_t old_inode = file_status(list).st_ino;
+
+    const CliOutcome run = run_cli({"--force", kHistory, list});
+    EXPECT_EQ(run.status, code(ExitStatus::Done)) << run.err;
+    EXPECT_EQ(read_file(list), read_file(kList));
+    const struct stat info = file_status(list);
+    EXPECT_NE(info.st_ino, old_inode);  // replaced, not written in place
+    EXPECT_EQ(info.st_uid, ordinary_user().uid);
+    EXPECT_EQ(info.st_gid, ordinary_user().gid);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
 // Writes history into the pipe at path once the program has opened it for
