@@ -27,7 +27,10 @@ std::string lower(std::string text)
 Console Console::standard()
 {
     Console console;
-    console.in_is_terminal = is_terminal(0);
+    if (const auto terminal = open_question_terminal()) {
+        console.ask = terminal->out;
+        console.answer_fd = terminal->in;
+    }
     console.err_is_terminal = is_terminal(2);
     console.columns = console.err_is_terminal ? terminal_columns(2) : 0;
     return console;
@@ -41,6 +44,12 @@ void ConsoleHost::print(const std::string& text)
 {
     std::fwrite(text.data(), 1, text.size(), console_.err);
     std::fflush(console_.err);
+}
+
+void ConsoleHost::ask(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), console_.ask);
+    std::fflush(console_.ask);
 }
 
 std::string ConsoleHost::progress_text() const
@@ -103,15 +112,15 @@ bool ConsoleHost::answered_no(const std::string& question)
     if (flags_.force)
         return false;
     end_progress_line();
-    if (!console_.in_is_terminal) {
+    if (!console_.ask) {
         print("calvaro-cli: \"" + settings_.LCDPath +
               "\" already exists and there is no terminal to ask on; --force overwrites it\n");
         return true;
     }
-    print(question + " [y/N] ");
-    const auto answer = read_line(console_.in_fd);
+    ask(question + " [y/N] ");
+    const auto answer = read_line(console_.answer_fd);
     if (!answer) {
-        print("\n");
+        ask("\n");
         return true;
     }
     const std::string word = lower(*answer);
@@ -149,14 +158,16 @@ PromptResult ConsoleHost::prompt_for_long_text(const std::string& name, const st
     // The input has ended: nothing more can be asked, so this text stays as it
     // is and the later ones are cut.
     const PromptResult no_more_answers{false, text, true};
+    if (!console_.ask)
+        return no_more_answers;
 
-    print("Game: " + printable(name) + "\n" + "The game description or copyright is too long, please edit it below:\n" +
-          margin + printable(text) + "\n" + margin + ruler_ + "\n");
+    ask("Game: " + printable(name) + "\n" + "The game description or copyright is too long, please edit it below:\n" +
+        margin + printable(text) + "\n" + margin + ruler_ + "\n");
     for (;;) {
-        print("Enter: keep it; e: edit it; t: keep it and truncate the rest without asking [Enter/e/t] ");
-        const auto answer = read_line(console_.in_fd);
+        ask("Enter: keep it; e: edit it; t: keep it and truncate the rest without asking [Enter/e/t] ");
+        const auto answer = read_line(console_.answer_fd);
         if (!answer) {
-            print("\n");
+            ask("\n");
             return no_more_answers;
         }
         const std::string word = lower(*answer);
@@ -165,10 +176,10 @@ PromptResult ConsoleHost::prompt_for_long_text(const std::string& name, const st
         if (word == "t" || word == "truncate")
             return PromptResult{false, text, true};
         if (word == "e" || word == "edit") {
-            print(std::string(margin) + ruler_ + "\n> ");
-            auto edited = read_line(console_.in_fd);
+            ask(std::string(margin) + ruler_ + "\n> ");
+            auto edited = read_line(console_.answer_fd);
             if (!edited) {
-                print("\n");
+                ask("\n");
                 return no_more_answers;
             }
             return PromptResult{true, std::move(*edited), false};

@@ -1,7 +1,7 @@
 #pragma once
 // The conversion run's host at a console: settings from the command line,
 // messages and progress on standard error, questions and the long-text prompt
-// answered at the terminal on standard input.
+// asked and answered at the terminal.
 
 #include "conversion/run.hpp"
 #include "conversion/settings_host.hpp"
@@ -14,13 +14,13 @@ namespace calvaro::cli {
 
 // Where the host talks, and what stands there.
 struct Console {
-    std::FILE* err = stderr;       // messages, questions, prompts and progress
-    int in_fd = 0;                 // answers are read from here
-    bool in_is_terminal = false;   // questions can be asked
+    std::FILE* err = stderr;       // messages and progress
+    std::FILE* ask = nullptr;      // questions and prompts; none when there is no terminal to ask on
+    int answer_fd = -1;            // answers are read from here
     bool err_is_terminal = false;  // the progress line can update itself
     int columns = 0;               // the terminal's width, 0 when unknown
 
-    // Standard input and standard error as they are.
+    // Standard error as it is, and the terminal to ask on.
     static Console standard();
 };
 
@@ -52,6 +52,7 @@ private:
     std::string progress_text() const;
     void paint();
     void print(const std::string& text);
+    void ask(const std::string& text);
 
     Flags flags_;
     Console console_;

@@ -5,6 +5,7 @@
 #include "exit_status.hpp"
 #include "options.hpp"
 #include "preview.hpp"
+#include "signals.hpp"
 #include "terminal.hpp"
 
 #include "conversion/files.hpp"
@@ -47,8 +48,8 @@ int convert(const calvaro::cli::CommandLine& command)
 {
     using namespace calvaro;
     cli::Console console = cli::Console::standard();
-    if (command.prompt && !console.in_is_terminal) {
-        print_error("--prompt needs a terminal on standard input to ask on");
+    if (command.prompt && !console.ask) {
+        print_error("--prompt needs a terminal to ask on");
         return code(cli::ExitStatus::Usage);
     }
 
@@ -57,12 +58,17 @@ int convert(const calvaro::cli::CommandLine& command)
     try {
         ConversionSettings settings = command.settings(
             command.settings_file.empty() ? ConversionSettings{} : load_named_settings(command.settings_file));
+        RunOptions options;
+        options.encoding = command.encoding;
+        // The history may come through a pipe: "-" for standard input, or a path
+        // that names a pipe or a device (such as <(zcat history.dat.gz)).
+        options.history_streams = true;
+        if (settings.HistPath == "-")
+            options.input_stream = stdin;
         if (command.preview) {
-            std::fflush(stdout);
-            const int status = cli::show_preview(*command.preview, settings, command.encoding, stdout, stderr);
+            const int status = cli::show_preview(*command.preview, settings, options, stdout, stderr);
             return std::fflush(stdout) == 0 ? status : code(cli::ExitStatus::FileError);
         }
-        RunOptions options;
         if (settings.LCDPath == "-") {
             options.output_stream = stdout;
             // A list shown on the terminal would mix with a self-updating line.
@@ -70,7 +76,6 @@ int convert(const calvaro::cli::CommandLine& command)
                 console.err_is_terminal = false;
         }
         host.emplace(std::move(settings), cli::ConsoleHost::Flags{command.force, command.quiet}, console);
-        options.encoding = command.encoding;
         if (run_conversion(*host, options, &summary) != RunOutcome::Done)
             return code(cli::ExitStatus::NotDone);
     } catch (const FileError& error) {
@@ -92,6 +97,7 @@ int main(int argc, char** argv)
     std::fputs(parsed.err.c_str(), stderr);
     if (!parsed.command)
         return parsed.exit_status;
+    calvaro::cli::remove_temporary_file_on_signals();
     try {
         return convert(*parsed.command);
     } catch (const std::exception& error) {

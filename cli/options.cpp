@@ -78,6 +78,26 @@ std::vector<std::string> with_empty_values_split(int argc, const char* const* ar
     return args;
 }
 
+// The help's usage names both ways to run: with the two paths, or with a
+// settings file that can name them.
+class UsageFormatter : public CLI::Formatter {
+public:
+    std::string make_usage(const CLI::App*, std::string name) const override
+    {
+        return "Usage: " + name + " [OPTIONS] HISTORY OUTPUT\n       " + name +
+               " --settings FILE [OPTIONS] [HISTORY] [OUTPUT]\n";
+    }
+};
+
+// An option that takes a value may be given once; the parser lets a repeat
+// through, and this says so in the program's own words.
+void refuse_repeats(const CLI::App& app)
+{
+    for (const CLI::Option* option : app.get_options())
+        if (option->get_expected_max() > 0 && option->count() > 1)
+            throw CLI::ArgumentMismatch(option->get_name() + " can be given only once");
+}
+
 }  // namespace
 
 ConversionSettings SettingOverrides::applied_to(ConversionSettings base) const
@@ -106,7 +126,9 @@ ParseResult parse_command_line(int argc, const char* const* argv)
     CLI::App app{"Reads a MAME history.dat file and writes a list.lcd file for the Ulvenix LCD display.",
                  "calvaro-cli"};
     app.set_version_flag("--version", "calvaro-cli " CALVARO_VERSION, "Print the version and exit");
+    app.formatter(std::make_shared<UsageFormatter>());
     app.get_formatter()->column_width(26);
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.footer("Texts are written byte for byte: \\c and \\r\\n are backslash sequences that Ulvenix reads.\n" +
                exit_status_help());
 
@@ -115,7 +137,8 @@ ParseResult parse_command_line(int argc, const char* const* argv)
     std::array<CLI::Option*, 7> given{};
 
     given[index(TextField::HistPath)] =
-        app.add_option("HISTORY", texts[index(TextField::HistPath)], "The history file to read")->type_name("");
+        app.add_option("HISTORY", texts[index(TextField::HistPath)], "The history file to read; - reads standard input")
+            ->type_name("");
     given[index(TextField::LCDPath)] = app.add_option("OUTPUT", texts[index(TextField::LCDPath)],
                                                       "The list file to write; - writes it to standard output")
                                            ->type_name("");
@@ -175,6 +198,7 @@ ParseResult parse_command_line(int argc, const char* const* argv)
         for (const std::string& arg : args)
             pointers.push_back(arg.c_str());
         app.parse(static_cast<int>(pointers.size()), pointers.data());
+        refuse_repeats(app);
         // A settings file can name the two paths; without one both must be given,
         // but a preview writes no list, and takes none.
         const bool previewing = preview_option->count() > 0;

@@ -5,7 +5,6 @@
 #include "conversion/display.hpp"
 #include "conversion/files.hpp"
 #include "conversion/preview.hpp"
-#include "conversion/run.hpp"
 #include "conversion/windows_1252.hpp"
 
 namespace calvaro::cli {
@@ -28,8 +27,7 @@ void append_utf8(char32_t ch, std::string& out)
 
 bool shows_as_unknown(unsigned char byte)
 {
-    return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 ||
-           byte == 0x9D;
+    return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
 }
 
 void put(std::FILE* stream, const std::string& text)
@@ -53,24 +51,24 @@ std::string shown_as_utf8(std::string_view bytes)
     return text;
 }
 
-int show_preview(const std::string& name, const ConversionSettings& settings, TextEncoding encoding, std::FILE* out,
+int show_preview(const std::string& name, const ConversionSettings& settings, const RunOptions& options, std::FILE* out,
                  std::FILE* err)
 {
     const auto refuse = [err](const std::string& message) {
         put(err, "calvaro-cli: " + message + "\n");
         return code(ExitStatus::NotDone);
     };
-    if (!is_existing_file(settings.HistPath))
-        return refuse("The history.dat file does not exist!");
+    if (const std::string refusal = history_refusal(settings.HistPath, options); !refusal.empty())
+        return refuse(refusal);
     if (const auto refusal = geometry_refusal(settings.RowMode, settings.LCDLength))
         return refuse(*refusal);
 
     const DisplayGeometry geometry{*settings.RowMode, settings.LCDLength, settings.Center};
     const std::string border = "+" + std::string(static_cast<std::size_t>(settings.LCDLength), '-') + "+\n";
-    InputFile input(settings.HistPath);
+    InputFile input(settings.HistPath, {options.input_stream, options.history_streams});
     FittedEntry entry;
     long long shown = 0;
-    read_records(input, encoding, settings.HistPath,
+    read_records(input, options.encoding, settings.HistPath,
                  [&](const std::vector<std::string>& names, const std::string& biography) {
                      if (!has_name(names, name))
                          return;

@@ -3,7 +3,7 @@
 // drawn in a frame on standard output, with no list written.
 
 #include "conversion/conversion_settings.hpp"
-#include "conversion/text_encoding.hpp"
+#include "conversion/run.hpp"
 
 #include <cstdio>
 #include <string>
@@ -15,7 +15,8 @@ namespace calvaro::cli {
 // joined by commas and the display's rows in a frame of "+", "-" and "|". Returns
 // the exit status: 1 when no record has the name, or when the history file or
 // the geometry would make a run refuse. A file error is thrown.
-int show_preview(const std::string& name, const ConversionSettings& settings, TextEncoding encoding, std::FILE* out,
+// The history is read as a run with these options reads it.
+int show_preview(const std::string& name, const ConversionSettings& settings, const RunOptions& options, std::FILE* out,
                  std::FILE* err);
 
 // Windows-1252 bytes as UTF-8 text for the terminal; control bytes and the five

@@ -6,6 +6,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #endif
@@ -32,6 +33,25 @@ bool is_terminal(int fd)
     return ::_isatty(fd) != 0;
 #else
     return ::isatty(fd) == 1;
+#endif
+}
+
+std::optional<QuestionTerminal> open_question_terminal()
+{
+#ifdef _WIN32
+    if (!is_terminal(0))
+        return std::nullopt;
+    return QuestionTerminal{stderr, 0};
+#else
+    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::FILE* out = ::fdopen(fd, "w");
+    if (!out) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return QuestionTerminal{out, fd};
 #endif
 }
 

@@ -1,13 +1,26 @@
 #pragma once
 // The little calvaro-cli needs from the terminal: whether a descriptor is one,
-// its width, and reading one line of bytes as typed.
+// its width, the terminal to ask on, and reading one line of bytes as typed.
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
 namespace calvaro::cli {
 
 bool is_terminal(int fd);
+
+// Where questions are asked and answered.
+struct QuestionTerminal {
+    std::FILE* out = nullptr;  // questions are written here
+    int in = -1;               // answers are read from here
+};
+
+// The controlling terminal, opened for reading and writing, so that no
+// redirection of the standard streams can hide a question or answer it from a
+// file. Nothing when the process has none. (On Windows: standard error, and
+// standard input when it is a console.)
+std::optional<QuestionTerminal> open_question_terminal();
 
 // The terminal's width in columns, or 0 when it cannot be told.
 int terminal_columns(int fd);

@@ -25,8 +25,8 @@ std::vector<std::string> display_rows(const EntryRows& rows, const DisplayGeomet
     std::vector<std::string> shown;
     switch (geometry.mode) {
     case RowMode::One:
-        shown.push_back(rows.DescRow1 + std::string(static_cast<std::size_t>(one_row_gap(rows.DescRow1, geometry.columns)),
-                                                    ' ') +
+        shown.push_back(rows.DescRow1 +
+                        std::string(static_cast<std::size_t>(one_row_gap(rows.DescRow1, geometry.columns)), ' ') +
                         rows.CopyRow1);
         break;
     case RowMode::Two: shown = {rows.DescRow1, rows.CopyRow1}; break;

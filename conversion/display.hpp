@@ -22,9 +22,9 @@ struct DisplayGeometry {
 
 // An entry's texts as a run without prompting writes them.
 struct FittedEntry {
-    Biography bio;             // after cutting
-    EntryRows rows;            // laid out
-    bool desc_cut = false;     // the description was too long: cut here, offered for editing when prompting
+    Biography bio;          // after cutting
+    EntryRows rows;         // laid out
+    bool desc_cut = false;  // the description was too long: cut here, offered for editing when prompting
     bool copyright_cut = false;
 };
 

@@ -2,12 +2,16 @@
 // The run's two files. The history file is read in a stream. The list file is
 // written into a temporary file beside it and moved over it only when the run
 // completes, so a run that fails part-way leaves any earlier list file as it
-// was. A list path that names a device or a pipe is written straight into.
+// was. A list file is written in place instead, created or emptied, when it is
+// a device or a pipe, when it has more than one hard link (so that every name
+// shows the new list), and when no temporary file can be made beside it; a run
+// that fails part-way then leaves it incomplete.
 
 #include "line_reader.hpp"
 #include "list_file.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,9 +29,27 @@ public:
 // pipes and sockets do not count.
 bool is_existing_file(const std::string& path);
 
+// What stands at a path, links followed.
+enum class FileKind {
+    None,     // nothing (or a link that points nowhere)
+    Regular,  // a regular file
+    Stream,   // a pipe or a character device, read or written as a stream
+    Other,    // a folder, a socket or a block device
+};
+FileKind file_kind(const std::string& path);
+
+// How the history is read, besides its path.
+struct InputOptions {
+    // Read this open stream (such as standard input); the path then only names it
+    // in messages.
+    std::FILE* stream = nullptr;
+    // Take a path that names a pipe or a character device as well as a regular file.
+    bool streams_allowed = false;
+};
+
 class InputFile final : public ByteSource {
 public:
-    explicit InputFile(const std::string& path);
+    explicit InputFile(const std::string& path, InputOptions options = {});
     ~InputFile() override;
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
@@ -38,12 +60,14 @@ public:
 private:
     std::string path_;
     std::FILE* file_ = nullptr;
+    bool owns_ = true;  // false for a stream handed in
 };
 
 class OutputFile final : public ByteSink {
 public:
     // Prepares the list file at path. Refuses a path that names the history file
-    // (also through a link or another spelling) or a folder.
+    // (also through a link or another spelling), a folder, or a list file that the
+    // user may not write.
     OutputFile(const std::string& path, const std::string& history_path);
     // Writes into an open stream (such as standard output); name is used in messages.
     OutputFile(std::FILE* stream, std::string name);
@@ -59,13 +83,16 @@ public:
 private:
     static constexpr std::size_t kBufferSize = 256 * 1024;
 
+    bool create_temporary(const std::filesystem::path& target, bool replacing, int& error);
+    void open_in_place(const char* what);
     void use_large_buffer();
     [[noreturn]] void fail(const char* what, int error) const;
     void discard() noexcept;
+    void drop_temporary_name() noexcept;
 
     std::string path_;    // what the user named
     std::string target_;  // the file finally written (the end of any links)
-    std::string temp_;    // the temporary file, empty when writing straight in
+    std::string temp_;    // the temporary file, empty when writing in place
     std::FILE* file_ = nullptr;
     bool owns_ = true;       // false for a stream handed in
     bool replaces_ = false;  // an earlier list file stands at the target

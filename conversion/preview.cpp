@@ -12,10 +12,9 @@ void read_records(ByteSource& bytes, TextEncoding encoding, const std::string& n
 {
     const std::unique_ptr<HistorySource> source = open_history_source(bytes, encoding, name);
     HistoryItem item;
-    while (source->next(item)) {
+    while (source->next(item))
         if (item.kind == HistoryItem::Kind::Biography)
             found(item.names, item.biography);
-    }
 }
 
 bool has_name(const std::vector<std::string>& names, std::string_view wanted)

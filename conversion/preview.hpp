@@ -17,8 +17,9 @@ class ByteSource;
 // error messages) and calls found with each record's names and biography line.
 // Software-list biographies are passed over, as a run passes them over. Throws
 // a FileError when the file cannot be read.
-void read_records(ByteSource& bytes, TextEncoding encoding, const std::string& name,
-                  const std::function<void(const std::vector<std::string>& names, const std::string& biography)>& found);
+void read_records(
+    ByteSource& bytes, TextEncoding encoding, const std::string& name,
+    const std::function<void(const std::vector<std::string>& names, const std::string& biography)>& found);
 
 // True when one of the names (as the list writes them, upper-cased) equals
 // wanted, with a to z compared without regard to case and every other byte

@@ -30,11 +30,28 @@ const std::string& first_name(const std::vector<std::string>& names)
     return names.empty() ? none : names.front();
 }
 
-// The checks made before any file is opened; false when the run must not start.
-bool checks_pass(Host& host, std::int64_t& limit)
+}  // namespace
+
+std::string history_refusal(const std::string& path, const RunOptions& options)
 {
-    if (!is_existing_file(host.text_setting(TextField::HistPath))) {
-        host.show_error("The history.dat file does not exist!");
+    if (options.input_stream)
+        return {};
+    const FileKind kind = file_kind(path);
+    if (kind == FileKind::Regular || (kind == FileKind::Stream && options.history_streams))
+        return {};
+    if (kind == FileKind::None || !options.history_streams)
+        return "The history.dat file does not exist!";
+    return "The history file \"" + path + "\" is not a regular file.";
+}
+
+namespace {
+
+// The checks made before any file is opened; false when the run must not start.
+bool checks_pass(Host& host, const RunOptions& options, std::int64_t& limit)
+{
+    if (const std::string refusal = history_refusal(host.text_setting(TextField::HistPath), options);
+        !refusal.empty()) {
+        host.show_error(refusal);
         return false;
     }
     const std::string list_path = host.text_setting(TextField::LCDPath);
@@ -89,7 +106,7 @@ RunOutcome run_conversion(Host& host, const RunOptions& options, RunSummary* sum
     done = RunSummary{};
     const bool to_stream = options.output_stream != nullptr;
     std::int64_t limit = 0;
-    if (!checks_pass(host, limit))
+    if (!checks_pass(host, options, limit))
         return RunOutcome::Refused;
 
     const std::string history_path = host.text_setting(TextField::HistPath);
@@ -101,7 +118,7 @@ RunOutcome run_conversion(Host& host, const RunOptions& options, RunSummary* sum
             return RunOutcome::Declined;
     }
 
-    InputFile input(history_path);
+    InputFile input(history_path, {options.input_stream, options.history_streams});
     std::unique_ptr<OutputFile> output = to_stream ? std::make_unique<OutputFile>(options.output_stream, list_path)
                                                    : std::make_unique<OutputFile>(list_path, history_path);
 

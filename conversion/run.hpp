@@ -26,6 +26,14 @@ struct RunOptions {
     std::FILE* output_stream = nullptr;
     // How a history.dat's texts are read (a history.xml is always UTF-8).
     TextEncoding encoding = TextEncoding::Auto;
+    // When set, the history is read from this stream (such as standard input)
+    // instead of the file the history path names, which then only names it in
+    // messages.
+    std::FILE* input_stream = nullptr;
+    // When true, a history path that names a pipe or a character device is read
+    // as a stream, and one that names a folder, a socket or a block device is
+    // refused as not a regular file. Otherwise only a regular file counts.
+    bool history_streams = false;
 };
 
 // What a finished run came to, beyond its progress texts.
@@ -34,6 +42,10 @@ struct RunSummary {
     long long software_biographies = 0;  // software-list biographies passed over
     bool history_empty = true;           // the history file held no byte at all
 };
+
+// Why a run cannot read the history path ("The history.dat file does not
+// exist!"), or an empty text when it can.
+std::string history_refusal(const std::string& path, const RunOptions& options);
 
 // Why a run cannot start with this geometry ("Please select the number of LCD
 // rows!", "The LCD is too small for this number of rows!"), or nothing when it can.

@@ -1,11 +1,25 @@
 #include "temporary_path.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace calvaro {
+
+namespace {
+
+std::atomic<const char*> pending_file{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free, "a signal handler reads the pending file");
+
+}  // namespace
 
 std::filesystem::path temporary_path_beside(const std::filesystem::path& target)
 {
@@ -17,6 +31,28 @@ std::filesystem::path temporary_path_beside(const std::filesystem::path& target)
     using Name = std::filesystem::path::string_type;
     const Name base = target.filename().native().substr(0, 200);
     return target.parent_path() / (std::filesystem::path(".").native() + base + std::filesystem::path(tag).native());
+}
+
+void set_pending_temporary_file(const char* path) noexcept
+{
+    pending_file.store(path);
+}
+
+void withdraw_pending_temporary_file(const char* path) noexcept
+{
+    pending_file.compare_exchange_strong(path, nullptr);
+}
+
+void remove_pending_temporary_file() noexcept
+{
+    const char* path = pending_file.exchange(nullptr);
+    if (!path)
+        return;
+#ifdef _WIN32
+    ::_unlink(path);
+#else
+    ::unlink(path);
+#endif
 }
 
 }  // namespace calvaro

@@ -39,6 +39,11 @@ TEST(CliPreview, EveryRecordWithTheNameInFileOrder)
                        "|No mfg/vendor in|\n"
                        "+----------------+\n");
     EXPECT_EQ(read_file(dir.file("list.lcd")), "earlier list\r\n");  // no list is written
+
+    // The history can come from standard input, as for a run.
+    const CliOutcome piped = run_cli({"--preview", "other", "--columns", "12", "-"}, kHistory);
+    EXPECT_EQ(piped.status, code(ExitStatus::Done)) << piped.err;
+    EXPECT_EQ(piped.out, "OTHER\n+------------+\n|Other Game  |\n|(c) 1990 Som|\n+------------+\n");
 }
 
 TEST(CliPreview, NoMatchAndRefusals)
@@ -52,11 +57,17 @@ TEST(CliPreview, NoMatchAndRefusals)
         std::string err;
     };
     const Case cases[] = {
-        {"no record has the name", {"--preview", "moonrac", dir.file("history.dat")}, ExitStatus::NotDone,
+        {"no record has the name",
+         {"--preview", "moonrac", dir.file("history.dat")},
+         ExitStatus::NotDone,
          "calvaro-cli: No record in the history file \"" + dir.file("history.dat") + "\" has the name \"moonrac\".\n"},
-        {"a geometry a run refuses", {"--preview", "other", "--rows", "1", "--columns", "1", dir.file("history.dat")},
-         ExitStatus::NotDone, "calvaro-cli: The LCD is too small for this number of rows!\n"},
-        {"no history file", {"--preview", "other", dir.file("missing.dat")}, ExitStatus::NotDone,
+        {"a geometry a run refuses",
+         {"--preview", "other", "--rows", "1", "--columns", "1", dir.file("history.dat")},
+         ExitStatus::NotDone,
+         "calvaro-cli: The LCD is too small for this number of rows!\n"},
+        {"no history file",
+         {"--preview", "other", dir.file("missing.dat")},
+         ExitStatus::NotDone,
          "calvaro-cli: The history.dat file does not exist!\n"},
     };
     for (const auto& c : cases) {

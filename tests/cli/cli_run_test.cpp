@@ -129,7 +129,7 @@ TEST(CliRun, QuietPrintsOnlyErrors)
 struct RefusalCase {
     const char* name;
     std::function<void(TempDir&)> prepare;  // beyond a history file at "history.dat"
-    std::vector<std::string> args;          // "@" stands for the test's folder
+    std::vector<std::string> args;          // "@" stands for the test's folder, here and in the message
     ExitStatus status;
     std::string message;
 };
@@ -140,7 +140,11 @@ TEST(CliRun, RefusalsLeaveEveryFileAsItWas)
     const std::string no_history = "calvaro-cli: The history.dat file does not exist!\n";
     const std::vector<RefusalCase> cases = {
         {"missing history file", nullptr, {"@/missing.dat", "@/list.lcd"}, ExitStatus::NotDone, no_history},
-        {"history path is a folder", nullptr, {"@", "@/list.lcd"}, ExitStatus::NotDone, no_history},
+        {"history path is a folder",
+         nullptr,
+         {"@", "@/list.lcd"},
+         ExitStatus::NotDone,
+         "calvaro-cli: The history file \"@\" is not a regular file.\n"},
         {"existing list without --force",
          old_list,
          {"@/history.dat", "@/list.lcd"},
@@ -198,15 +202,17 @@ TEST(CliRun, RefusalsLeaveEveryFileAsItWas)
             c.prepare(dir);
         const std::vector<std::string> before = folder_contents(dir.path());
 
+        const auto in_dir = [&dir](std::string text) {
+            if (const auto at = text.find('@'); at != std::string::npos)
+                text.replace(at, 1, dir.path().string());
+            return text;
+        };
         std::vector<std::string> args;
-        for (std::string arg : c.args) {
-            if (arg.front() == '@')
-                arg = dir.path().string() + arg.substr(1);
-            args.push_back(arg);
-        }
+        for (const std::string& arg : c.args)
+            args.push_back(in_dir(arg));
         const CliOutcome run = run_cli(args);
         EXPECT_EQ(run.status, code(c.status)) << c.name << ": " << run.err;
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(in_dir(c.message)), std::string::npos) << c.name << ": " << run.err;
         EXPECT_EQ(run.out, "") << c.name;
         EXPECT_EQ(folder_contents(dir.path()), before) << c.name;
     }

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -107,6 +110,48 @@ TEST(CliTerminal, TruncateAnswerStopsThePrompts)
     const std::string list = read_file(dir.file("list.lcd"));
     EXPECT_EQ(entry_lines(list, 0), "STARWALK,Starwalker Deluxe Twin Edition\r\n\\r\\n(c) 1983 Far Horizon");
     EXPECT_EQ(entry_lines(list, 1), "PEBBLE,Pebble Pusher Extre\r\n\\r\\n(c) 1984 Gravelworks");
+}
+
+// Questions are asked on the terminal itself: with standard error in a file,
+// the overwrite question and the prompt still show there, and only the
+// messages go to the file.
+TEST(CliTerminal, QuestionsShowOnTheTerminalWhenStandardErrorIsRedirected)
+{
+    TempDir dir;
+    write_file(dir.file("history.dat"), kTwoEntries);
+    write_file(dir.file("list.lcd"), "old list\r\n");
+    const TerminalOutcome run = run_cli_on_terminal({"--prompt", dir.file("history.dat"), dir.file("list.lcd")},
+                                                    {{kQuestion, "y\n"}, {kChoice, "t\n"}}, dir.file("err"));
+    ASSERT_TRUE(run.finished) << run.screen;
+    EXPECT_EQ(run.status, code(ExitStatus::Done)) << run.screen;
+    EXPECT_NE(run.screen.find("Game: STARWALK"), std::string::npos) << run.screen;
+    EXPECT_EQ(read_file(dir.file("err")), "Processing finished! (2 records created)\n");
+}
+
+// Stopped while the long-text prompt waits, by Ctrl-C at the terminal or by a
+// signal from elsewhere: the earlier list stays and no temporary file is left.
+TEST(CliTerminal, AStopWhileAQuestionWaitsLeavesTheEarlierList)
+{
+    struct Case {
+        TerminalStep stop;
+        int signal;
+    };
+    const std::vector<Case> cases = {{{kChoice, "\x03"}, SIGINT}, {{kChoice, "", SIGTERM}, SIGTERM}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        write_file(dir.file("history.dat"), kTwoEntries);
+        write_file(dir.file("list.lcd"), "old list\r\n");
+        const TerminalOutcome run = run_cli_on_terminal({"--prompt", dir.file("history.dat"), dir.file("list.lcd")},
+                                                        {{kQuestion, "y\n"}, c.stop});
+        EXPECT_TRUE(run.finished) << run.screen;
+        EXPECT_EQ(run.signal, c.signal) << run.screen;
+        EXPECT_EQ(read_file(dir.file("list.lcd")), "old list\r\n");
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"history.dat", "list.lcd"})) << c.signal;
+    }
 }
 
 }  // namespace

@@ -92,12 +92,35 @@ TEST(CommandLine, BadUsageExitsWithTwoAndSaysWhy)
     }
 }
 
+TEST(CommandLine, AnOptionGivenTwiceIsRefusedInOurWords)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--columns", "20", "--columns=40", "h", "o"}, "--columns"},
+        {{"--footer=", "--footer", "x", "h", "o"}, "--footer"},
+        {{"--settings", "a.INI", "--settings", "b.INI"}, "--settings"},
+    };
+    for (const auto& [args, name] : cases) {
+        const ParseResult result = parse(args);
+        EXPECT_FALSE(result.command) << name;
+        EXPECT_EQ(result.exit_status, code(ExitStatus::Usage)) << name;
+        EXPECT_EQ(result.err,
+                  "calvaro-cli: " + name + " can be given only once\nRun 'calvaro-cli --help' for more information.\n");
+    }
+    // A flag said twice means what it means once.
+    const ParseResult flags = parse({"-f", "--force", "--center", "--center", "h", "o"});
+    ASSERT_TRUE(flags.command) << flags.err;
+    EXPECT_TRUE(flags.command->force);
+}
+
 TEST(CommandLine, HelpAndVersionPrintToStandardOutput)
 {
     const ParseResult help = parse({"--help"});
     EXPECT_FALSE(help.command);
     EXPECT_EQ(help.exit_status, code(ExitStatus::Done));
-    EXPECT_NE(help.out.find("Usage: calvaro-cli [OPTIONS]"), std::string::npos);
+    EXPECT_NE(help.out.find("Usage: calvaro-cli [OPTIONS] HISTORY OUTPUT\n"
+                            "       calvaro-cli --settings FILE [OPTIONS] [HISTORY] [OUTPUT]\n"),
+              std::string::npos)
+        << help.out;
     EXPECT_NE(help.out.find("--header TEXT=\\c"), std::string::npos);
     EXPECT_EQ(help.err, "");
 

@@ -1,15 +1,15 @@
 #include "process.hpp"
 
-#include "support/temp_dir.hpp"
+#include "support/ordinary_user.hpp"
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <stdexcept>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,40 +29,102 @@ std::vector<char*> argv_for(const std::vector<std::string>& args)
     return argv;
 }
 
-int exit_status(int wait_status)
+// In the child: the stop signals with their default actions, whatever the test
+// runner was started with, so that a test can stop the program.
+void default_stop_signals()
 {
-    return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        ::signal(signal, SIG_DFL);
+        sigaddset(&set, signal);
+    }
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void redirect(int fd, const std::string& path, int flags)
+{
+    const int opened = ::open(path.c_str(), flags | O_CLOEXEC, 0600);
+    if (opened < 0 || ::dup2(opened, fd) < 0)
+        ::_exit(126);
+}
+
+pid_t reap(pid_t pid, int& wait_status)
+{
+    pid_t reaped;
+    while ((reaped = ::waitpid(pid, &wait_status, 0)) < 0 && errno == EINTR) {
+    }
+    return reaped;
+}
+
+void take_status(int wait_status, int& status, int& signal)
+{
+    status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    signal = WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
 }
 
 }  // namespace
 
-CliOutcome run_cli(const std::vector<std::string>& args, const std::string& input)
+CliProcess::CliProcess(const std::vector<std::string>& args, const CliStart& start)
 {
-    TempDir streams;
-    const std::string in = streams.file("in");
-    const std::string out = streams.file("out");
-    const std::string err = streams.file("err");
-    write_file(in, input);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string in = streams_.file("in");
+    const std::string out = streams_.file("out");
+    const std::string err = streams_.file("err");
+    write_file(in, start.input);
     std::vector<char*> argv = argv_for(args);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, CALVARO_CLI, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error("cannot start " CALVARO_CLI);
+    // Opened now, so that an ordinary user can run it from a folder that only
+    // root may enter.
+    const int program = ::open(CALVARO_CLI, O_RDONLY | O_CLOEXEC);
+    if (program < 0)
+        throw std::runtime_error("cannot open " CALVARO_CLI);
 
-    int wait_status = 0;
-    while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
+    pid_ = ::fork();
+    if (pid_ < 0) {
+        ::close(program);
+        throw std::runtime_error("cannot start " CALVARO_CLI);
     }
-    return CliOutcome{exit_status(wait_status), read_file(out), read_file(err)};
+    if (pid_ == 0) {
+        ::setsid();  // no controlling terminal
+        default_stop_signals();
+        redirect(0, in, O_RDONLY);
+        redirect(1, out, O_WRONLY | O_CREAT | O_TRUNC);
+        redirect(2, err, O_WRONLY | O_CREAT | O_TRUNC);
+        if (start.as_ordinary_user && !become_ordinary_user())
+            ::_exit(kNoOrdinaryUserStatus);
+        ::fexecve(program, argv.data(), environ);
+        ::_exit(127);
+    }
+    ::close(program);
 }
 
-TerminalOutcome run_cli_on_terminal(const std::vector<std::string>& args, const std::vector<TerminalStep>& steps)
+CliProcess::~CliProcess()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        int wait_status = 0;
+        reap(pid_, wait_status);
+    }
+}
+
+CliOutcome CliProcess::wait()
+{
+    CliOutcome outcome;
+    int wait_status = 0;
+    if (reap(pid_, wait_status) == pid_)
+        take_status(wait_status, outcome.status, outcome.signal);
+    pid_ = -1;
+    outcome.out = read_file(streams_.file("out"));
+    outcome.err = read_file(streams_.file("err"));
+    return outcome;
+}
+
+CliOutcome run_cli(const std::vector<std::string>& args, const std::string& input)
+{
+    return CliProcess(args, CliStart{input}).wait();
+}
+
+TerminalOutcome run_cli_on_terminal(const std::vector<std::string>& args, const std::vector<TerminalStep>& steps,
+                                    const std::string& err_path)
 {
     std::vector<char*> argv = argv_for(args);
     int master = -1;
@@ -70,6 +132,9 @@ TerminalOutcome run_cli_on_terminal(const std::vector<std::string>& args, const 
     if (pid < 0)
         throw std::runtime_error("cannot open a pseudo-terminal");
     if (pid == 0) {
+        default_stop_signals();
+        if (!err_path.empty())
+            redirect(2, err_path, O_WRONLY | O_CREAT | O_TRUNC);
         execv(CALVARO_CLI, argv.data());
         _exit(127);
     }
@@ -96,7 +161,9 @@ TerminalOutcome run_cli_on_terminal(const std::vector<std::string>& args, const 
                 break;
             seen = at + steps[step].wait_for.size();
             const std::string& typed = steps[step].type;
-            if (write(master, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size()))
+            if (steps[step].signal != 0)
+                kill(pid, steps[step].signal);
+            else if (write(master, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size()))
                 break;
             ++step;
         }
@@ -104,10 +171,9 @@ TerminalOutcome run_cli_on_terminal(const std::vector<std::string>& args, const 
     if (open)
         kill(pid, SIGKILL);
     int wait_status = 0;
-    while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
-    }
+    reap(pid, wait_status);
     close(master);
-    outcome.status = exit_status(wait_status);
+    take_status(wait_status, outcome.status, outcome.signal);
     outcome.finished = !open && step == steps.size();
     return outcome;
 }

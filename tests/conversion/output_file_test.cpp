@@ -1,5 +1,7 @@
 #include "conversion/files.hpp"
+#include "conversion/temporary_path.hpp"
 
+#include "support/ordinary_user.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,8 @@
 #include <filesystem>
 
 using namespace calvaro;
+using calvaro::test::as_ordinary_user;
+using calvaro::test::give_to_ordinary_user;
 using calvaro::test::read_file;
 using calvaro::test::TempDir;
 using calvaro::test::write_file;
@@ -80,4 +84,71 @@ TEST(OutputFile, DevicesAreWrittenStraightIn)
     out.write("bytes");
     out.commit();
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// What a signal handler does when the program is stopped part-way: the
+// temporary file goes and the earlier list stays.
+TEST(OutputFile, ThePendingTemporaryFileCanBeRemovedFromOutside)
+{
+    TempDir dir;
+    write_file(dir.file("list.lcd"), "old list");
+    {
+        OutputFile out(dir.file("list.lcd"), dir.file("history.dat"));
+        out.write("partial");
+        EXPECT_EQ(files_in(dir.path()), 2u);
+        remove_pending_temporary_file();
+        EXPECT_EQ(files_in(dir.path()), 1u);
+    }
+    EXPECT_EQ(read_file(dir.file("list.lcd")), "old list");
+
+    // Once the list is in place, nothing is pending.
+    {
+        OutputFile out(dir.file("list.lcd"), dir.file("history.dat"));
+        out.write("new list");
+        out.commit();
+    }
+    remove_pending_temporary_file();
+    EXPECT_EQ(read_file(dir.file("list.lcd")), "new list");
+    EXPECT_EQ(files_in(dir.path()), 1u);
+}
+
+// As an ordinary user (the tests may run as root, whom permissions do not stop):
+// a read-only list file is refused and kept; a writable one in a folder the user
+// may not write is written in place.
+TEST(OutputFile, PermissionsDecideBetweenRefusingReplacingAndWritingInPlace)
+{
+    TempDir dir;
+    const fs::path folder = dir.path() / "folder";
+    fs::create_directory(folder);
+    give_to_ordinary_user(folder);
+    for (const std::string name : {"read-only.lcd", "writable.lcd"}) {
+        write_file(folder / name, "old list");
+        give_to_ordinary_user(folder / name);
+    }
+    fs::permissions(folder / "read-only.lcd", fs::perms::owner_read);
+
+    const auto try_writing = [&folder](const std::string& name) {
+        return as_ordinary_user([&] {
+            try {
+                OutputFile out((folder / name).string(), "/nonexistent/history.dat");
+                out.write("new list");
+                out.commit();
+                return std::string("written");
+            } catch (const FileError& e) {
+                return std::string(e.what());
+            }
+        });
+    };
+    const std::string refused = try_writing("read-only.lcd");
+    if (refused == calvaro::test::kNoOrdinaryUser)
+        GTEST_SKIP() << "the system does not let the tests become the user nobody";
+    EXPECT_EQ(refused, "Cannot write the list file \"" + (folder / "read-only.lcd").string() + "\": Permission denied");
+    EXPECT_EQ(read_file(folder / "read-only.lcd"), "old list");
+
+    fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_EQ(try_writing("writable.lcd"), "written");
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(read_file(folder / "writable.lcd"), "new list");
+    EXPECT_EQ(files_in(folder), 2u);
 }

@@ -100,6 +100,7 @@ private:
 
 class NonRegularFiles : public ConversionTest {};
 
+// The window's rule: only a regular file counts as a history file.
 TEST_F(NonRegularFiles, AHistoryPathThatNamesNoRegularFileCountsAsNoFile)
 {
     write_file(dir_.file("list.lcd"), "earlier list");
@@ -122,6 +123,48 @@ TEST_F(NonRegularFiles, AHistoryPathThatNamesNoRegularFileCountsAsNoFile)
     }
     EXPECT_EQ(read_file(dir_.file("list.lcd")), "earlier list");
     EXPECT_FALSE(host_.progress_shown_);
+}
+
+// Where streams are allowed (calvaro-cli), a pipe or a character device is read
+// to its end, and anything else that is not a regular file is refused as such.
+TEST_F(NonRegularFiles, WithStreamsAllowedAPipeOrADeviceIsReadAndTheRestRefused)
+{
+    const std::string expected = convert(kHistory);
+    fs::remove(dir_.file("history.dat"));
+    fs::create_directory(dir_.file("folder"));
+    make_fifo(dir_.file("fifo"));
+    SocketFile socket(dir_.file("socket"));
+    ASSERT_TRUE(socket.bound());
+    fs::create_symlink("folder", dir_.file("link-to-folder"));
+    calvaro::RunOptions options;
+    options.history_streams = true;
+
+    for (const std::string& path : {dir_.file("folder"), dir_.file("socket"), dir_.file("link-to-folder")}) {
+        host_.events_.clear();
+        host_.settings_.HistPath = path;
+        EXPECT_EQ(calvaro::run_conversion(host_, options), RunOutcome::Refused) << path;
+        EXPECT_EQ(host_.events_,
+                  std::vector<std::string>{"error: The history file \"" + path + "\" is not a regular file."});
+    }
+    host_.settings_.HistPath = dir_.file("nothing");
+    EXPECT_EQ(calvaro::run_conversion(host_, options), RunOutcome::Refused);
+    EXPECT_EQ(host_.events_.back(), "error: The history.dat file does not exist!");
+
+    host_.settings_.HistPath = "/dev/null";
+    EXPECT_EQ(calvaro::run_conversion(host_, options), RunOutcome::Done);
+    EXPECT_EQ(host_.progress_count_, "0 records created");
+
+    host_.settings_.HistPath = dir_.file("fifo");
+    auto writer = std::async(std::launch::async, [path = dir_.file("fifo")] {
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        const bool written = fd >= 0 && ::write(fd, kHistory.data(), kHistory.size()) == ssize_t(kHistory.size());
+        if (fd >= 0)
+            ::close(fd);
+        return written;
+    });
+    EXPECT_EQ(calvaro::run_conversion(host_, options), RunOutcome::Done);
+    EXPECT_TRUE(writer.get());
+    EXPECT_EQ(read_file(dir_.file("list.lcd")), expected);
 }
 
 TEST_F(NonRegularFiles, AListPathThatNamesADeviceIsWrittenStraightIn)
