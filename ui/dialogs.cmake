@@ -13,5 +13,12 @@ set(CALVARO_DIALOG_SOURCES
   info.ui
   info.hpp
   info.cpp
+  preview.ui
+  preview.hpp
+  preview.cpp
+  lcd_display.hpp
+  lcd_display.cpp
+  lcd_font.hpp
+  lcd_font.cpp
   calvaro.qrc
 )

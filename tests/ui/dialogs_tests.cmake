@@ -4,4 +4,5 @@ set(CALVARO_DIALOG_TEST_SOURCES
   test_text_codec.cpp
   test_message_boxes.cpp
   test_dialogs.cpp
+  test_preview.cpp
 )

@@ -1,0 +1,53 @@
+#pragma once
+// The LCD preview: lists the records of the history file named in the main
+// window, and shows the display of the one picked, as the main window's columns,
+// rows and centring lay it out, following them as they change.
+
+#include "conversion/conversion_settings.hpp"
+
+#include <QDialog>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Ui {
+class PreviewForm;
+}
+
+namespace calvaro::ui {
+class LcdDisplay;
+class RecordListModel;
+}  // namespace calvaro::ui
+
+class TPreviewForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TPreviewForm(QWidget* parent = nullptr);
+    ~TPreviewForm() override;
+
+    // Reads the history file (either form, as a stream) and lists its records by
+    // first name and title. A file that cannot be read shows the run's message.
+    void loadHistory(const std::string& path);
+
+    // The geometry the display follows.
+    void setGeometry(std::optional<calvaro::RowMode> mode, int columns, bool center);
+
+    // The records listed (after the search), and picking one, as the user would.
+    int listedCount() const;
+    void pickListed(int row);
+    calvaro::ui::LcdDisplay* display() const;
+    QString statusText() const;
+    QString cutText() const;
+
+private:
+    void showPicked();
+
+    std::unique_ptr<Ui::PreviewForm> ui_;
+    calvaro::ui::RecordListModel* model_ = nullptr;
+    std::optional<calvaro::RowMode> mode_ = calvaro::RowMode::Two;
+    int columns_ = 20;
+    bool center_ = false;
+};
