@@ -54,8 +54,12 @@ constexpr qint64 kPaintIntervalMs = 16;
 
 }  // namespace
 
-THeaderEdit::THeaderEdit(std::filesystem::path settingsFile, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::HeaderEditForm>()), settingsFile_(std::move(settingsFile))
+THeaderEdit::THeaderEdit(const std::filesystem::path& settingsFile, QWidget* parent)
+    : THeaderEdit(calvaro::SettingsFiles{settingsFile, settingsFile}, parent)
+{}
+
+THeaderEdit::THeaderEdit(calvaro::SettingsFiles settingsFiles, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::HeaderEditForm>()), settingsFiles_(std::move(settingsFiles))
 {
     registerPictures();
     ui_->setupUi(this);
@@ -123,16 +127,30 @@ void THeaderEdit::setPromptForm(TPromptForm* form)
 
 void THeaderEdit::FormCreate()
 {
-    setFieldSettings(calvaro::load_settings(settingsFile_));
+    setFieldSettings(calvaro::load_settings(settingsFiles_.load));
 }
 
 bool THeaderEdit::FormCloseQuery()
 {
     try {
-        calvaro::save_settings(settingsFile_, fieldSettings());
+        calvaro::save_settings(settingsFiles_.save, fieldSettings());
         return true;
     } catch (...) {
-        calvaro::ui::reportCurrentException();
+        return closeDespiteFailedSave();
+    }
+}
+
+bool THeaderEdit::closeDespiteFailedSave()
+{
+    calvaro::ui::reportCurrentException();
+    try {
+        throw;
+    } catch (const calvaro::SettingsFileError&) {
+        // A full disk or a read-only home would otherwise hold the window open
+        // for good; a setting the user can mend (a missing row count) does not ask.
+        return calvaro::ui::MessageBoxes::askYesNo(this, QStringLiteral("Close without saving the settings?"),
+                                                   calvaro::ui::MessageAnswer::No) == calvaro::ui::MessageAnswer::Yes;
+    } catch (...) {
         return false;
     }
 }
@@ -151,11 +169,13 @@ void THeaderEdit::closeEvent(QCloseEvent* event)
 void THeaderEdit::commitData(QSessionManager& manager)
 {
     try {
-        calvaro::save_settings(settingsFile_, fieldSettings());
+        calvaro::save_settings(settingsFiles_.save, fieldSettings());
     } catch (...) {
         if (manager.allowsInteraction()) {
-            calvaro::ui::reportCurrentException();
+            const bool close = closeDespiteFailedSave();
             manager.release();
+            if (close)
+                return;
         }
         manager.cancel();
     }

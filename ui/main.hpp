@@ -28,8 +28,10 @@ class THeaderEdit : public QWidget, private calvaro::Host {
     Q_OBJECT
 
 public:
+    // Loads the settings from settingsFiles.load; a close saves them to settingsFiles.save.
+    explicit THeaderEdit(calvaro::SettingsFiles settingsFiles = calvaro::settings_files(), QWidget* parent = nullptr);
     // Loads the settings from settingsFile, which is also where a close saves them.
-    explicit THeaderEdit(std::filesystem::path settingsFile = calvaro::settings_file_path(), QWidget* parent = nullptr);
+    explicit THeaderEdit(const std::filesystem::path& settingsFile, QWidget* parent = nullptr);
     ~THeaderEdit() override;
 
     // The long-text prompt dialog of the runs; it is created after this window.
@@ -46,7 +48,9 @@ public:
 
 public slots:
     void FormCreate();
-    // Saves the settings; false, after the error report, when the save failed.
+    // Saves the settings; false, after the error report, when the save failed,
+    // unless the settings file could not be written and the user chose to close
+    // without saving.
     bool FormCloseQuery();
     void Button1Click();
     void Button2Click();
@@ -60,6 +64,9 @@ protected:
 private:
     // The desktop session is ending: save, and refuse the log-off when that fails.
     void commitData(QSessionManager& manager);
+    // Reports the save's failure; true when the user then lets the window close
+    // without saving the settings. Call it only from inside a catch block.
+    bool closeDespiteFailedSave();
     void fitCaptions();
     void browseInto(QLineEdit* field);
     QLineEdit* textField(calvaro::TextField field) const;
@@ -84,7 +91,7 @@ private:
     std::unique_ptr<Ui::HeaderEditForm> ui_;
     QFileDialog* OpenDialog;
     TPromptForm* PromptForm = nullptr;
-    std::filesystem::path settingsFile_;
+    calvaro::SettingsFiles settingsFiles_;
     // The file name the dialog offers at its next showing.
     QString dialogFileName_;
 
