@@ -5,6 +5,7 @@
 #include "info.hpp"
 #include "input_blocker.hpp"
 #include "message_box.hpp"
+#include "path_edit.hpp"
 #include "prompt.hpp"
 #include "text_codec.hpp"
 #include "ui_main.h"
@@ -198,6 +199,32 @@ void THeaderEdit::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+calvaro::ui::PathEdit* THeaderEdit::pathField(calvaro::TextField field) const
+{
+    switch (field) {
+    case calvaro::TextField::HistPath: return ui_->HistPathEdit;
+    case calvaro::TextField::LCDPath: return ui_->LCDPathEdit;
+    default: return nullptr;
+    }
+}
+
+std::string THeaderEdit::fieldText(calvaro::TextField field) const
+{
+    // A path keeps its bytes; the other texts go into the list file, and their
+    // fields show them in its code page.
+    if (const calvaro::ui::PathEdit* path = pathField(field))
+        return path->path();
+    return toBytes(textField(field)->text());
+}
+
+void THeaderEdit::setFieldText(calvaro::TextField field, const std::string& text)
+{
+    if (calvaro::ui::PathEdit* path = pathField(field))
+        path->setPath(text);
+    else
+        textField(field)->setText(toQString(text));
+}
+
 QLineEdit* THeaderEdit::textField(calvaro::TextField field) const
 {
     switch (field) {
@@ -224,7 +251,7 @@ calvaro::ConversionSettings THeaderEdit::fieldSettings() const
 {
     calvaro::ConversionSettings settings;
     for (const calvaro::TextField field : kTextFields)
-        settings.text(field) = toBytes(textField(field)->text());
+        settings.text(field) = fieldText(field);
     settings.LCDLength = ui_->LCDSpin->value();
     settings.RowMode = shownRowMode();
     settings.Center = ui_->CenterCheck->isChecked();
@@ -235,7 +262,7 @@ calvaro::ConversionSettings THeaderEdit::fieldSettings() const
 void THeaderEdit::setFieldSettings(const calvaro::ConversionSettings& settings)
 {
     for (const calvaro::TextField field : kTextFields)
-        textField(field)->setText(toQString(settings.text(field)));
+        setFieldText(field, settings.text(field));
     ui_->LCDSpin->setValue(settings.LCDLength);
     int index = -1;
     for (std::size_t i = 0; i < kRowModes.size(); ++i)
@@ -260,10 +287,9 @@ void THeaderEdit::Button2Click()
     browseInto(ui_->LCDPathEdit);
 }
 
-void THeaderEdit::browseInto(QLineEdit* field)
+void THeaderEdit::browseInto(calvaro::ui::PathEdit* field)
 {
-    // The field holds the path's bytes; the dialog works with the file system's names.
-    const std::string folder = calvaro::folder_part(toBytes(field->text()));
+    const std::string folder = calvaro::folder_part(field->path());
     if (!folder.empty())
         OpenDialog->setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
     OpenDialog->selectFile(QFileInfo(dialogFileName_).fileName());
@@ -273,7 +299,7 @@ void THeaderEdit::browseInto(QLineEdit* field)
     if (chosen.isEmpty())
         return;
     dialogFileName_ = chosen.front();
-    field->setText(toQString(QFile::encodeName(chosen.front()).toStdString()));
+    field->setPath(QFile::encodeName(chosen.front()).toStdString());
 }
 
 void THeaderEdit::StartButtonClick()
@@ -300,7 +326,7 @@ std::string THeaderEdit::text_setting(calvaro::TextField field)
 {
     if (runFields_)
         return runFields_->text(field);
-    return toBytes(textField(field)->text());
+    return fieldText(field);
 }
 
 int THeaderEdit::lcd_length()

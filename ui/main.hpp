@@ -20,6 +20,10 @@ class QLineEdit;
 class QSessionManager;
 class TPromptForm;
 
+namespace calvaro::ui {
+class PathEdit;
+}
+
 namespace Ui {
 class HeaderEditForm;
 }
@@ -68,8 +72,12 @@ private:
     // without saving the settings. Call it only from inside a catch block.
     bool closeDespiteFailedSave();
     void fitCaptions();
-    void browseInto(QLineEdit* field);
+    void browseInto(calvaro::ui::PathEdit* field);
+    // The field that shows a text setting, and the setting as the field holds it.
     QLineEdit* textField(calvaro::TextField field) const;
+    calvaro::ui::PathEdit* pathField(calvaro::TextField field) const;  // null for the other texts
+    std::string fieldText(calvaro::TextField field) const;
+    void setFieldText(calvaro::TextField field, const std::string& text);
     std::optional<calvaro::RowMode> shownRowMode() const;
     void showPendingProgress();
 

@@ -14,7 +14,8 @@ using Paths = std::map<std::filesystem::path, FileAccess>;
 using Environment = std::map<std::string, std::filesystem::path, std::less<>>;
 
 // A made-up machine: what exists there, what the user may write, and the environment.
-SettingsPlaceInputs inputs_on(const std::filesystem::path& executable, const Paths& paths, const Environment& environment)
+SettingsPlaceInputs inputs_on(const std::filesystem::path& executable, const Paths& paths,
+                              const Environment& environment)
 {
     return {executable,
             [environment](std::string_view name) {
@@ -116,8 +117,12 @@ TEST(SettingsPlace, FollowsTheProgramsFolderAndTheEnvironment)
          "/usr/bin/calvaro.INI",
          own},
         {"/usr/local/bin", "/usr/local/bin/calvaro", {{"/usr/local/bin", kWritable}}, home, own, own},
-        {"/opt", "/opt/calvaro/calvaro", {{"/opt/calvaro", kWritable}}, xdg_set,
-         "/home/me/settings/calvaro/calvaro.INI", "/home/me/settings/calvaro/calvaro.INI"},
+        {"/opt",
+         "/opt/calvaro/calvaro",
+         {{"/opt/calvaro", kWritable}},
+         xdg_set,
+         "/home/me/settings/calvaro/calvaro.INI",
+         "/home/me/settings/calvaro/calvaro.INI"},
     };
     for (const Case& c : cases) {
         const SettingsFiles files = settings_files_for(inputs_on(c.executable, c.paths, c.environment));
@@ -141,16 +146,30 @@ TEST(SettingsPlace, FollowsTheProgramsFolderAndAppData)
         std::filesystem::path load, save;
     };
     const Case cases[] = {
-        {"portable copy", L"D:\\Tools\\Calvaro\\calvaro.exe", {{L"D:\\Tools\\Calvaro", FileAccess::Writable}},
-         L"D:\\Tools\\Calvaro\\calvaro.INI", L"D:\\Tools\\Calvaro\\calvaro.INI"},
-        {"read-only folder", L"D:\\Tools\\Calvaro\\calvaro.exe", {{L"D:\\Tools\\Calvaro", FileAccess::ReadOnly}}, own,
+        {"portable copy",
+         L"D:\\Tools\\Calvaro\\calvaro.exe",
+         {{L"D:\\Tools\\Calvaro", FileAccess::Writable}},
+         L"D:\\Tools\\Calvaro\\calvaro.INI",
+         L"D:\\Tools\\Calvaro\\calvaro.INI"},
+        {"read-only folder",
+         L"D:\\Tools\\Calvaro\\calvaro.exe",
+         {{L"D:\\Tools\\Calvaro", FileAccess::ReadOnly}},
+         own,
          own},
-        {"Program Files", L"C:\\Program Files\\Calvaro\\calvaro.exe",
-         {{L"C:\\Program Files\\Calvaro", FileAccess::Writable}}, own, own},
-        {"Program Files (x86), any letter case", L"C:\\PROGRAM FILES (X86)\\Calvaro\\calvaro.exe",
-         {{L"C:\\PROGRAM FILES (X86)\\Calvaro", FileAccess::Writable}}, own, own},
-        {"a name that only starts like Program Files", L"D:\\Program Filesystem\\calvaro.exe",
-         {{L"D:\\Program Filesystem", FileAccess::Writable}}, L"D:\\Program Filesystem\\calvaro.INI",
+        {"Program Files",
+         L"C:\\Program Files\\Calvaro\\calvaro.exe",
+         {{L"C:\\Program Files\\Calvaro", FileAccess::Writable}},
+         own,
+         own},
+        {"Program Files (x86), any letter case",
+         L"C:\\PROGRAM FILES (X86)\\Calvaro\\calvaro.exe",
+         {{L"C:\\PROGRAM FILES (X86)\\Calvaro", FileAccess::Writable}},
+         own,
+         own},
+        {"a name that only starts like Program Files",
+         L"D:\\Program Filesystem\\calvaro.exe",
+         {{L"D:\\Program Filesystem", FileAccess::Writable}},
+         L"D:\\Program Filesystem\\calvaro.INI",
          L"D:\\Program Filesystem\\calvaro.INI"},
     };
     for (const Case& c : cases) {

@@ -92,6 +92,20 @@ private slots:
         QCOMPARE(f.control<QLineEdit>("HistPathEdit")->text(), qpath(f.dir_.path() / "mame" / "new.dat"));
     }
 
+    // A file chosen in a folder with a non-ASCII name shows that name, and the
+    // window keeps the name's bytes.
+    void browsingInANonAsciiFolder()
+    {
+        WindowFixture f;
+        const std::filesystem::path folder = f.dir_.path() / QStringLiteral("Загрузки").toStdString();
+        std::filesystem::create_directory(folder);
+        f.setPath("HistPathEdit", (folder / "old.dat").string());
+        const Opened opened = browse(f, "Button1", typeAndOpen("new.dat"));
+        QCOMPARE(opened.folder, qpath(folder));
+        QVERIFY(f.control<QLineEdit>("HistPathEdit")->text().endsWith(QStringLiteral("/Загрузки/new.dat")));
+        QCOMPARE(f.window_->fieldSettings().HistPath, (folder / "new.dat").string());
+    }
+
     // The list file's Browse shows every file (also after the history file's
     // Browse) and offers "list.lcd"; the history file's next Browse offers the
     // name last chosen.

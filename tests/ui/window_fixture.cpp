@@ -1,7 +1,7 @@
 #include "window_fixture.hpp"
 
 #include "ui/message_box.hpp"
-#include "ui/text_codec.hpp"
+#include "ui/path_edit.hpp"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -31,7 +31,7 @@ WindowFixture::~WindowFixture()
 
 void WindowFixture::setPath(const char* fieldName, const std::string& path) const
 {
-    control<QLineEdit>(fieldName)->setText(ui::toQString(path));
+    control<ui::PathEdit>(fieldName)->setPath(path);
 }
 
 void WindowFixture::clickStart() const
