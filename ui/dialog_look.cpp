@@ -68,11 +68,25 @@ void fixDialogSize(QDialog* dialog)
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 }
 
-void centreOnScreen(QWidget* window)
+namespace {
+
+QScreen* screenOf(QWidget* window)
 {
     QScreen* screen = window->screen();
-    if (screen == nullptr)
-        screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+QSize availableSize(QWidget* window)
+{
+    const QScreen* screen = screenOf(window);
+    return screen != nullptr ? screen->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void centreOnScreen(QWidget* window)
+{
+    QScreen* screen = screenOf(window);
     if (screen == nullptr)
         return;
     QRect frame = window->frameGeometry();

@@ -2,6 +2,7 @@
 // Look and placement shared by the program's dialogs.
 
 #include <QFont>
+#include <QSize>
 
 class QDialog;
 class QPushButton;
@@ -19,6 +20,8 @@ QFont fixedFont(int pixelHeight);
 void fixDialogSize(QDialog* dialog);
 // Moves the window so it stands in the middle of its screen's free area.
 void centreOnScreen(QWidget* window);
+// The size of the free area of the window's screen (large when there is no screen).
+QSize availableSize(QWidget* window);
 // Widens a control whose caption would not fit its design width, keeping its left.
 void widenToFitCaption(QWidget* control);
 // The OK tick and the Cancel cross on bitmap-style buttons.

@@ -13,7 +13,9 @@
 #include "conversion/run.hpp"
 #include "conversion/text.hpp"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -50,6 +52,9 @@ constexpr std::array kRowModes{calvaro::RowMode::One, calvaro::RowMode::Two, cal
 // Space kept between the introduction text and the About button.
 constexpr int kIntroGap = 4;
 
+// The file dialog's size: wide enough for its columns, and then some.
+constexpr QSize kOpenDialogSize(800, 500);
+
 // A screen frame: progress texts are painted at most this often during a run.
 constexpr qint64 kPaintIntervalMs = 16;
 
@@ -83,6 +88,16 @@ THeaderEdit::THeaderEdit(calvaro::SettingsFiles settingsFiles, QWidget* parent)
     OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
     OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog->setFileMode(QFileDialog::AnyFile);
+    OpenDialog->resize(kOpenDialogSize.boundedTo(calvaro::ui::availableSize(this)));
+    // The name field's completion list is a window of its own: it must not stay
+    // behind, floating over this window, when the dialog closes.
+    connect(
+        OpenDialog, &QDialog::finished, this,
+        [this] {
+            for (QCompleter* completer : OpenDialog->findChildren<QCompleter*>())
+                if (completer->popup() != nullptr)
+                    completer->popup()->hide();
+        });
 
     const auto handle = [this](QAbstractButton* button, void (THeaderEdit::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,

@@ -5,6 +5,9 @@
 #include "ui/info.hpp"
 #include "ui/message_box.hpp"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -123,6 +126,46 @@ private slots:
         const Opened history = browse(f, "Button1", cancel);
         QCOMPARE(history.fileName, QStringLiteral("list.lcd"));
         QCOMPARE(history.filter, QStringList{"*.dat"});
+    }
+
+    // The dialog opens at a size that shows its columns whole.
+    void theDialogOpensLargeEnough()
+    {
+        WindowFixture f;
+        QSize size;
+        browse(f, "Button1", [&size](QFileDialog* dialog) {
+            size = dialog->size();
+            cancel(dialog);
+        });
+        QVERIFY2(size.width() >= 780 && size.height() >= 480,
+                 qPrintable(QString("%1x%2").arg(size.width()).arg(size.height())));
+    }
+
+    // A name typed into the dialog opens its completion list; confirming the
+    // name with Enter closes the dialog and the list with it.
+    void noCompletionListOutlivesTheDialog()
+    {
+        WindowFixture f;
+        const std::filesystem::path folder = f.dir_.path() / "mame";
+        std::filesystem::create_directory(folder);
+        calvaro::test::write_file(folder / "history.dat", "");
+        calvaro::test::write_file(folder / "histories.dat", "");
+        f.setPath("HistPathEdit", (folder / "old.dat").string());
+        bool listShown = false;
+        browse(f, "Button1", [&listShown](QFileDialog* dialog) {
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            name->setFocus();
+            QTest::keyClicks(name, "hist");
+            listShown = QTest::qWaitFor(
+                [name] { return name->completer() != nullptr && name->completer()->popup()->isVisible(); });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QVERIFY(listShown);
+        // The file system's listing arrives in the background: give it time.
+        QTest::qWait(300);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible() || window == f.window_.get(), qPrintable(window->metaObject()->className()));
+        QVERIFY(!f.window_->openDialog()->isVisible());
     }
 
     void aCancelledBrowseLeavesTheField()
