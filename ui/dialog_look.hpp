@@ -18,7 +18,8 @@ QFont fixedFont(int pixelHeight);
 // Fixes the dialog's size to its current client size, with a border that cannot
 // be dragged and no minimise or maximise box.
 void fixDialogSize(QDialog* dialog);
-// Moves the window so it stands in the middle of its screen's free area.
+// Moves the window so that its client area stands in the middle of its
+// screen's free area, the same at every showing.
 void centreOnScreen(QWidget* window);
 // The size of the free area of the window's screen (large when there is no screen).
 QSize availableSize(QWidget* window);

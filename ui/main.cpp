@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QSessionManager>
+#include <QToolButton>
 
 #include <algorithm>
 #include <array>
@@ -75,7 +76,7 @@ THeaderEdit::THeaderEdit(calvaro::SettingsFiles settingsFiles, QWidget* parent)
     setFont(calvaro::ui::dialogFont());
     setFixedSize(size());
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     fitCaptions();
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QtTest>
@@ -210,6 +211,26 @@ private slots:
         QCOMPARE(result.text, text);
         QCOMPARE(result.dont_prompt_again, tick);
         QVERIFY(!form.isVisible());
+    }
+
+    // The dialog stands in the middle of the screen, in the same place at every showing.
+    void promptAppearsInTheSamePlaceEachTime()
+    {
+        TPromptForm form;
+        QList<QRect> places;
+        const auto note = [&places](TPromptForm& f) {
+            places << f.geometry();
+            f.move(f.pos() + QPoint(40, 30));  // the user drags it away
+            close(f, Close::OkButton);
+        };
+        for (const char* name : {"first", "second", "third"})
+            prompt(form, name, "text", note);
+        QCOMPARE(places.size(), qsizetype(3));
+        QCOMPARE(places[1], places[0]);
+        QCOMPARE(places[2], places[0]);
+        const QPoint middle = form.screen()->availableGeometry().center();
+        QVERIFY2((places[0].center() - middle).manhattanLength() <= 2,
+                 qPrintable(QString("%1,%2").arg(places[0].center().x()).arg(places[0].center().y())));
     }
 
     void checkBoxKeepsItsStateBetweenShowings()

@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
-#include <QToolButton>
 #include <QtTest>
 
 namespace calvaro::test {
@@ -36,7 +36,7 @@ void WindowFixture::setPath(const char* fieldName, const std::string& path) cons
 
 void WindowFixture::clickStart() const
 {
-    QTest::mouseClick(control<QToolButton>("StartButton"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("StartButton"), Qt::LeftButton);
 }
 
 namespace {
