@@ -152,17 +152,28 @@ private slots:
         calvaro::test::write_file(folder / "histories.dat", "");
         f.setPath("HistPathEdit", (folder / "old.dat").string());
         bool listShown = false;
-        browse(f, "Button1", [&listShown](QFileDialog* dialog) {
+        bool openAfterEnter = false;
+        browse(f, "Button1", [&](QFileDialog* dialog) {
+            // The folder is listed in the background; names complete once it is.
+            auto* files = dialog->findChild<QFileSystemModel*>();
+            if (!QTest::qWaitFor([&] { return files->rowCount(files->index(qpath(folder))) >= 2; })) {
+                dialog->reject();
+                return;
+            }
             auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
             name->setFocus();
             QTest::keyClicks(name, "hist");
             listShown = QTest::qWaitFor(
                 [name] { return name->completer() != nullptr && name->completer()->popup()->isVisible(); });
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(name, Qt::Key_Return);
+            // Should Enter not have closed the dialog, the test must not hang on it.
+            openAfterEnter = dialog->isVisible();
+            if (openAfterEnter)
+                dialog->reject();
         });
         QVERIFY(listShown);
-        // The file system's listing arrives in the background: give it time.
-        QTest::qWait(300);
+        QVERIFY(!openAfterEnter);
+        QTest::qWait(100);  // any event still queued for the list
         for (QWidget* window : QApplication::topLevelWidgets())
             QVERIFY2(!window->isVisible() || window == f.window_.get(), qPrintable(window->metaObject()->className()));
         QVERIFY(!f.window_->openDialog()->isVisible());
