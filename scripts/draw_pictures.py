@@ -5,6 +5,8 @@ start.png / start_disabled.png   the START button's green tick, 18 x 18
 about.png / about_disabled.png   the About button's cyan question mark, 18 x 18
 ok.png / cancel.png              the dialogs' OK tick and Cancel cross, 18 x 18
 calvaro.png                      the program's icon, a small LCD display, 32 x 32
+icons/calvaro.svg, calvaro-N.png the same icon for the desktop: scalable, and at the
+                                 icon theme's sizes from 16 to 256
 
 Plain Python (zlib only); run it from anywhere: python3 scripts/draw_pictures.py
 """
@@ -111,30 +113,95 @@ GLYPHS = {
 }
 
 
-def icon():
-    size = 32
-    pixels = [[CLEAR] * size for _ in range(size)]
-
-    def box(left, top, right, bottom, colour):
-        for y in range(top, bottom + 1):
-            for x in range(left, right + 1):
-                pixels[y][x] = colour
-
-    box(1, 5, 30, 26, BLACK)     # case outline
-    box(2, 6, 29, 25, SILVER)    # case
-    box(2, 25, 29, 25, GREY)     # its shadowed lower edge
-    box(29, 6, 29, 25, GREY)
-    box(4, 8, 27, 23, GREY)      # the display's sunken frame
-    box(5, 9, 27, 23, WHITE)
-    box(5, 9, 26, 22, GREEN)     # the display
+def icon_boxes():
+    """The icon as filled boxes (left, top, right, bottom, colour) on a 32 x 32 grid,
+    each box covering whole grid cells, later boxes over earlier ones."""
+    boxes = [
+        (1, 5, 30, 26, BLACK),    # case outline
+        (2, 6, 29, 25, SILVER),   # case
+        (2, 25, 29, 25, GREY),    # its shadowed lower edge
+        (29, 6, 29, 25, GREY),
+        (4, 8, 27, 23, GREY),     # the display's sunken frame
+        (5, 9, 27, 23, WHITE),
+        (5, 9, 26, 22, GREEN),    # the display
+    ]
     for row, (text, top) in enumerate((("CALV", 11), ("ARO", 17))):
         left = 7 if row == 0 else 9
         for i, letter in enumerate(text):
             for dy, line in enumerate(GLYPHS[letter]):
                 for dx, mark in enumerate(line):
                     if mark == "#":
-                        pixels[top + dy][left + 5 * i + dx] = LIME
+                        x, y = left + 5 * i + dx, top + dy
+                        boxes.append((x, y, x, y, LIME))
+    return boxes
+
+
+def icon():
+    size = 32
+    pixels = [[CLEAR] * size for _ in range(size)]
+    for left, top, right, bottom, colour in icon_boxes():
+        for y in range(top, bottom + 1):
+            for x in range(left, right + 1):
+                pixels[y][x] = colour
     return pixels
+
+
+def icon_svg():
+    """The icon as a scalable picture, box for box."""
+    shapes = "".join(
+        '<rect x="%d" y="%d" width="%d" height="%d" fill="#%02x%02x%02x"/>'
+        % ((left, top, right - left + 1, bottom - top + 1) + PALETTE[colour])
+        for left, top, right, bottom, colour in icon_boxes())
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 32 32" '
+            'shape-rendering="crispEdges">' + shapes + '</svg>\n')
+
+
+def write_rgba_png(path, rows):
+    height, width = len(rows), len(rows[0])
+    raw = b"".join(b"\x00" + b"".join(bytes(pixel) for pixel in row) for row in rows)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9))
+    png += chunk(b"IEND", b"")
+    path.write_bytes(png)
+
+
+def icon_at(size):
+    """The icon drawn at size x size pixels: each pixel takes the average colour of
+    the part of the 32 x 32 picture that it covers."""
+    grid = icon()
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            # The grid's area under this pixel, sampled 8 x 8 times.
+            r = g = b = a = 0.0
+            samples = 8
+            for sy in range(samples):
+                for sx in range(samples):
+                    gx = int((x + (sx + 0.5) / samples) * 32 / size)
+                    gy = int((y + (sy + 0.5) / samples) * 32 / size)
+                    colour = grid[gy][gx]
+                    if colour != CLEAR:
+                        cr, cg, cb = PALETTE[colour]
+                        r, g, b, a = r + cr, g + cg, b + cb, a + 1
+            total = samples * samples
+            if a == 0:
+                row.append((0, 0, 0, 0))
+            else:
+                row.append((round(r / a), round(g / a), round(b / a), round(255 * a / total)))
+        rows.append(row)
+    return rows
+
+
+# The sizes of the installed icon, as a desktop's icon theme asks for them.
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 
 def main():
@@ -147,6 +214,11 @@ def main():
     write_png(OUT / "ok.png", outlined(18, tick, LIME, GREEN))
     write_png(OUT / "cancel.png", outlined(18, cross_ink(), RED, MAROON))
     write_png(OUT / "calvaro.png", icon())
+    icons = OUT / "icons"
+    icons.mkdir(exist_ok=True)
+    (icons / "calvaro.svg").write_text(icon_svg())
+    for size in ICON_SIZES:
+        write_rgba_png(icons / ("calvaro-%d.png" % size), icon_at(size))
 
 
 if __name__ == "__main__":

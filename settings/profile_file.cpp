@@ -205,7 +205,7 @@ void ProfileFile::write(std::string_view section, std::string_view key, std::str
 void ProfileFile::save() const
 {
     if (!readable_ || !replace_file(file_, bytes_))
-        throw SettingsError("Unable to write to " + file_.string());
+        throw SettingsFileError("Unable to write to " + file_.string());
 }
 
 std::optional<std::string> read_profile_string(const fs::path& file, std::string_view section, std::string_view key)

@@ -42,7 +42,7 @@ public:
     void write(std::string_view section, std::string_view key, std::string_view value);
 
     // Replaces the file on disk with the contents, atomically (see replace_file).
-    // Throws SettingsError "Unable to write to <file>".
+    // Throws SettingsFileError "Unable to write to <file>".
     void save() const;
 
 private:

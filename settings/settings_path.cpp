@@ -1,21 +1,37 @@
-#include <string_view>
+#include "settings/settings_path.hpp"
+
+#include <string>
 #include <system_error>
 
-#include "settings/settings_store.hpp"
-
 #if defined(_WIN32)
+#include <io.h>
+#include <stdlib.h>
 #include <windows.h>
-#elif defined(__APPLE__)
+#else
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+#if defined(__APPLE__)
 #include <cstdint>
 #include <cstring>
 #include <mach-o/dyld.h>
-#include <string>
+#endif
 #endif
 
 namespace fs = std::filesystem;
 
 namespace calvaro {
 namespace {
+
+using Char = fs::path::value_type;
+using NativeString = fs::path::string_type;
+
+NativeString native_text(std::string_view ascii)
+{
+    return NativeString(ascii.begin(), ascii.end());
+}
 
 fs::path executable_path()
 {
@@ -49,27 +65,161 @@ fs::path executable_path()
 #endif
 }
 
+#if defined(_WIN32)
+bool equal_ignoring_case(std::wstring_view a, std::wstring_view b)
+{
+    const auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+// "Program Files", or one of its variants such as "Program Files (x86)".
+bool names_program_files(std::wstring_view name)
+{
+    constexpr std::wstring_view kProgramFiles = L"Program Files";
+    if (name.size() < kProgramFiles.size() || !equal_ignoring_case(name.substr(0, kProgramFiles.size()), kProgramFiles))
+        return false;
+    return name.size() == kProgramFiles.size() || name.substr(kProgramFiles.size(), 2) == L" (";
+}
+#endif
+
+// A program installed for every user: under /usr or /opt, or under one of
+// Windows's "Program Files" folders ("Program Files (x86)" too).
+bool in_system_folder(const fs::path& executable)
+{
+    const fs::path folder = executable.parent_path();
+#if defined(_WIN32)
+    for (const fs::path& part : folder)
+        if (names_program_files(part.native()))
+            return true;
+    return false;
+#else
+    if (!folder.has_root_directory())
+        return false;
+    const fs::path normal = folder.lexically_normal();
+    auto part = normal.begin();
+    if (part == normal.end() || ++part == normal.end())
+        return false;
+    return *part == "usr" || *part == "opt";
+#endif
+}
+
+// A folder named in the environment counts only when it is absolute.
+fs::path absolute_from(const SettingsPlaceInputs& inputs, std::string_view name)
+{
+    fs::path folder = inputs.environment(name);
+    return folder.is_absolute() ? folder : fs::path();
+}
+
+// The user's own settings file; empty when there is no home folder to put it in.
+fs::path per_user_settings_path(const SettingsPlaceInputs& inputs)
+{
+#if defined(_WIN32)
+    const fs::path base = absolute_from(inputs, "APPDATA");
+    return base.empty() ? base : base / L"Calvaro" / L"calvaro.INI";
+#elif defined(__APPLE__)
+    const fs::path home = absolute_from(inputs, "HOME");
+    return home.empty() ? home : home / "Library" / "Preferences" / "Calvaro" / "calvaro.INI";
+#else
+    fs::path base = absolute_from(inputs, "XDG_CONFIG_HOME");
+    if (base.empty()) {
+        const fs::path home = absolute_from(inputs, "HOME");
+        if (home.empty())
+            return home;
+        base = home / ".config";
+    }
+    return base / "calvaro" / "calvaro.INI";
+#endif
+}
+
+FileAccess access_of(const SettingsPlaceInputs& inputs, const fs::path& path)
+{
+    return path.empty() ? FileAccess::Missing : inputs.access(path);
+}
+
+fs::path environment_value(std::string_view name)
+{
+#if defined(_WIN32)
+    const std::wstring wide_name(name.begin(), name.end());
+    const wchar_t* value = _wgetenv(wide_name.c_str());
+    return value != nullptr ? fs::path(value) : fs::path();
+#else
+    const std::string name_text(name);
+    const char* value = std::getenv(name_text.c_str());
+    if (value != nullptr && *value != '\0')
+        return value;
+    if (name != "HOME")
+        return {};
+    // No HOME in the environment: the home folder of the user's account.
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+        found->pw_dir == nullptr)
+        return {};
+    return found->pw_dir;
+#endif
+}
+
+FileAccess real_access(const fs::path& path)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (!fs::exists(status))
+        return FileAccess::Missing;
+#if defined(_WIN32)
+    // Folders carry no usable read-only mark; a file's mark is what a write meets.
+    return _waccess(path.c_str(), 2) == 0 ? FileAccess::Writable : FileAccess::ReadOnly;
+#else
+    const int mode = fs::is_directory(status) ? W_OK | X_OK : W_OK;
+    return ::access(path.c_str(), mode) == 0 ? FileAccess::Writable : FileAccess::ReadOnly;
+#endif
+}
+
 }  // namespace
+
+SettingsFiles settings_files_for(const SettingsPlaceInputs& inputs)
+{
+    const fs::path beside = inputs.executable.empty() ? fs::path() : settings_path_for(inputs.executable);
+    const bool portable = !beside.empty() && !in_system_folder(inputs.executable) &&
+                          access_of(inputs, inputs.executable.parent_path()) == FileAccess::Writable &&
+                          access_of(inputs, beside) != FileAccess::ReadOnly;
+    if (portable)
+        return {beside, beside};
+    const fs::path own = per_user_settings_path(inputs);
+    if (own.empty())
+        return {beside, beside};
+    if (access_of(inputs, own) == FileAccess::Missing && access_of(inputs, beside) != FileAccess::Missing)
+        return {beside, own};
+    return {own, own};
+}
+
+SettingsFiles settings_files()
+{
+    return settings_files_for({executable_path(), environment_value, real_access});
+}
 
 fs::path settings_path_for(const fs::path& executable)
 {
-    using Char = fs::path::value_type;
 #ifdef _WIN32
-    constexpr const Char* separators = L"\\/:";
+    const NativeString separators = native_text("\\/:");
 #else
-    constexpr const Char* separators = "/";
+    const NativeString separators = native_text("/");
 #endif
-    fs::path::string_type name = executable.native();
+    NativeString name = executable.native();
     const std::size_t separator = name.find_last_of(separators);
     const std::size_t dot = name.rfind(Char('.'));
     if (dot != name.npos && (separator == name.npos || dot > separator))
         name.erase(dot);
-    for (const char c : std::string_view(".INI"))
-        name += Char(c);
+    name += native_text(".INI");
     return name;
 }
 
-fs::path settings_file_path()
+fs::path settings_file_beside_program()
 {
     const fs::path executable = executable_path();
     return executable.empty() ? executable : settings_path_for(executable);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "settings/integer_text.hpp"
 #include "settings/profile_file.hpp"
@@ -41,6 +42,20 @@ std::string flag_text(bool ticked)
     return ticked ? "1" : "0";
 }
 
+// Creates the missing folders above the file, each readable and writable by
+// the user alone (the settings name the user's files). A folder that cannot
+// be made is left to the save, which then reports the file.
+void make_folders_for(const std::filesystem::path& file)
+{
+    const std::filesystem::path folder = file.parent_path();
+    std::error_code error;
+    if (folder.empty() || std::filesystem::exists(folder, error))
+        return;
+    make_folders_for(folder);
+    if (std::filesystem::create_directory(folder, error))
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+}
+
 }  // namespace
 
 ConversionSettings load_settings(const std::filesystem::path& file)
@@ -64,6 +79,7 @@ ConversionSettings load_settings(const std::filesystem::path& file)
 
 void save_settings(const std::filesystem::path& file, const ConversionSettings& settings)
 {
+    make_folders_for(file);
     ProfileFile profile(file);
     try {
         for (const TextKey& text : kTextKeys)

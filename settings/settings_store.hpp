@@ -6,6 +6,7 @@
 
 #include "conversion/conversion_settings.hpp"
 #include "settings/settings_error.hpp"
+#include "settings/settings_path.hpp"
 
 namespace calvaro {
 
@@ -14,18 +15,11 @@ namespace calvaro {
 // than 1, 2 or 4 leaves no row count. Never fails.
 ConversionSettings load_settings(const std::filesystem::path& file);
 
-// Writes all settings. A key that fails stops the save with the keys before it
-// written: throws SettingsError "Unable to write to <file>" when the file
-// cannot be written, and "'' is not a valid integer value" at "LCD lines" when
-// no row count is set.
+// Writes all settings, creating the file's missing folders. A key that fails
+// stops the save with the keys before it written: throws SettingsFileError
+// "Unable to write to <file>" when the file cannot be written, and
+// SettingsError "'' is not a valid integer value" at "LCD lines" when no row
+// count is set.
 void save_settings(const std::filesystem::path& file, const ConversionSettings& settings);
-
-// The settings file of an executable: its extension (from the last "." after
-// the last path separator) replaced by ".INI", or ".INI" appended.
-std::filesystem::path settings_path_for(const std::filesystem::path& executable);
-
-// The settings file of the running program; empty when the program's own path
-// cannot be found.
-std::filesystem::path settings_file_path();
 
 }  // namespace calvaro

@@ -68,16 +68,33 @@ void fixDialogSize(QDialog* dialog)
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 }
 
-void centreOnScreen(QWidget* window)
+namespace {
+
+QScreen* screenOf(QWidget* window)
 {
     QScreen* screen = window->screen();
-    if (screen == nullptr)
-        screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+QSize availableSize(QWidget* window)
+{
+    const QScreen* screen = screenOf(window);
+    return screen != nullptr ? screen->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void centreOnScreen(QWidget* window)
+{
+    QScreen* screen = screenOf(window);
     if (screen == nullptr)
         return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
+    // The client area is placed, not the frame: a window's frame is known only
+    // once it has been shown, and a dialog shown again would otherwise stand
+    // lower at its first showing than at the later ones.
+    QRect client = window->geometry();
+    client.moveCenter(screen->availableGeometry().center());
+    window->setGeometry(client);
 }
 
 void widenToFitCaption(QWidget* control)

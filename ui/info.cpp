@@ -3,7 +3,24 @@
 #include "dialog_look.hpp"
 #include "ui_info.h"
 
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QStringList>
+#include <QStyle>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The line height that the text box's design size was made for.
+constexpr int kDesignLineSpacing = 13;
+// Room for the rounding of the glyphs' fractional widths.
+constexpr int kLineSlack = 2;
+
+}  // namespace
 
 namespace calvaro::ui {
 
@@ -13,8 +30,8 @@ QString infoText()
     static const char* const kLines[] = {
         "Calvaro",
         "-------------------------------------------",
-        "Copyright (c) the Calvaro developers",
-        "Free software; see the README for terms.",
+        "Copyright (c) 2026 The Calvaro developers",
+        "Free software under the MIT License (see LICENSE).",
         "",
         "This small utility creates a \"list.lcd\" file for use with  ",
         "Ulvenix with a LCD-display attached.",
@@ -52,11 +69,11 @@ QString infoText()
         "copyrigh/vendor info)",
         "",
         "Feel free to report successful use, suggestions, bug ",
-        "reports etc! My email is calvaro@example.org",
+        "reports etc! My email is " CALVARO_CONTACT,
         "",
         "The latest version of this utility should always be available ",
         "here:",
-        "https://calvaro.example.org/",
+        CALVARO_HOMEPAGE,
     };
     QStringList lines;
     for (const char* line : kLines)
@@ -73,11 +90,36 @@ TInfoForm::TInfoForm(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::
     calvaro::ui::setOkPicture(ui_->BitBtn1);
     ui_->Memo1->setPlainText(calvaro::ui::infoText());
     ui_->BitBtn1->setFocus();
+    fitTextToFont();
     calvaro::ui::fixDialogSize(this);
     calvaro::ui::centreOnScreen(this);
 }
 
 TInfoForm::~TInfoForm() = default;
+
+void TInfoForm::fitTextToFont()
+{
+    // The text's lines were cut for a narrow font: the box grows until its
+    // widest line fits, so that no line wraps with a word on its own, and keeps
+    // at least as many lines in view as at its design size.
+    QPlainTextEdit* memo = ui_->Memo1;
+    const QFontMetrics metrics(memo->font());
+    int widest = 0;
+    // Blanks at a line's end hang past the edge and never wrap it.
+    for (const QString& line : calvaro::ui::infoText().split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line.trimmed()));
+    // The box's frame, its scroll bar and the text's margins (the box has not
+    // laid out its viewport yet).
+    const int scrollBar = memo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, memo->verticalScrollBar());
+    const int margins = 2 * memo->frameWidth() + scrollBar +
+                        2 * static_cast<int>(std::ceil(memo->document()->documentMargin())) + kLineSlack;
+    const int extraWidth = std::max(0, widest + margins - memo->width());
+    const int extraHeight = std::max(0, memo->height() * metrics.lineSpacing() / kDesignLineSpacing - memo->height());
+    memo->resize(memo->width() + extraWidth, memo->height() + extraHeight);
+    QPushButton* ok = ui_->BitBtn1;
+    ok->move(ok->x() + extraWidth / 2, ok->y() + extraHeight);
+    resize(width() + extraWidth, height() + extraHeight);
+}
 
 void TInfoForm::showInfo(QWidget* owner)
 {

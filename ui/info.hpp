@@ -21,6 +21,8 @@ public:
     static void showInfo(QWidget* owner);
 
 private:
+    void fitTextToFont();
+
     std::unique_ptr<Ui::InfoForm> ui_;
 };
 

@@ -5,6 +5,7 @@
 #include "info.hpp"
 #include "input_blocker.hpp"
 #include "message_box.hpp"
+#include "path_edit.hpp"
 #include "prompt.hpp"
 #include "text_codec.hpp"
 #include "ui_main.h"
@@ -12,7 +13,9 @@
 #include "conversion/run.hpp"
 #include "conversion/text.hpp"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -20,6 +23,7 @@
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QSessionManager>
+#include <QToolButton>
 
 #include <algorithm>
 #include <array>
@@ -49,13 +53,20 @@ constexpr std::array kRowModes{calvaro::RowMode::One, calvaro::RowMode::Two, cal
 // Space kept between the introduction text and the About button.
 constexpr int kIntroGap = 4;
 
+// The file dialog's size: wide enough for its columns, and then some.
+constexpr QSize kOpenDialogSize(800, 500);
+
 // A screen frame: progress texts are painted at most this often during a run.
 constexpr qint64 kPaintIntervalMs = 16;
 
 }  // namespace
 
-THeaderEdit::THeaderEdit(std::filesystem::path settingsFile, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::HeaderEditForm>()), settingsFile_(std::move(settingsFile))
+THeaderEdit::THeaderEdit(const std::filesystem::path& settingsFile, QWidget* parent)
+    : THeaderEdit(calvaro::SettingsFiles{settingsFile, settingsFile}, parent)
+{}
+
+THeaderEdit::THeaderEdit(calvaro::SettingsFiles settingsFiles, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::HeaderEditForm>()), settingsFiles_(std::move(settingsFiles))
 {
     registerPictures();
     ui_->setupUi(this);
@@ -65,7 +76,7 @@ THeaderEdit::THeaderEdit(std::filesystem::path settingsFile, QWidget* parent)
     setFont(calvaro::ui::dialogFont());
     setFixedSize(size());
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     fitCaptions();
 
@@ -78,6 +89,16 @@ THeaderEdit::THeaderEdit(std::filesystem::path settingsFile, QWidget* parent)
     OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
     OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog->setFileMode(QFileDialog::AnyFile);
+    OpenDialog->resize(kOpenDialogSize.boundedTo(calvaro::ui::availableSize(this)));
+    // The name field's completion list is a window of its own: it must not stay
+    // behind, floating over this window, when the dialog closes.
+    connect(
+        OpenDialog, &QDialog::finished, this,
+        [this] {
+            for (QCompleter* completer : OpenDialog->findChildren<QCompleter*>())
+                if (completer->popup() != nullptr)
+                    completer->popup()->hide();
+        });
 
     const auto handle = [this](QAbstractButton* button, void (THeaderEdit::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,
@@ -123,16 +144,30 @@ void THeaderEdit::setPromptForm(TPromptForm* form)
 
 void THeaderEdit::FormCreate()
 {
-    setFieldSettings(calvaro::load_settings(settingsFile_));
+    setFieldSettings(calvaro::load_settings(settingsFiles_.load));
 }
 
 bool THeaderEdit::FormCloseQuery()
 {
     try {
-        calvaro::save_settings(settingsFile_, fieldSettings());
+        calvaro::save_settings(settingsFiles_.save, fieldSettings());
         return true;
     } catch (...) {
-        calvaro::ui::reportCurrentException();
+        return closeDespiteFailedSave();
+    }
+}
+
+bool THeaderEdit::closeDespiteFailedSave()
+{
+    calvaro::ui::reportCurrentException();
+    try {
+        throw;
+    } catch (const calvaro::SettingsFileError&) {
+        // A full disk or a read-only home would otherwise hold the window open
+        // for good; a setting the user can mend (a missing row count) does not ask.
+        return calvaro::ui::MessageBoxes::askYesNo(this, QStringLiteral("Close without saving the settings?"),
+                                                   calvaro::ui::MessageAnswer::No) == calvaro::ui::MessageAnswer::Yes;
+    } catch (...) {
         return false;
     }
 }
@@ -151,11 +186,13 @@ void THeaderEdit::closeEvent(QCloseEvent* event)
 void THeaderEdit::commitData(QSessionManager& manager)
 {
     try {
-        calvaro::save_settings(settingsFile_, fieldSettings());
+        calvaro::save_settings(settingsFiles_.save, fieldSettings());
     } catch (...) {
         if (manager.allowsInteraction()) {
-            calvaro::ui::reportCurrentException();
+            const bool close = closeDespiteFailedSave();
             manager.release();
+            if (close)
+                return;
         }
         manager.cancel();
     }
@@ -176,6 +213,32 @@ void THeaderEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+calvaro::ui::PathEdit* THeaderEdit::pathField(calvaro::TextField field) const
+{
+    switch (field) {
+    case calvaro::TextField::HistPath: return ui_->HistPathEdit;
+    case calvaro::TextField::LCDPath: return ui_->LCDPathEdit;
+    default: return nullptr;
+    }
+}
+
+std::string THeaderEdit::fieldText(calvaro::TextField field) const
+{
+    // A path keeps its bytes; the other texts go into the list file, and their
+    // fields show them in its code page.
+    if (const calvaro::ui::PathEdit* path = pathField(field))
+        return path->path();
+    return toBytes(textField(field)->text());
+}
+
+void THeaderEdit::setFieldText(calvaro::TextField field, const std::string& text)
+{
+    if (calvaro::ui::PathEdit* path = pathField(field))
+        path->setPath(text);
+    else
+        textField(field)->setText(toQString(text));
 }
 
 QLineEdit* THeaderEdit::textField(calvaro::TextField field) const
@@ -204,7 +267,7 @@ calvaro::ConversionSettings THeaderEdit::fieldSettings() const
 {
     calvaro::ConversionSettings settings;
     for (const calvaro::TextField field : kTextFields)
-        settings.text(field) = toBytes(textField(field)->text());
+        settings.text(field) = fieldText(field);
     settings.LCDLength = ui_->LCDSpin->value();
     settings.RowMode = shownRowMode();
     settings.Center = ui_->CenterCheck->isChecked();
@@ -215,7 +278,7 @@ calvaro::ConversionSettings THeaderEdit::fieldSettings() const
 void THeaderEdit::setFieldSettings(const calvaro::ConversionSettings& settings)
 {
     for (const calvaro::TextField field : kTextFields)
-        textField(field)->setText(toQString(settings.text(field)));
+        setFieldText(field, settings.text(field));
     ui_->LCDSpin->setValue(settings.LCDLength);
     int index = -1;
     for (std::size_t i = 0; i < kRowModes.size(); ++i)
@@ -241,10 +304,9 @@ void THeaderEdit::Button2Click()
     browseInto(ui_->LCDPathEdit);
 }
 
-void THeaderEdit::browseInto(QLineEdit* field)
+void THeaderEdit::browseInto(calvaro::ui::PathEdit* field)
 {
-    // The field holds the path's bytes; the dialog works with the file system's names.
-    const std::string folder = calvaro::folder_part(toBytes(field->text()));
+    const std::string folder = calvaro::folder_part(field->path());
     if (!folder.empty())
         OpenDialog->setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
     OpenDialog->selectFile(QFileInfo(dialogFileName_).fileName());
@@ -254,7 +316,7 @@ void THeaderEdit::browseInto(QLineEdit* field)
     if (chosen.isEmpty())
         return;
     dialogFileName_ = chosen.front();
-    field->setText(toQString(QFile::encodeName(chosen.front()).toStdString()));
+    field->setPath(QFile::encodeName(chosen.front()).toStdString());
 }
 
 void THeaderEdit::StartButtonClick()
@@ -281,7 +343,7 @@ std::string THeaderEdit::text_setting(calvaro::TextField field)
 {
     if (runFields_)
         return runFields_->text(field);
-    return toBytes(textField(field)->text());
+    return fieldText(field);
 }
 
 int THeaderEdit::lcd_length()

@@ -20,6 +20,10 @@ class QLineEdit;
 class QSessionManager;
 class TPromptForm;
 
+namespace calvaro::ui {
+class PathEdit;
+}
+
 namespace Ui {
 class HeaderEditForm;
 }
@@ -28,8 +32,10 @@ class THeaderEdit : public QWidget, private calvaro::Host {
     Q_OBJECT
 
 public:
+    // Loads the settings from settingsFiles.load; a close saves them to settingsFiles.save.
+    explicit THeaderEdit(calvaro::SettingsFiles settingsFiles = calvaro::settings_files(), QWidget* parent = nullptr);
     // Loads the settings from settingsFile, which is also where a close saves them.
-    explicit THeaderEdit(std::filesystem::path settingsFile = calvaro::settings_file_path(), QWidget* parent = nullptr);
+    explicit THeaderEdit(const std::filesystem::path& settingsFile, QWidget* parent = nullptr);
     ~THeaderEdit() override;
 
     // The long-text prompt dialog of the runs; it is created after this window.
@@ -46,7 +52,9 @@ public:
 
 public slots:
     void FormCreate();
-    // Saves the settings; false, after the error report, when the save failed.
+    // Saves the settings; false, after the error report, when the save failed,
+    // unless the settings file could not be written and the user chose to close
+    // without saving.
     bool FormCloseQuery();
     void Button1Click();
     void Button2Click();
@@ -60,9 +68,16 @@ protected:
 private:
     // The desktop session is ending: save, and refuse the log-off when that fails.
     void commitData(QSessionManager& manager);
+    // Reports the save's failure; true when the user then lets the window close
+    // without saving the settings. Call it only from inside a catch block.
+    bool closeDespiteFailedSave();
     void fitCaptions();
-    void browseInto(QLineEdit* field);
+    void browseInto(calvaro::ui::PathEdit* field);
+    // The field that shows a text setting, and the setting as the field holds it.
     QLineEdit* textField(calvaro::TextField field) const;
+    calvaro::ui::PathEdit* pathField(calvaro::TextField field) const;  // null for the other texts
+    std::string fieldText(calvaro::TextField field) const;
+    void setFieldText(calvaro::TextField field, const std::string& text);
     std::optional<calvaro::RowMode> shownRowMode() const;
     void showPendingProgress();
 
@@ -84,7 +99,7 @@ private:
     std::unique_ptr<Ui::HeaderEditForm> ui_;
     QFileDialog* OpenDialog;
     TPromptForm* PromptForm = nullptr;
-    std::filesystem::path settingsFile_;
+    calvaro::SettingsFiles settingsFiles_;
     // The file name the dialog offers at its next showing.
     QString dialogFileName_;
 

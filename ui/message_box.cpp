@@ -86,12 +86,12 @@ void MessageBoxes::showError(QWidget* parent, const QString& text)
     showOkBox(parent, text);
 }
 
-MessageAnswer MessageBoxes::askYesNo(QWidget* parent, const QString& text)
+MessageAnswer MessageBoxes::askYesNo(QWidget* parent, const QString& text, MessageAnswer defaultAnswer)
 {
     if (const auto queued = takeQueuedAnswer(text))
         return *queued;
     AnswerBox box(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(defaultAnswer == MessageAnswer::No ? QMessageBox::No : QMessageBox::Yes);
     box.exec();
     if (box.closedWithoutButton())
         return MessageAnswer::Closed;

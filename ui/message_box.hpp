@@ -16,9 +16,11 @@ class MessageBoxes {
 public:
     // Error icon, OK button, caption applicationTitle().
     static void showError(QWidget* parent, const QString& text);
-    // Question icon, Yes (the default button) and No, caption applicationTitle().
-    // Escape and the close box give Closed, never No.
-    static MessageAnswer askYesNo(QWidget* parent, const QString& text);
+    // Question icon, Yes and No (the default button is Yes unless No is asked
+    // for), caption applicationTitle(). Escape and the close box give Closed,
+    // never No.
+    static MessageAnswer askYesNo(QWidget* parent, const QString& text,
+                                  MessageAnswer defaultAnswer = MessageAnswer::Yes);
     // The report of an unforeseen failure: error icon, OK button, caption
     // applicationTitle(), text withFullStop(message).
     static void showException(QWidget* parent, const QString& message);

@@ -152,46 +152,46 @@ TEST_F(SettingsStoreTest, SaveThatStopsAtAKeyWritesTheKeysBeforeIt)
 TEST_F(SettingsStoreTest, UnwritableSettingsFileGivesTheMessage)
 {
     std::filesystem::create_directory(path("folder.INI"));
-    const std::filesystem::path files[] = {path("folder.INI"), path("no such folder") / "a.INI"};
+    put(path("plain file"), "kept");
+    const std::filesystem::path files[] = {path("folder.INI"), path("plain file") / "a.INI"};
     for (const std::filesystem::path& file : files) {
         try {
             save_settings(file, {});
             ADD_FAILURE() << "no error for " << file;
-        } catch (const SettingsError& error) {
+        } catch (const SettingsFileError& error) {
             EXPECT_EQ(std::string(error.what()), "Unable to write to " + file.string());
         }
     }
     EXPECT_TRUE(std::filesystem::is_empty(path("folder.INI")));
-    EXPECT_FALSE(std::filesystem::exists(path("no such folder")));
+    EXPECT_EQ(get(path("plain file")), "kept");
 }
 
-TEST(SettingsPath, ExtensionIsReplacedOrAppended)
+// A missing row count is no fault of the file.
+TEST_F(SettingsStoreTest, MissingRowCountIsNoFileError)
 {
-    struct Case {
-        std::filesystem::path executable, settings;
-    };
-    const Case cases[] = {
-        {"/usr/bin/calvaro", "/usr/bin/calvaro.INI"},
-        {"/opt/tools/convert.exe", "/opt/tools/convert.INI"},
-        {"/home/x.y/calvaro", "/home/x.y/calvaro.INI"},
-        {"/home/x.y/calvaro.bin.old", "/home/x.y/calvaro.bin.INI"},
-        {"calvaro", "calvaro.INI"},
-        {"/opt/calvaro.", "/opt/calvaro.INI"},
-#ifdef _WIN32
-        {"C:\\Tools\\convert.exe", "C:\\Tools\\convert.INI"},
-        {"C:\\x.y\\calvaro", "C:\\x.y\\calvaro.INI"},
-#endif
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(settings_path_for(c.executable).native(), c.settings.native());
+    ConversionSettings settings;
+    settings.RowMode.reset();
+    try {
+        save_settings(path("a.INI"), settings);
+        ADD_FAILURE() << "no error";
+    } catch (const SettingsFileError&) {
+        ADD_FAILURE() << "reported as a file error";
+    } catch (const SettingsError&) {
+    }
 }
 
-TEST(SettingsPath, RunningProgramHasItsSettingsFileBesideIt)
+// The per-user file's folders are made on the first save, for the user alone.
+TEST_F(SettingsStoreTest, SaveMakesTheMissingFolders)
 {
-    const std::filesystem::path file = settings_file_path();
-    EXPECT_TRUE(file.is_absolute()) << file;
-    EXPECT_EQ(file.filename(), "calvaro_settings_tests.INI");
-    EXPECT_TRUE(std::filesystem::is_directory(file.parent_path())) << file;
+    const std::filesystem::path file = path("config") / "calvaro" / "calvaro.INI";
+    ConversionSettings settings;
+    settings.Footer = "made";
+    save_settings(file, settings);
+    EXPECT_EQ(load_settings(file).Footer, "made");
+    for (const std::filesystem::path& folder : {path("config"), path("config") / "calvaro"})
+        EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all)
+            << folder;
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 
@@ -125,6 +127,23 @@ QStringList clippedCaptions(QWidget& form)
     return clipped;
 }
 
+// How many lines the text takes when it wraps as a text box wraps it.
+int linesAtWidth(const QString& text, const QFont& font, qreal width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Close)
@@ -210,6 +229,26 @@ private slots:
         QCOMPARE(result.text, text);
         QCOMPARE(result.dont_prompt_again, tick);
         QVERIFY(!form.isVisible());
+    }
+
+    // The dialog stands in the middle of the screen, in the same place at every showing.
+    void promptAppearsInTheSamePlaceEachTime()
+    {
+        TPromptForm form;
+        QList<QRect> places;
+        const auto note = [&places](TPromptForm& f) {
+            places << f.geometry();
+            f.move(f.pos() + QPoint(40, 30));  // the user drags it away
+            close(f, Close::OkButton);
+        };
+        for (const char* name : {"first", "second", "third"})
+            prompt(form, name, "text", note);
+        QCOMPARE(places.size(), qsizetype(3));
+        QCOMPARE(places[1], places[0]);
+        QCOMPARE(places[2], places[0]);
+        const QPoint middle = form.screen()->availableGeometry().center();
+        QVERIFY2((places[0].center() - middle).manhattanLength() <= 2,
+                 qPrintable(QString("%1,%2").arg(places[0].center().x()).arg(places[0].center().y())));
     }
 
     void checkBoxKeepsItsStateBetweenShowings()
@@ -307,8 +346,8 @@ private slots:
         QCOMPARE(lines.size(), qsizetype(46));
         QCOMPARE(lines[0], QString("Calvaro"));
         QCOMPARE(lines[1], QString(43, u'-'));
-        QVERIFY(!lines[2].isEmpty());
-        QVERIFY(!lines[3].isEmpty());
+        QCOMPARE(lines[2], QString("Copyright (c) 2026 The Calvaro developers"));
+        QCOMPARE(lines[3], QString("Free software under the MIT License (see LICENSE)."));
         for (int empty : {5, 12, 22, 26, 28, 32, 36, 40, 43})
             QVERIFY2(lines[empty - 1].isEmpty(), qPrintable(QString("line %1").arg(empty)));
         const struct {
@@ -331,9 +370,8 @@ private slots:
         };
         for (const auto& [line, text] : exact)
             QCOMPARE(lines[line - 1], QString::fromLatin1(text));
-        QVERIFY(lines[41].startsWith("reports etc! My email is "));
-        QVERIFY(lines[41].endsWith("@example.org"));
-        QVERIFY(lines[45].contains("example.org"));
+        QCOMPARE(lines[41], QString("reports etc! My email is " CALVARO_CONTACT));
+        QCOMPARE(lines[45], QString(CALVARO_HOMEPAGE));
     }
 
     void infoFormShowsTheTextAndClosesWithOk()
@@ -345,21 +383,42 @@ private slots:
             QSize size;
             bool readOnly = true;
             QStringList clipped;
+            QStringList wrapped;
+            qreal spare = 0;  // room left beside the widest line
         } seen;
         QTimer::singleShot(0, [&seen] {
             auto* form = qobject_cast<TInfoForm*>(QApplication::activeModalWidget());
             if (form == nullptr)
                 return;
             auto* memo = control<QPlainTextEdit>(*form, "Memo1");
-            seen = {true,         form->objectName(), form->windowTitle(),   memo->toPlainText(),
-                    form->size(), memo->isReadOnly(), clippedCaptions(*form)};
+            seen = {true,
+                    form->objectName(),
+                    form->windowTitle(),
+                    memo->toPlainText(),
+                    form->size(),
+                    memo->isReadOnly(),
+                    clippedCaptions(*form),
+                    {},
+                    0};
+            const qreal width = memo->viewport()->width() - 2 * memo->document()->documentMargin();
+            seen.spare = width;
+            for (const QString& line : memo->toPlainText().split(u'\n'))
+                seen.spare =
+                    std::min(seen.spare, width - QFontMetricsF(memo->font()).horizontalAdvance(line.trimmed()));
+            for (const QString& line : memo->toPlainText().split(u'\n'))
+                if (linesAtWidth(line, memo->font(), width) > 1)
+                    seen.wrapped << line;
             QTest::mouseClick(control<QPushButton>(*form, "BitBtn1"), Qt::LeftButton);
         });
         TInfoForm::showInfo(&owner);
         QVERIFY(seen.shown);
         QCOMPARE(seen.name, QString("InfoForm"));
         QCOMPARE(seen.caption, QString("Program info"));
-        QCOMPARE(seen.size, QSize(312, 267));
+        // The design size, or larger where the font needs it: no line wraps.
+        QVERIFY(seen.size.width() >= 312 && seen.size.height() >= 267);
+        QVERIFY2(seen.wrapped.isEmpty(), qPrintable(seen.wrapped.join(" | ")));
+        // Nor is the box much wider than its widest line, unless at its design size.
+        QVERIFY2(seen.size.width() == 312 || seen.spare < 16, qPrintable(QString::number(seen.spare)));
         QCOMPARE(seen.text, calvaro::ui::infoText());
         QVERIFY(!seen.readOnly);
         QVERIFY2(seen.clipped.isEmpty(), qPrintable(seen.clipped.join("; ")));

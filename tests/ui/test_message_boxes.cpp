@@ -178,6 +178,17 @@ private slots:
         QCOMPARE(MessageBoxes::shownTexts(), QStringList{"The file exists. Overwrite <it>?"});
     }
 
+    // A question that risks the user's settings leaves No as the default: Enter answers No.
+    void realQuestionBoxWithNoByDefault()
+    {
+        SeenBox seen;
+        actOnBoxWhenShown(Act::Enter, seen);
+        QCOMPARE(MessageBoxes::askYesNo(nullptr, "Close without saving?", MessageAnswer::No), MessageAnswer::No);
+        QVERIFY(seen.seen);
+        actOnBoxWhenShown(Act::ClickYes, seen);
+        QCOMPARE(MessageBoxes::askYesNo(nullptr, "Close without saving?", MessageAnswer::No), MessageAnswer::Yes);
+    }
+
     void realErrorAndExceptionBoxes()
     {
         SeenBox seen;

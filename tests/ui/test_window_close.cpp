@@ -41,24 +41,78 @@ private slots:
     }
 
     // The settings file's path names a folder: the save cannot write it, the
-    // error report says so, and the window stays open until a later close
-    // succeeds.
-    void aFailedSaveKeepsTheWindowOpen()
+    // error report says so and asks whether to close anyway. No keeps the
+    // window open until a later close succeeds.
+    void aFailedSaveAsksAndNoKeepsTheWindowOpen()
     {
         WindowFixture f;
         std::filesystem::create_directory(f.settingsFile_);
         MessageBoxes::queueAnswer(MessageAnswer::Ok);
+        MessageBoxes::queueAnswer(MessageAnswer::No);
         QVERIFY(!f.window_->close());
         QVERIFY(f.window_->isVisible());
         QCOMPARE(MessageBoxes::shownTexts(),
-                 QStringList{"Unable to write to " + QString::fromStdString(f.settingsFile_.string()) + "."});
+                 (QStringList{"Unable to write to " + QString::fromStdString(f.settingsFile_.string()) + ".",
+                              "Close without saving the settings?"}));
         std::filesystem::remove(f.settingsFile_);
         QVERIFY(f.window_->close());
         QVERIFY(std::filesystem::is_regular_file(f.settingsFile_));
     }
 
-    // Without a row count the save stops at "LCD lines"; picking one lets the
-    // window close.
+    // Closing the question with Escape or its close box is no Yes.
+    void aFailedSaveClosedQuestionKeepsTheWindowOpen()
+    {
+        WindowFixture f;
+        std::filesystem::create_directory(f.settingsFile_);
+        MessageBoxes::queueAnswer(MessageAnswer::Ok);
+        MessageBoxes::queueAnswer(MessageAnswer::Closed);
+        QVERIFY(!f.window_->close());
+        QVERIFY(f.window_->isVisible());
+    }
+
+    // Yes closes the window. The user's file would go below a plain file, which
+    // no one (not even root) can make a folder of; the file read keeps its settings.
+    void aFailedSaveAnsweredYesCloses()
+    {
+        WindowFixture f(std::string("[Default]\nFooter=old\n"));
+        const std::filesystem::path plainFile = f.dir_.path() / "plain file";
+        calvaro::test::write_file(plainFile, "kept");
+        THeaderEdit window(calvaro::SettingsFiles{f.settingsFile_, plainFile / "calvaro" / "calvaro.INI"});
+        window.show();
+        window.findChild<QLineEdit*>("FooterEdit")->setText(QStringLiteral("new"));
+        MessageBoxes::queueAnswer(MessageAnswer::Ok);
+        MessageBoxes::queueAnswer(MessageAnswer::Yes);
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+        QCOMPARE(MessageBoxes::shownTexts(),
+                 (QStringList{"Unable to write to " +
+                                  QString::fromStdString((plainFile / "calvaro" / "calvaro.INI").string()) + ".",
+                              "Close without saving the settings?"}));
+        QCOMPARE(calvaro::load_settings(f.settingsFile_).Footer, std::string("old"));
+        QCOMPARE(calvaro::test::read_file(plainFile), std::string("kept"));
+    }
+
+    // A first start of an installed copy: the defaults beside the program are
+    // read, and the close writes the user's own file, making its folders.
+    void aFirstStartReadsTheDefaultsAndSavesToTheUsersFile()
+    {
+        WindowFixture f(std::string("[Default]\nHeader=packaged\nLCD length=40\n"));
+        const std::filesystem::path own = f.dir_.path() / "config" / "calvaro" / "calvaro.INI";
+        THeaderEdit window(calvaro::SettingsFiles{f.settingsFile_, own});
+        window.show();
+        QCOMPARE(window.findChild<QLineEdit*>("HeaderEdit")->text(), QStringLiteral("packaged"));
+        window.findChild<QLineEdit*>("FooterEdit")->setText(QStringLiteral("mine"));
+        QVERIFY(window.close());
+        const calvaro::ConversionSettings saved = calvaro::load_settings(own);
+        QCOMPARE(saved.Header, std::string("packaged"));
+        QCOMPARE(saved.LCDLength, 40);
+        QCOMPARE(saved.Footer, std::string("mine"));
+        QCOMPARE(calvaro::load_settings(f.settingsFile_).Footer, std::string());
+        QVERIFY(MessageBoxes::shownTexts().isEmpty());
+    }
+
+    // Without a row count the save stops at "LCD lines" and asks nothing;
+    // picking one lets the window close.
     void aCloseWithoutRowCountFails()
     {
         WindowFixture f(std::string("[Default]\nLCD lines=3\n"));

@@ -5,6 +5,9 @@
 #include "ui/info.hpp"
 #include "ui/message_box.hpp"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -93,6 +96,20 @@ private slots:
         QCOMPARE(f.control<QLineEdit>("HistPathEdit")->text(), qpath(f.dir_.path() / "mame" / "new.dat"));
     }
 
+    // A file chosen in a folder with a non-ASCII name shows that name, and the
+    // window keeps the name's bytes.
+    void browsingInANonAsciiFolder()
+    {
+        WindowFixture f;
+        const std::filesystem::path folder = f.dir_.path() / QStringLiteral("Загрузки").toStdString();
+        std::filesystem::create_directory(folder);
+        f.setPath("HistPathEdit", (folder / "old.dat").string());
+        const Opened opened = browse(f, "Button1", typeAndOpen("new.dat"));
+        QCOMPARE(opened.folder, qpath(folder));
+        QVERIFY(f.control<QLineEdit>("HistPathEdit")->text().endsWith(QStringLiteral("/Загрузки/new.dat")));
+        QCOMPARE(f.window_->fieldSettings().HistPath, (folder / "new.dat").string());
+    }
+
     // The list file's Browse shows every file (also after the history file's
     // Browse) and offers "list.lcd"; the history file's next Browse offers the
     // name last chosen.
@@ -110,6 +127,57 @@ private slots:
         const Opened history = browse(f, "Button1", cancel);
         QCOMPARE(history.fileName, QStringLiteral("list.lcd"));
         QCOMPARE(history.filter, (QStringList{"*.dat", "*.xml"}));
+    }
+
+    // The dialog opens at a size that shows its columns whole.
+    void theDialogOpensLargeEnough()
+    {
+        WindowFixture f;
+        QSize size;
+        browse(f, "Button1", [&size](QFileDialog* dialog) {
+            size = dialog->size();
+            cancel(dialog);
+        });
+        QVERIFY2(size.width() >= 780 && size.height() >= 480,
+                 qPrintable(QString("%1x%2").arg(size.width()).arg(size.height())));
+    }
+
+    // A name typed into the dialog opens its completion list; confirming the
+    // name with Enter closes the dialog and the list with it.
+    void noCompletionListOutlivesTheDialog()
+    {
+        WindowFixture f;
+        const std::filesystem::path folder = f.dir_.path() / "mame";
+        std::filesystem::create_directory(folder);
+        calvaro::test::write_file(folder / "history.dat", "");
+        calvaro::test::write_file(folder / "histories.dat", "");
+        f.setPath("HistPathEdit", (folder / "old.dat").string());
+        bool listShown = false;
+        bool openAfterEnter = false;
+        browse(f, "Button1", [&](QFileDialog* dialog) {
+            // The folder is listed in the background; names complete once it is.
+            auto* files = dialog->findChild<QFileSystemModel*>();
+            if (!QTest::qWaitFor([&] { return files->rowCount(files->index(qpath(folder))) >= 2; })) {
+                dialog->reject();
+                return;
+            }
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            name->setFocus();
+            QTest::keyClicks(name, "hist");
+            listShown = QTest::qWaitFor(
+                [name] { return name->completer() != nullptr && name->completer()->popup()->isVisible(); });
+            QTest::keyClick(name, Qt::Key_Return);
+            // Should Enter not have closed the dialog, the test must not hang on it.
+            openAfterEnter = dialog->isVisible();
+            if (openAfterEnter)
+                dialog->reject();
+        });
+        QVERIFY(listShown);
+        QVERIFY(!openAfterEnter);
+        QTest::qWait(100);  // any event still queued for the list
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible() || window == f.window_.get(), qPrintable(window->metaObject()->className()));
+        QVERIFY(!f.window_->openDialog()->isVisible());
     }
 
     void aCancelledBrowseLeavesTheField()

@@ -173,6 +173,42 @@ private slots:
         QVERIFY(!f.progressShown());
     }
 
+    // The path fields show the names as the file system has them; the run and
+    // the settings file get the exact bytes, also bytes that are no UTF-8 name.
+    void nonAsciiFoldersAreShownAndRun_data()
+    {
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Cyrillic") << QStringLiteral("Загрузки").toUtf8() << QStringLiteral("Загрузки");
+        QTest::newRow("accents") << QStringLiteral("Téléchargements").toUtf8() << QStringLiteral("Téléchargements");
+        QTest::newRow("Windows-1252 bytes") << QByteArray("Caf\xE9") << QString();
+    }
+
+    void nonAsciiFoldersAreShownAndRun()
+    {
+        QFETCH(QByteArray, folder);
+        QFETCH(QString, shown);
+        calvaro::test::TempDir dir;
+        const std::string base = dir.path().string() + "/" + folder.toStdString();
+        std::filesystem::create_directory(base);
+        write_file(base + "/history.dat", kOneGameHistory);
+        const std::string settings = kColumns24 + "HistPath=" + base + "/history.dat\nLCDPath=" + base + "/list.lcd\n";
+        WindowFixture f(settings);
+        const QString histText = f.control<QLineEdit>("HistPathEdit")->text();
+        if (!shown.isEmpty()) {
+            QCOMPARE(histText, QString::fromStdString(dir.path().string()) + "/" + shown + "/history.dat");
+            QCOMPARE(f.control<QLineEdit>("LCDPathEdit")->text(),
+                     QString::fromStdString(dir.path().string()) + "/" + shown + "/list.lcd");
+        }
+        f.clickStart();
+        QCOMPARE(read_file(base + "/list.lcd"), kOneGameList);
+        QVERIFY(MessageBoxes::shownTexts().isEmpty());
+        QVERIFY(f.window_->close());
+        const calvaro::ConversionSettings saved = calvaro::load_settings(f.settingsFile_);
+        QCOMPARE(saved.HistPath, base + "/history.dat");
+        QCOMPARE(saved.LCDPath, base + "/list.lcd");
+    }
+
     // A file error ends the run; the program's error report shows it and the
     // window goes on.
     void aFileErrorIsReported()

@@ -9,11 +9,11 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QToolButton>
 #include <QtTest>
 
 using calvaro::test::WindowFixture;
@@ -126,12 +126,44 @@ private slots:
         QVERIFY(!rows->isEditable());
         QCOMPARE(rows->count(), 3);
         QCOMPARE(rows->itemText(0) + rows->itemText(1) + rows->itemText(2), QStringLiteral("124"));
-        auto* start = f.control<QToolButton>("StartButton");
+        auto* start = f.control<QPushButton>("StartButton");
         QCOMPARE(start->text(), QStringLiteral("START"));
-        QCOMPARE(start->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         QVERIFY(!start->icon().isNull());
-        QVERIFY(!f.control<QPushButton>("AboutButton")->icon().isNull());
+        QVERIFY(start->isDefault());
+        auto* about = f.control<QPushButton>("AboutButton");
+        QVERIFY(!about->icon().isNull());
+        QCOMPARE(about->toolTip(), QStringLiteral("Program info"));
+        QCOMPARE(about->accessibleName(), QStringLiteral("Program info"));
+        // A fixed size with a minimise box, but no maximise box.
+        QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(f.control<QLabel>("ProgStat2")->font().bold());
+    }
+
+    // START shows its tick above its caption, with the default button's look.
+    void startShowsItsPictureAboveItsCaption()
+    {
+        WindowFixture f;
+        auto* start = f.control<QPushButton>("StartButton");
+        const QImage picture = start->grab().toImage();
+        int lowestTick = -1;
+        int highestText = picture.height();
+        for (int y = 3; y < picture.height() - 3; ++y) {
+            for (int x = 3; x < picture.width() - 3; ++x) {
+                const QColor colour = picture.pixelColor(x, y);
+                if (colour.green() > 100 && colour.red() < 80 && colour.blue() < 80)
+                    lowestTick = std::max(lowestTick, y);
+                else if (qGray(colour.rgb()) < 100 && colour.green() <= colour.red() + 20)
+                    highestText = std::min(highestText, y);
+            }
+        }
+        QVERIFY(lowestTick >= 0);
+        QVERIFY2(lowestTick < highestText,
+                 qPrintable(QString("tick to %1, text from %2").arg(lowestTick).arg(highestText)));
+        start->setDefault(false);
+        const QImage plain = start->grab().toImage();
+        start->setDefault(true);
+        QVERIFY(plain != start->grab().toImage());
     }
 
     // Every caption fits its control in the font the window uses, and every

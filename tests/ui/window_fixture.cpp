@@ -1,12 +1,12 @@
 #include "window_fixture.hpp"
 
 #include "ui/message_box.hpp"
-#include "ui/text_codec.hpp"
+#include "ui/path_edit.hpp"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
-#include <QToolButton>
 #include <QtTest>
 
 namespace calvaro::test {
@@ -31,12 +31,12 @@ WindowFixture::~WindowFixture()
 
 void WindowFixture::setPath(const char* fieldName, const std::string& path) const
 {
-    control<QLineEdit>(fieldName)->setText(ui::toQString(path));
+    control<ui::PathEdit>(fieldName)->setPath(path);
 }
 
 void WindowFixture::clickStart() const
 {
-    QTest::mouseClick(control<QToolButton>("StartButton"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("StartButton"), Qt::LeftButton);
 }
 
 namespace {
