@@ -3,6 +3,7 @@
 
 start.png / start_disabled.png   the START button's green tick, 18 x 18
 about.png / about_disabled.png   the About button's cyan question mark, 18 x 18
+preview.png / preview_disabled.png  the Preview button's small display, 18 x 18
 ok.png / cancel.png              the dialogs' OK tick and Cancel cross, 18 x 18
 calvaro.png                      the program's icon, a small LCD display, 32 x 32
 icons/calvaro.svg, calvaro-N.png the same icon for the desktop: scalable, and at the
@@ -100,6 +101,26 @@ def question_ink():
     ink = stroke(18, arc + [(9.0, 10.0), (9.0, 11.0)], 1.6)
     ink |= stroke(18, [(9.0, 15.0), (9.0, 15.01)], 1.7)
     return ink
+
+
+def preview_picture():
+    """A small two-row display: a dark green panel in a black frame, lit dots on it."""
+    pixels = [[CLEAR] * 18 for _ in range(18)]
+    for y in range(3, 15):
+        for x in range(1, 17):
+            edge = y in (3, 14) or x in (1, 16)
+            pixels[y][x] = BLACK if edge else GREEN
+    for top in (5, 10):
+        for x in range(3, 15):
+            if x % 4 != 2:
+                for y in (top, top + 1, top + 2):
+                    if (x + y) % 2 == 0 or y == top + 1:
+                        pixels[y][x] = LIME
+    return pixels
+
+
+def preview_disabled():
+    return disabled(18, {(x, y) for y in range(3, 15) for x in range(1, 17) if y in (3, 14) or x in (1, 16)})
 
 
 # A 3 x 5 pixel font for the icon's display.
@@ -211,6 +232,8 @@ def main():
     write_png(OUT / "start_disabled.png", disabled(18, tick))
     write_png(OUT / "about.png", outlined(18, question, AQUA, TEAL))
     write_png(OUT / "about_disabled.png", disabled(18, question))
+    write_png(OUT / "preview.png", preview_picture())
+    write_png(OUT / "preview_disabled.png", preview_disabled())
     write_png(OUT / "ok.png", outlined(18, tick, LIME, GREEN))
     write_png(OUT / "cancel.png", outlined(18, cross_ink(), RED, MAROON))
     write_png(OUT / "calvaro.png", icon())

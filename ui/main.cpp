@@ -6,6 +6,7 @@
 #include "input_blocker.hpp"
 #include "message_box.hpp"
 #include "path_edit.hpp"
+#include "preview.hpp"
 #include "prompt.hpp"
 #include "text_codec.hpp"
 #include "ui_main.h"
@@ -108,6 +109,10 @@ THeaderEdit::THeaderEdit(calvaro::SettingsFiles settingsFiles, QWidget* parent)
     handle(ui_->Button2, &THeaderEdit::Button2Click);
     handle(ui_->StartButton, &THeaderEdit::StartButtonClick);
     handle(ui_->AboutButton, &THeaderEdit::AboutButtonClick);
+    handle(ui_->PreviewButton, &THeaderEdit::PreviewButtonClick);
+    connect(ui_->LCDSpin, &QLineEdit::textChanged, this, &THeaderEdit::showGeometryInPreview);
+    connect(ui_->RowCombo, &QComboBox::currentIndexChanged, this, &THeaderEdit::showGeometryInPreview);
+    connect(ui_->CenterCheck, &QCheckBox::toggled, this, &THeaderEdit::showGeometryInPreview);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &THeaderEdit::commitData);
 
     FormCreate();
@@ -337,6 +342,28 @@ void THeaderEdit::StartButtonClick()
 void THeaderEdit::AboutButtonClick()
 {
     TInfoForm::showInfo(this);
+}
+
+void THeaderEdit::PreviewButtonClick()
+{
+    if (PreviewForm == nullptr) {
+        PreviewForm = new TPreviewForm(this);
+        PreviewForm->setObjectName(QStringLiteral("PreviewForm"));
+    }
+    showGeometryInPreview();
+    PreviewForm->show();
+    PreviewForm->raise();
+    PreviewForm->activateWindow();
+    // The history file is read anew each time: its path or its contents may have changed.
+    PreviewForm->loadHistory(fieldText(calvaro::TextField::HistPath));
+}
+
+void THeaderEdit::showGeometryInPreview()
+{
+    if (PreviewForm == nullptr)
+        return;
+    const calvaro::ConversionSettings fields = fieldSettings();
+    PreviewForm->setGeometry(fields.RowMode, fields.LCDLength, fields.Center);
 }
 
 std::string THeaderEdit::text_setting(calvaro::TextField field)

@@ -19,6 +19,7 @@ class QFileDialog;
 class QLineEdit;
 class QSessionManager;
 class TPromptForm;
+class TPreviewForm;
 
 namespace calvaro::ui {
 class PathEdit;
@@ -47,6 +48,8 @@ public:
 
     // The file dialog both Browse buttons share.
     QFileDialog* openDialog() const { return OpenDialog; }
+    // The LCD preview, once the Preview button has opened it.
+    TPreviewForm* previewForm() const { return PreviewForm; }
     // The run's host operations, for driving them directly.
     calvaro::Host& host() { return *this; }
 
@@ -60,6 +63,7 @@ public slots:
     void Button2Click();
     void StartButtonClick();
     void AboutButtonClick();
+    void PreviewButtonClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -80,6 +84,8 @@ private:
     void setFieldText(calvaro::TextField field, const std::string& text);
     std::optional<calvaro::RowMode> shownRowMode() const;
     void showPendingProgress();
+    // The preview follows the columns, the rows and centring as they change.
+    void showGeometryInPreview();
 
     // calvaro::Host
     std::string text_setting(calvaro::TextField field) override;
@@ -99,6 +105,7 @@ private:
     std::unique_ptr<Ui::HeaderEditForm> ui_;
     QFileDialog* OpenDialog;
     TPromptForm* PromptForm = nullptr;
+    TPreviewForm* PreviewForm = nullptr;  // made at the first Preview, owned by this window
     calvaro::SettingsFiles settingsFiles_;
     // The file name the dialog offers at its next showing.
     QString dialogFileName_;

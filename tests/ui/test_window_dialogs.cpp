@@ -3,10 +3,14 @@
 #include "window_fixture.hpp"
 
 #include "ui/info.hpp"
+#include "ui/lcd_display.hpp"
 #include "ui/message_box.hpp"
+#include "ui/preview.hpp"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
@@ -80,6 +84,44 @@ class WindowDialogsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Preview opens the LCD preview on the history file of the main window; the
+    // display follows the columns, the rows and centring as the user changes them.
+    void previewFollowsTheMainWindowsFields()
+    {
+        WindowFixture f;
+        const std::string history = f.dir_.file("history.dat");
+        calvaro::test::write_file(history, "$info=moonrace,\n$bio\nMoon Racer Super Edition (c) 1981 Example.\n"
+                                           "$info=zeta,\n$bio\nZeta (c) 1990 Z.\n");
+        f.setPath("HistPathEdit", history);
+        QTest::mouseClick(f.control<QPushButton>("PreviewButton"), Qt::LeftButton);
+        TPreviewForm* preview = f.window_->previewForm();
+        QVERIFY(preview != nullptr);
+        QVERIFY(preview->isVisible());
+        QVERIFY(!preview->isModal());
+        QCOMPARE(preview->listedCount(), 2);
+        preview->pickListed(0);
+        const auto rows = [preview] { return preview->display()->rows(); };
+        // The defaults: 20 columns, two rows; the title is cut one short of its limit.
+        QCOMPARE(rows(), (std::vector<std::string>{"Moon Racer Super Ed ", "(c) 1981 Example    "}));
+
+        auto* columns = f.control<QLineEdit>("LCDSpin");
+        columns->selectAll();
+        QTest::keyClicks(columns, "16");
+        QCOMPARE(rows(), (std::vector<std::string>{"Moon Racer Supe ", "(c) 1981 Example"}));
+        f.control<QComboBox>("RowCombo")->setCurrentIndex(2);  // four rows
+        QCOMPARE(rows(), (std::vector<std::string>{"Moon Racer      ", "Super Edition   ", "(c) 1981 Example",
+                                                   "                "}));
+        f.control<QCheckBox>("CenterCheck")->click();
+        QCOMPARE(rows(), (std::vector<std::string>{"   Moon Racer   ", " Super Edition  ", "(c) 1981 Example",
+                                                   "                "}));
+
+        // The preview is the window's own: a second Preview shows the same dialog.
+        QTest::mouseClick(f.control<QPushButton>("PreviewButton"), Qt::LeftButton);
+        QCOMPARE(f.window_->previewForm(), preview);
+        QTest::keyClick(preview, Qt::Key_Escape);
+        QVERIFY(!preview->isVisible());
+    }
+
     // The history file's Browse opens in the folder of the path in its field,
     // shows history files (and, at the user's choice, all files), and takes a new name typed into it.
     void browsingForTheHistoryFile()
