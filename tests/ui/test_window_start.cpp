@@ -203,10 +203,10 @@ private slots:
         WindowFixture f;
         f.window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.window_.get()));
-        const QStringList order = {"HistPathEdit",    "Button1",     "LCDPathEdit", "Button2",
-                                   "HeaderEdit",      "FooterEdit",  "PreEdit",     "PostEdit",
-                                   "ShareEdit",       "LCDSpin",     "RowCombo",    "CenterCheck",
-                                   "LinePromptCheck", "StartButton", "AboutButton", "HistPathEdit"};
+        const QStringList order = {"HistPathEdit",  "Button1",     "LCDPathEdit",     "Button2",     "HeaderEdit",
+                                   "FooterEdit",    "PreEdit",     "PostEdit",        "ShareEdit",   "LCDSpin",
+                                   "RowCombo",      "CenterCheck", "LinePromptCheck", "StartButton", "AboutButton",
+                                   "PreviewButton", "HistPathEdit"};
         f.control<QLineEdit>("HistPathEdit")->setFocus(Qt::OtherFocusReason);
         QStringList visited{QApplication::focusWidget()->objectName()};
         for (qsizetype i = 1; i < order.size(); ++i) {
