@@ -24,3 +24,6 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # GCC 12 warns falsely about overlapping copies inside std::string when it
 # optimises (its bug 105329); the warning says nothing about our code.
 set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
+
+# A release build carries no symbols.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

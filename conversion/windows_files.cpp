@@ -77,7 +77,8 @@ std::FILE* open_file(const std::string& path, OpenFor how, int& error)
         flags |= _O_WRONLY;
         break;
     }
-    const HANDLE handle = CreateFileA(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        CreateFileA(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         error = errno_from(GetLastError());
         return nullptr;

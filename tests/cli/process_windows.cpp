@@ -61,8 +61,8 @@ CliOutcome run_cli(const std::vector<std::string>& args, const std::string& inpu
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
     // DETACHED_PROCESS: no console, so no CONIN$ to ask on.
-    const bool started = CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS,
-                                        nullptr, nullptr, &startup, &process) != 0;
+    const bool started = CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
+                                        nullptr, &startup, &process) != 0;
     CloseHandle(in);
     CloseHandle(out);
     CloseHandle(err);
