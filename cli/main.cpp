@@ -19,6 +19,11 @@
 #include <filesystem>
 #include <string>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 void print_error(const std::string& text)
@@ -92,6 +97,14 @@ int convert(const calvaro::cli::CommandLine& command)
 
 int main(int argc, char** argv)
 {
+#ifdef _WIN32
+    // Lists and histories are bytes: the C runtime's text mode would turn CR LF
+    // into LF, stop reading at a Ctrl-Z and write CR CR LF. Messages too go out
+    // as the same bytes as elsewhere; the console starts a new line at a LF.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     const calvaro::cli::ParseResult parsed = calvaro::cli::parse_command_line(argc, argv);
     std::fputs(parsed.out.c_str(), stdout);
     std::fputs(parsed.err.c_str(), stderr);

@@ -126,6 +126,8 @@ ParseResult parse_command_line(int argc, const char* const* argv)
     CLI::App app{"Reads a MAME history.dat file and writes a list.lcd file for the Ulvenix LCD display.",
                  "calvaro-cli"};
     app.set_version_flag("--version", "calvaro-cli " CALVARO_VERSION, "Print the version and exit");
+    // The same command line everywhere: on Windows too, "/name" is a path, not an option.
+    app.allow_windows_style_options(false);
     app.formatter(std::make_shared<UsageFormatter>());
     app.get_formatter()->column_width(26);
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);

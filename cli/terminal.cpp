@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #else
@@ -39,9 +40,30 @@ bool is_terminal(int fd)
 std::optional<QuestionTerminal> open_question_terminal()
 {
 #ifdef _WIN32
-    if (!is_terminal(0))
+    // The console's own input and screen buffer, whatever the standard streams
+    // were redirected to.
+    const auto open_console = [](const char* name, DWORD access, int flags) {
+        const HANDLE handle = CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return -1;
+        const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), flags);
+        if (fd < 0)
+            CloseHandle(handle);
+        return fd;
+    };
+    const int in = open_console("CONIN$", GENERIC_READ | GENERIC_WRITE, _O_RDONLY | _O_BINARY);
+    if (in < 0)
         return std::nullopt;
-    return QuestionTerminal{stderr, 0};
+    const int out_fd = open_console("CONOUT$", GENERIC_READ | GENERIC_WRITE, _O_WRONLY | _O_BINARY);
+    std::FILE* out = out_fd < 0 ? nullptr : ::_fdopen(out_fd, "wb");
+    if (!out) {
+        if (out_fd >= 0)
+            ::_close(out_fd);
+        ::_close(in);
+        return std::nullopt;
+    }
+    return QuestionTerminal{out, in};
 #else
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)

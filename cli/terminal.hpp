@@ -18,8 +18,8 @@ struct QuestionTerminal {
 
 // The controlling terminal, opened for reading and writing, so that no
 // redirection of the standard streams can hide a question or answer it from a
-// file. Nothing when the process has none. (On Windows: standard error, and
-// standard input when it is a console.)
+// file. Nothing when the process has none. (On Windows: the console's CONIN$
+// and CONOUT$, nothing when the process has no console.)
 std::optional<QuestionTerminal> open_question_terminal();
 
 // The terminal's width in columns, or 0 when it cannot be told.

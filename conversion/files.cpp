@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <system_error>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "windows_files.hpp"
+
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +24,13 @@ FileKind file_kind(const std::string& path)
 {
     if (path.empty())
         return FileKind::None;
+#ifdef _WIN32
+    // The path's bytes as they are, in the ANSI code page.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return FileKind::None;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Other : FileKind::Regular;
+#else
     std::error_code ec;
     switch (fs::status(path, ec).type()) {
     case fs::file_type::regular: return FileKind::Regular;
@@ -29,6 +40,7 @@ FileKind file_kind(const std::string& path)
     case fs::file_type::not_found: return FileKind::None;
     default: return FileKind::Other;
     }
+#endif
 }
 
 bool is_existing_file(const std::string& path)
@@ -47,10 +59,13 @@ InputFile::InputFile(const std::string& path, InputOptions options) : path_(path
         throw FileError("Cannot open the history file " + in_quotes(path) + ": " + why);
     };
 #ifdef _WIN32
-    errno = 0;
-    file_ = std::fopen(path.c_str(), "rb");
+    (void)options.streams_allowed;
+    if (file_kind(path) == FileKind::Other)
+        fail("it is not a regular file");
+    int error = 0;
+    file_ = windows::open_file(path, windows::OpenFor::Reading, error);
     if (!file_)
-        fail(reason(errno));
+        fail(reason(error));
 #else
     // Where only a regular file will do, it is opened without waiting: a pipe put
     // in the file's place after the run checked it must not hold the run. A pipe

@@ -83,7 +83,7 @@ public:
 private:
     static constexpr std::size_t kBufferSize = 256 * 1024;
 
-    bool create_temporary(const std::filesystem::path& target, bool replacing, int& error);
+    bool create_temporary(bool replacing, int& error);
     void open_in_place(const char* what);
     void use_large_buffer();
     [[noreturn]] void fail(const char* what, int error) const;

@@ -1,4 +1,5 @@
 // The list file: written through a temporary file beside it, or in place.
+// Preparing it on Windows is in output_file_windows.cpp.
 
 #include "files.hpp"
 
@@ -10,6 +11,8 @@
 #include <system_error>
 
 #ifdef _WIN32
+#include "windows_files.hpp"
+
 #include <io.h>
 #else
 #include <fcntl.h>
@@ -21,6 +24,7 @@ namespace fs = std::filesystem;
 
 namespace calvaro {
 
+#ifndef _WIN32
 namespace {
 
 constexpr int kMaxLinkHops = 40;
@@ -48,14 +52,9 @@ bool is_stream_like(fs::file_type type)
 // 0 when the user may write the file at path, else the reason why not.
 int write_permission_error(const std::string& path)
 {
-#ifdef _WIN32
-    return ::_access(path.c_str(), 2) == 0 ? 0 : errno;
-#else
     return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
-#endif
 }
 
-#ifndef _WIN32
 // The new file at fd takes the old file's owner and group where the system
 // allows, then its permissions (a change of owner can clear some of them). The
 // set-user and set-group bits go to no other owner or group than the old ones.
@@ -73,7 +72,6 @@ void take_owner_and_mode(int fd, const fs::path& old)
         mode &= static_cast<mode_t>(~S_ISGID);
     ::fchmod(fd, mode);
 }
-#endif
 
 }  // namespace
 
@@ -110,7 +108,7 @@ OutputFile::OutputFile(const std::string& path, const std::string& history_path)
         }
     }
     int error = 0;
-    if (!create_temporary(target, exists, error)) {
+    if (!create_temporary(exists, error)) {
         // No temporary file beside it (in a folder the user may not write, say): a
         // list file that the user may write is written in place.
         if (!exists)
@@ -119,29 +117,20 @@ OutputFile::OutputFile(const std::string& path, const std::string& history_path)
         return;
     }
     replaces_ = exists;
-    if (replaces_) {
-#ifdef _WIN32
-        fs::permissions(temp_, status.permissions(), ec);
-#else
+    if (replaces_)
         take_owner_and_mode(fileno(file_), target);
-#endif
-    }
     use_large_buffer();
 }
 
-bool OutputFile::create_temporary(const fs::path& target, bool replacing, int& error)
+bool OutputFile::create_temporary(bool replacing, int& error)
 {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         drop_temporary_name();
-        temp_ = temporary_path_beside(target).string();
+        temp_ = temporary_path_beside(fs::path(target_)).string();
         // Named before it exists, so that a signal cannot come between its
         // making and the moment it can be removed.
         set_pending_temporary_file(temp_.c_str());
         errno = 0;
-#ifdef _WIN32
-        (void)replacing;
-        file_ = std::fopen(temp_.c_str(), "wbx");
-#else
         // Readable by its owner alone until it takes the old file's permissions.
         const int fd =
             ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, replacing ? 0600 : 0666);
@@ -151,7 +140,6 @@ bool OutputFile::create_temporary(const fs::path& target, bool replacing, int& e
             ::unlink(temp_.c_str());
             break;
         }
-#endif
         if (file_)
             return true;
         error = errno;
@@ -161,6 +149,7 @@ bool OutputFile::create_temporary(const fs::path& target, bool replacing, int& e
     drop_temporary_name();
     return false;
 }
+#endif
 
 void OutputFile::open_in_place(const char* what)
 {
@@ -203,8 +192,7 @@ void OutputFile::discard() noexcept
         std::fclose(file_);
     file_ = nullptr;
     if (!temp_.empty()) {
-        std::error_code ec;
-        fs::remove(temp_, ec);
+        std::remove(temp_.c_str());
         drop_temporary_name();
     }
 }
@@ -221,9 +209,12 @@ void OutputFile::commit()
     errno = 0;
     if (std::fflush(file_) != 0)
         fail("Cannot write the list file", errno);
-#ifndef _WIN32
-    // Before the new list takes the old one's place, make sure it is on the disk,
-    // so that a crash cannot leave an empty file where the old list stood.
+        // Before the new list takes the old one's place, make sure it is on the disk,
+        // so that a crash cannot leave an empty file where the old list stood.
+#ifdef _WIN32
+    if (replaces_ && ::_commit(::_fileno(file_)) != 0)
+        fail("Cannot write the list file", errno);
+#else
     if (replaces_ && ::fsync(fileno(file_)) != 0)
         fail("Cannot write the list file", errno);
 #endif
@@ -235,10 +226,15 @@ void OutputFile::commit()
             fail("Cannot close the list file", errno);
     }
     if (!temp_.empty()) {
+#ifdef _WIN32
+        if (const int error = windows::replace_file(temp_, target_))
+            fail("Cannot replace the list file", error);
+#else
         std::error_code ec;
         fs::rename(temp_, target_, ec);
         if (ec)
             fail("Cannot replace the list file", ec.value());
+#endif
         drop_temporary_name();
     }
     file_ = nullptr;

@@ -3,6 +3,7 @@
 // take the place of a file, and the one such file a run has pending.
 
 #include <filesystem>
+#include <string>
 
 namespace calvaro {
 
@@ -10,6 +11,9 @@ namespace calvaro {
 // tag. Only the start of a long name is used, so that the temporary name stays
 // within the longest name the system allows (255 bytes on common systems).
 std::filesystem::path temporary_path_beside(const std::filesystem::path& target);
+// The same for a path kept as the bytes the user gave, split into folder and
+// file name as the system does.
+std::string temporary_path_beside(const std::string& target);
 
 // The temporary file that a list is being written into, kept where a signal
 // handler can reach it: a program that is stopped by a signal removes it, so

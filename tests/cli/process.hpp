@@ -1,7 +1,8 @@
 #pragma once
 // Runs the built calvaro-cli in a child process: with its standard streams in
 // files and no controlling terminal, or with a pseudo-terminal as its
-// controlling terminal that a test types answers into.
+// controlling terminal that a test types answers into. On Windows only run_cli
+// is offered: the program starts with no console.
 
 #include "support/temp_dir.hpp"
 
@@ -25,6 +26,9 @@ struct CliStart {
     bool as_ordinary_user = false;  // run as the ordinary user of support/ordinary_user.hpp
 };
 
+CliOutcome run_cli(const std::vector<std::string>& args, const std::string& input = "");
+
+#ifndef _WIN32
 // calvaro-cli started in a session of its own, so with no terminal to ask on.
 class CliProcess {
 public:
@@ -42,8 +46,6 @@ private:
     TempDir streams_;
     pid_t pid_ = -1;
 };
-
-CliOutcome run_cli(const std::vector<std::string>& args, const std::string& input = "");
 
 // The exit code of a child that could not become the ordinary user.
 inline constexpr int kNoOrdinaryUserStatus = 125;
@@ -67,5 +69,7 @@ struct TerminalOutcome {
 // err_path, when given, receives standard error instead of the terminal.
 TerminalOutcome run_cli_on_terminal(const std::vector<std::string>& args, const std::vector<TerminalStep>& steps,
                                     const std::string& err_path = "");
+
+#endif
 
 }  // namespace calvaro::test

@@ -1,16 +1,16 @@
 #include "conversion/files.hpp"
 #include "conversion/temporary_path.hpp"
 
-#include "support/ordinary_user.hpp"
 #include "support/temp_dir.hpp"
+#ifndef _WIN32
+#include "support/ordinary_user.hpp"
+#endif
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 using namespace calvaro;
-using calvaro::test::as_ordinary_user;
-using calvaro::test::give_to_ordinary_user;
 using calvaro::test::read_file;
 using calvaro::test::TempDir;
 using calvaro::test::write_file;
@@ -37,6 +37,8 @@ TEST(OutputFile, AnUncommittedRunKeepsTheOldListAndLeavesNoTemporaryFile)
     EXPECT_EQ(files_in(dir.path()), 1u);
 }
 
+#ifndef _WIN32
+// Links, devices and permissions as POSIX systems have them.
 TEST(OutputFile, CommitReplacesThroughALinkAndKeepsPermissions)
 {
     TempDir dir;
@@ -54,6 +56,8 @@ TEST(OutputFile, CommitReplacesThroughALinkAndKeepsPermissions)
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(files_in(dir.path()), 2u);
 }
+
+#endif
 
 TEST(OutputFile, ErrorsNameTheFileAndTheReason)
 {
@@ -78,6 +82,8 @@ TEST(OutputFile, ErrorsNameTheFileAndTheReason)
     }
 }
 
+#ifndef _WIN32
+// Links, devices and permissions as POSIX systems have them.
 TEST(OutputFile, DevicesAreWrittenStraightIn)
 {
     OutputFile out("/dev/null", "/nonexistent/history.dat");
@@ -85,6 +91,8 @@ TEST(OutputFile, DevicesAreWrittenStraightIn)
     out.commit();
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
+
+#endif
 
 // What a signal handler does when the program is stopped part-way: the
 // temporary file goes and the earlier list stays.
@@ -97,8 +105,12 @@ TEST(OutputFile, ThePendingTemporaryFileCanBeRemovedFromOutside)
         out.write("partial");
         EXPECT_EQ(files_in(dir.path()), 2u);
         remove_pending_temporary_file();
+        // Windows removes a file that is still open only once it is closed.
+#ifndef _WIN32
         EXPECT_EQ(files_in(dir.path()), 1u);
+#endif
     }
+    EXPECT_EQ(files_in(dir.path()), 1u);
     EXPECT_EQ(read_file(dir.file("list.lcd")), "old list");
 
     // Once the list is in place, nothing is pending.
@@ -112,6 +124,7 @@ TEST(OutputFile, ThePendingTemporaryFileCanBeRemovedFromOutside)
     EXPECT_EQ(files_in(dir.path()), 1u);
 }
 
+#ifndef _WIN32
 // As an ordinary user (the tests may run as root, whom permissions do not stop):
 // a read-only list file is refused and kept; a writable one in a folder the user
 // may not write is written in place.
@@ -120,15 +133,15 @@ TEST(OutputFile, PermissionsDecideBetweenRefusingReplacingAndWritingInPlace)
     TempDir dir;
     const fs::path folder = dir.path() / "folder";
     fs::create_directory(folder);
-    give_to_ordinary_user(folder);
+    calvaro::test::give_to_ordinary_user(folder);
     for (const std::string name : {"read-only.lcd", "writable.lcd"}) {
         write_file(folder / name, "old list");
-        give_to_ordinary_user(folder / name);
+        calvaro::test::give_to_ordinary_user(folder / name);
     }
     fs::permissions(folder / "read-only.lcd", fs::perms::owner_read);
 
     const auto try_writing = [&folder](const std::string& name) {
-        return as_ordinary_user([&] {
+        return calvaro::test::as_ordinary_user([&] {
             try {
                 OutputFile out((folder / name).string(), "/nonexistent/history.dat");
                 out.write("new list");
@@ -152,3 +165,4 @@ TEST(OutputFile, PermissionsDecideBetweenRefusingReplacingAndWritingInPlace)
     EXPECT_EQ(read_file(folder / "writable.lcd"), "new list");
     EXPECT_EQ(files_in(folder), 2u);
 }
+#endif

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace calvaro;
 using calvaro::test::FakeHost;
@@ -129,8 +131,12 @@ TEST_F(Run, OverwriteQuestion)
 TEST_F(Run, ListPathNamingTheHistoryFileFailsAndKeepsIt)
 {
     write_file(host_.settings_.HistPath, kMoonRacer);
+    std::vector<std::string> names = {host_.settings_.HistPath, dir_.file("./history.dat")};
+#ifndef _WIN32
     std::filesystem::create_symlink(host_.settings_.HistPath, dir_.file("link.lcd"));
-    for (const std::string& lcd : {host_.settings_.HistPath, dir_.file("link.lcd"), dir_.file("./history.dat")}) {
+    names.push_back(dir_.file("link.lcd"));
+#endif
+    for (const std::string& lcd : names) {
         host_.settings_.LCDPath = lcd;
         EXPECT_THROW(run_conversion(host_), FileError) << lcd;
         EXPECT_EQ(read_file(host_.settings_.HistPath), kMoonRacer);

@@ -153,6 +153,8 @@ TEST_F(ProfileFileTest, UnwritableFileGivesTheMessageAndChangesNothing)
     EXPECT_TRUE(std::filesystem::is_directory(folder()));
 }
 
+#ifndef _WIN32
+// Links and permissions as POSIX systems have them.
 TEST_F(ProfileFileTest, ReplacementKeepsPermissionsLinksAndLeavesNoTemporaryFile)
 {
     namespace fs = std::filesystem;
@@ -168,6 +170,7 @@ TEST_F(ProfileFileTest, ReplacementKeepsPermissionsLinksAndLeavesNoTemporaryFile
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 2);
 }
+#endif
 
 TEST_F(ProfileFileTest, ReadOnlyFileIsNotReplaced)
 {
