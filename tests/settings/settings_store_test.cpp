@@ -188,10 +188,13 @@ TEST_F(SettingsStoreTest, SaveMakesTheMissingFolders)
     settings.Footer = "made";
     save_settings(file, settings);
     EXPECT_EQ(load_settings(file).Footer, "made");
+#ifndef _WIN32
+    // The folders are the user's alone (Windows has no such permission bits).
     for (const std::filesystem::path& folder : {path("config"), path("config") / "calvaro"})
         EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
                   std::filesystem::perms::owner_all)
             << folder;
+#endif
 }
 
 }  // namespace
