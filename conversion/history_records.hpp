@@ -32,6 +32,8 @@ bool is_age_line(std::string_view line);
 // split at commas; every name a comma ends is kept upper-cased, up to the first
 // empty one. Characters after the last comma form no name. Names are not trimmed.
 void fill_names(std::string_view line, std::vector<std::string>& names);
+// The same, with scratch memory kept by the caller for reuse.
+void fill_names(std::string_view line, std::vector<std::string>& names, std::string& scratch);
 
 // Reads forward to the first non-empty line (the biography line). False when the
 // input's bytes end before one is found.

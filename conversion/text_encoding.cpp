@@ -3,18 +3,14 @@
 #include "windows_1252.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace calvaro {
 
 namespace {
 
 constexpr char32_t kInvalid = 0xFFFFFFFF;
-
-bool is_ascii(std::string_view bytes)
-{
-    return std::all_of(
-        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 // Decodes the character at bytes[at], moving at past it. An invalid sequence
 // gives kInvalid and moves past its maximal subpart: the lead byte and those
@@ -60,6 +56,22 @@ char32_t decode(std::string_view bytes, std::size_t& at)
 }
 
 }  // namespace
+
+bool is_ascii(std::string_view bytes)
+{
+    // Eight bytes at a time: their high bits are gathered, then tested once.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    std::uint64_t high = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        high |= word;
+    }
+    for (; at < bytes.size(); ++at)
+        high |= static_cast<unsigned char>(bytes[at]);
+    return (high & kHighBits) == 0;
+}
 
 std::optional<TextEncoding> text_encoding_named(std::string_view name)
 {
