@@ -1,33 +1,175 @@
 #include "list_file.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace calvaro {
 
-void ListWriter::end_line()
+namespace {
+
+// Copies a few bytes without a call: an entry is made of many short pieces.
+// Pieces of 4 to 32 bytes are copied as overlapping words, within the piece.
+inline void copy_bytes(char* to, const char* from, std::size_t size)
 {
-    line_ += "\r\n";
-    sink_.write(line_);
-    line_.clear();
+    if (size > 32) {
+        std::memcpy(to, from, size);
+    } else if (size >= 8) {
+        std::uint64_t a = 0, b = 0, c = 0, d = 0;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&d, from + size - 8, 8);
+        if (size > 16) {
+            std::memcpy(&b, from + 8, 8);
+            std::memcpy(&c, from + size - 16, 8);
+            std::memcpy(to + 8, &b, 8);
+            std::memcpy(to + size - 16, &c, 8);
+        }
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + size - 8, &d, 8);
+    } else if (size >= 4) {
+        std::uint32_t a = 0, d = 0;
+        std::memcpy(&a, from, 4);
+        std::memcpy(&d, from + size - 4, 4);
+        std::memcpy(to, &a, 4);
+        std::memcpy(to + size - 4, &d, 4);
+    } else {
+        for (std::size_t i = 0; i < size; ++i)
+            to[i] = from[i];
+    }
+}
+
+inline void fill_blanks(char* to, std::size_t count)
+{
+    constexpr std::uint64_t kBlanks = 0x2020202020202020u;
+    if (count > 16) {
+        std::memset(to, ' ', count);
+    } else if (count >= 8) {
+        std::memcpy(to, &kBlanks, 8);
+        std::memcpy(to + count - 8, &kBlanks, 8);
+    } else if (count >= 4) {
+        std::memcpy(to, &kBlanks, 4);
+        std::memcpy(to + count - 4, &kBlanks, 4);
+    } else if (count > 0) {
+        to[0] = ' ';
+        to[count / 2] = ' ';
+        to[count - 1] = ' ';
+    }
+}
+
+}  // namespace
+
+void ListWriter::grow(std::size_t size)
+{
+    const std::size_t capacity = std::max(size_ + size, 2 * capacity_ + 256);
+    auto line = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0)
+        std::memcpy(line.get(), line_.get(), size_);
+    line_ = std::move(line);
+    capacity_ = capacity;
+}
+
+inline void ListWriter::make_room(std::size_t size)
+{
+    if (size > capacity_ - size_)
+        grow(size);
+}
+
+inline void ListWriter::put(std::string_view bytes)
+{
+    make_room(bytes.size());
+    copy_bytes(line_.get() + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
+}
+
+inline void ListWriter::put_blanks(std::size_t count)
+{
+    make_room(count);
+    fill_blanks(line_.get() + size_, count);
+    size_ += count;
+}
+
+inline void ListWriter::put(const RowView& row)
+{
+    if (row.pad > 0)
+        put_blanks(row.pad);
+    put(row.text);
+}
+
+inline void ListWriter::put_copy(std::size_t from, std::size_t size)
+{
+    make_room(size);
+    copy_bytes(line_.get() + size_, line_.get() + from, size);
+    size_ += size;
+}
+
+inline void ListWriter::end_line()
+{
+    put("\r\n");
+}
+
+void ListWriter::hand_over()
+{
+    if (size_ > 0)
+        sink_.write(std::string_view(line_.get(), size_));
+    size_ = 0;
+}
+
+void ListWriter::hand_over_held()
+{
+    if (size_ >= hold_)
+        hand_over();
 }
 
 void ListWriter::write_header(std::string_view Header, std::string_view Footer)
 {
-    line_.append(Header).append(",").append(Footer);
+    put(Header);
+    put(",");
+    put(Footer);
     end_line();
+    hand_over_held();
 }
 
 void ListWriter::write_entry(const std::vector<std::string>& names, const EntryRows& rows, RowMode mode,
                              std::int64_t LCDLength, std::string_view Shared)
 {
+    const EntryRowViews views{{0, rows.DescRow1}, {0, rows.DescRow2}, {0, rows.CopyRow1}, {0, rows.CopyRow2}};
+    write_entry(names, views, mode, LCDLength, Shared);
+}
+
+void ListWriter::write_entry(const std::vector<std::string>& names, const EntryRowViews& rows, RowMode mode,
+                             std::int64_t LCDLength, std::string_view Shared)
+{
+    // What follows each name is the same for all of them: composed after the
+    // first name, then copied from there (or, once that has been handed over,
+    // from description_).
+    constexpr std::size_t kLongLine = 64 * 1024;
+    std::size_t description_from = 0;
+    std::size_t description_size = 0;
+    bool description_in_line = true;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0)
-            line_ += ',';
-        line_.append(names[i]).append(",").append(rows.DescRow1);
-        if (!rows.DescRow2.empty())
-            line_.append(Shared).append(rows.DescRow2);
+            put(",");
+        put(names[i]);
+        if (i == 0) {
+            description_from = size_;
+            put(",");
+            put(rows.DescRow1);
+            if (!rows.DescRow2.empty()) {
+                put(Shared);
+                put(rows.DescRow2);
+            }
+            description_size = size_ - description_from;
+        } else if (description_in_line) {
+            put_copy(description_from, description_size);
+        } else {
+            put(description_);
+        }
         // Many names can make a long line: hand it over in pieces.
-        if (line_.size() >= 64 * 1024) {
-            sink_.write(line_);
-            line_.clear();
+        if (size_ >= std::max(hold_, kLongLine) && i + 1 < names.size()) {
+            if (description_in_line)
+                description_.assign(line_.get() + description_from, description_size);
+            description_in_line = false;
+            hand_over();
         }
     }
     end_line();
@@ -35,22 +177,28 @@ void ListWriter::write_entry(const std::vector<std::string>& names, const EntryR
     if (mode == RowMode::One) {
         const std::int64_t pad = LCDLength / 2 - static_cast<std::int64_t>(rows.DescRow1.size());
         if (pad > 0)
-            line_.append(static_cast<std::size_t>(pad), ' ');
-        line_.append(rows.CopyRow1);
+            put_blanks(static_cast<std::size_t>(pad));
+        put(rows.CopyRow1);
     } else {
-        line_.append(Shared).append(rows.CopyRow1);
-        if (!rows.CopyRow2.empty())
-            line_.append(Shared).append(rows.CopyRow2);
+        put(Shared);
+        put(rows.CopyRow1);
+        if (!rows.CopyRow2.empty()) {
+            put(Shared);
+            put(rows.CopyRow2);
+        }
     }
     end_line();
+    hand_over_held();
 }
 
 void ListWriter::write_default(std::string_view DefPre, std::string_view DefPost)
 {
-    line_.append("default,").append(DefPre);
+    put("default,");
+    put(DefPre);
     end_line();
-    line_.append(DefPost);
+    put(DefPost);
     end_line();
+    hand_over();
 }
 
 }  // namespace calvaro
