@@ -5,16 +5,6 @@
 
 namespace calvaro {
 
-bool is_names_line(std::string_view line)
-{
-    return line.substr(0, 5) == "$info";
-}
-
-bool is_bio_line(std::string_view line)
-{
-    return line.substr(0, 4) == "$bio";
-}
-
 namespace {
 
 bool is_list_name_char(char c)

@@ -12,9 +12,15 @@ namespace calvaro {
 class LineReader;
 
 // True when the line is a names line: its first five characters are "$info".
-bool is_names_line(std::string_view line);
+inline bool is_names_line(std::string_view line)
+{
+    return line.size() >= 5 && line[0] == '$' && line[1] == 'i' && line[2] == 'n' && line[3] == 'f' && line[4] == 'o';
+}
 // True when the line starts a biography: its first four characters are "$bio".
-bool is_bio_line(std::string_view line);
+inline bool is_bio_line(std::string_view line)
+{
+    return line.size() >= 4 && line[0] == '$' && line[1] == 'b' && line[2] == 'i' && line[3] == 'o';
+}
 
 // True when the line names a software list: "$", one or more of a-z, 0-9 and
 // "_", then "=" ("$nes=smb,"). Names lines and "$bio" lines never do.

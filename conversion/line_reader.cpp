@@ -27,7 +27,7 @@ LineReader::LineReader(ByteSource& source, std::size_t buffer_size)
 
 bool LineReader::refill()
 {
-    pos_ = end_ = 0;
+    pos_ = end_ = ctrl_z_ = carriage_return_ = 0;
     while (!eof_ && end_ == 0) {
         end_ = source_.read(buffer_.data(), buffer_.size());
         if (end_ == 0)
@@ -230,12 +230,10 @@ void LineReader::skip_rest()
     pass_over();
 }
 
-void LineReader::skip_lines_not_starting_with(char first)
+void LineReader::skip_lines_slowly(char first)
 {
     if (phase_ != Phase::BetweenLines)
         skip_rest();
-    if (pos_ < end_ && buffer_[pos_] == first)
-        return;  // often the very next line
     while (fill()) {
         // Only the stretch before the next Ctrl-Z holds plain lines.
         const std::size_t stop = next_ctrl_z();
@@ -272,7 +270,7 @@ void LineReader::skip_lines_not_starting_with(char first)
     }
 }
 
-bool LineReader::take_plain_line(std::string_view& text)
+bool LineReader::take_plain_line_slowly(std::string_view& text)
 {
     if (phase_ != Phase::BetweenLines)
         skip_rest();

@@ -12,6 +12,7 @@
 // that are not needed are never held whole.
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,19 +62,43 @@ public:
     // front of one that does, at the end of the input, or earlier (the caller reads
     // on line by line and calls again). Much faster than reading line by line.
     // first must not be a line feed, carriage return or Ctrl-Z.
-    void skip_lines_not_starting_with(char first);
+    void skip_lines_not_starting_with(char first)
+    {
+        if (phase_ == Phase::BetweenLines && pos_ < end_ && buffer_[pos_] == first)
+            return;  // often the very next line
+        skip_lines_slowly(first);
+    }
     // Takes the next line whole, without copying it, when it is plain: the buffer
     // can hold it, it holds no carriage return, and a line feed ends it before
     // any Ctrl-Z. text then shows the line's text inside the buffer, valid until
     // the next call. Otherwise nothing is read and false is returned: the caller
     // reads that line with the calls above.
-    bool take_plain_line(std::string_view& text);
+    bool take_plain_line(std::string_view& text)
+    {
+        // The common case, inline: a plain line wholly in the buffer, with no
+        // Ctrl-Z or carriage return in the buffer before its end.
+        if (phase_ == Phase::BetweenLines && pos_ < ctrl_z_ && pos_ <= carriage_return_) {
+            const char* start = buffer_.data() + pos_;
+            const void* lf = *start == '\n' ? start : std::memchr(start, '\n', ctrl_z_ - pos_);
+            if (lf) {
+                const auto length = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
+                if (carriage_return_ > pos_ + length) {
+                    text = std::string_view(start, length);
+                    pos_ += length + 1;
+                    return true;
+                }
+            }
+        }
+        return take_plain_line_slowly(text);
+    }
 
 private:
     enum class Phase { BetweenLines, Text, PassOver };
 
     // Makes sure a byte is at hand; false at the end of the input.
     bool fill() { return pos_ < end_ || refill(); }
+    void skip_lines_slowly(char first);
+    bool take_plain_line_slowly(std::string_view& text);
     bool refill();
     // Moves the unread bytes to the buffer's front and reads more behind them;
     // false when the buffer is full or the input has ended.

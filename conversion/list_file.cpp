@@ -38,6 +38,8 @@ inline void copy_bytes(char* to, const char* from, std::size_t size)
     }
 }
 
+constexpr std::size_t kLongLine = 64 * 1024;
+
 inline void fill_blanks(char* to, std::size_t count)
 {
     constexpr std::uint64_t kBlanks = 0x2020202020202020u;
@@ -95,13 +97,6 @@ inline void ListWriter::put(const RowView& row)
     put(row.text);
 }
 
-inline void ListWriter::put_copy(std::size_t from, std::size_t size)
-{
-    make_room(size);
-    copy_bytes(line_.get() + size_, line_.get() + from, size);
-    size_ += size;
-}
-
 inline void ListWriter::end_line()
 {
     put("\r\n");
@@ -139,39 +134,16 @@ void ListWriter::write_entry(const std::vector<std::string>& names, const EntryR
 void ListWriter::write_entry(const std::vector<std::string>& names, const EntryRowViews& rows, RowMode mode,
                              std::int64_t LCDLength, std::string_view Shared)
 {
-    // What follows each name is the same for all of them: composed after the
-    // first name, then copied from there (or, once that has been handed over,
-    // from description_).
-    constexpr std::size_t kLongLine = 64 * 1024;
-    std::size_t description_from = 0;
-    std::size_t description_size = 0;
-    bool description_in_line = true;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0)
-            put(",");
-        put(names[i]);
-        if (i == 0) {
-            description_from = size_;
-            put(",");
-            put(rows.DescRow1);
-            if (!rows.DescRow2.empty()) {
-                put(Shared);
-                put(rows.DescRow2);
-            }
-            description_size = size_ - description_from;
-        } else if (description_in_line) {
-            put_copy(description_from, description_size);
-        } else {
-            put(description_);
-        }
-        // Many names can make a long line: hand it over in pieces.
-        if (size_ >= std::max(hold_, kLongLine) && i + 1 < names.size()) {
-            if (description_in_line)
-                description_.assign(line_.get() + description_from, description_size);
-            description_in_line = false;
-            hand_over();
-        }
-    }
+    // What follows each name is the same for all of them.
+    const std::size_t description_size =
+        1 + rows.DescRow1.size() + (rows.DescRow2.empty() ? 0 : Shared.size() + rows.DescRow2.size());
+    std::size_t names_size = names.empty() ? 0 : names.size() - 1;  // the commas between
+    for (const std::string& name : names)
+        names_size += name.size();
+    if (names_size + names.size() * description_size > kLongLine)
+        write_long_names(names, rows, Shared);
+    else
+        write_names(names, rows, Shared, names_size + names.size() * description_size);
     end_line();
 
     if (mode == RowMode::One) {
@@ -189,6 +161,60 @@ void ListWriter::write_entry(const std::vector<std::string>& names, const EntryR
     }
     end_line();
     hand_over_held();
+}
+
+// A names line of the usual length, composed in place in one go.
+void ListWriter::write_names(const std::vector<std::string>& names, const EntryRowViews& rows, std::string_view Shared,
+                             std::size_t size)
+{
+    if (names.empty())
+        return;
+    make_room(size);
+    char* const start = line_.get() + size_;
+    char* out = start;
+    const auto copy = [&out](std::string_view bytes) {
+        copy_bytes(out, bytes.data(), bytes.size());
+        out += bytes.size();
+    };
+    const auto row = [&out, &copy](const RowView& view) {
+        fill_blanks(out, view.pad);
+        out += view.pad;
+        copy(view.text);
+    };
+    copy(names[0]);
+    const char* const description = out;
+    *out++ = ',';
+    row(rows.DescRow1);
+    if (!rows.DescRow2.empty()) {
+        copy(Shared);
+        row(rows.DescRow2);
+    }
+    const auto description_size = static_cast<std::size_t>(out - description);
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        *out++ = ',';
+        copy(names[i]);
+        copy_bytes(out, description, description_size);
+        out += description_size;
+    }
+    size_ += static_cast<std::size_t>(out - start);
+}
+
+// A names line with a great many names, handed over in pieces as it grows.
+void ListWriter::write_long_names(const std::vector<std::string>& names, const EntryRowViews& rows,
+                                  std::string_view Shared)
+{
+    description_.assign(1, ',');
+    description_.append(rows.DescRow1.pad, ' ').append(rows.DescRow1.text);
+    if (!rows.DescRow2.empty())
+        description_.append(Shared).append(rows.DescRow2.pad, ' ').append(rows.DescRow2.text);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            put(",");
+        put(names[i]);
+        put(description_);
+        if (size_ >= std::max(hold_, kLongLine) && i + 1 < names.size())
+            hand_over();
+    }
 }
 
 void ListWriter::write_default(std::string_view DefPre, std::string_view DefPost)

@@ -40,11 +40,13 @@ public:
     void write_default(std::string_view DefPre, std::string_view DefPost);
 
 private:
+    void write_names(const std::vector<std::string>& names, const EntryRowViews& rows, std::string_view Shared,
+                     std::size_t size);
+    void write_long_names(const std::vector<std::string>& names, const EntryRowViews& rows, std::string_view Shared);
     // Appends to the lines being composed.
     void put(std::string_view bytes);
     void put_blanks(std::size_t count);
     void put(const RowView& row);
-    void put_copy(std::size_t from, std::size_t size);  // of bytes composed already
     void make_room(std::size_t size);
     void grow(std::size_t size);
     void end_line();
@@ -58,7 +60,7 @@ private:
     std::unique_ptr<char[]> line_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
-    std::string description_;  // what follows each name, once the line is handed over in pieces
+    std::string description_;  // what follows each name in a long names line
 };
 
 }  // namespace calvaro

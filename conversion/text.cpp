@@ -25,15 +25,22 @@ void upper_ascii(std::string& text)
 {
     char* bytes = text.data();
     const std::size_t size = text.size();
-    std::size_t at = 0;
-    for (; at + 8 <= size; at += 8) {
+    if (size < 8) {
+        for (std::size_t at = 0; at < size; ++at)
+            bytes[at] = static_cast<char>(upper_ascii_word(static_cast<unsigned char>(bytes[at])));
+        return;
+    }
+    const auto upper_at = [bytes](std::size_t at) {
         std::uint64_t word = 0;
         std::memcpy(&word, bytes + at, 8);
         word = upper_ascii_word(word);
         std::memcpy(bytes + at, &word, 8);
-    }
-    for (; at < size; ++at)
-        bytes[at] = static_cast<char>(upper_ascii_word(static_cast<unsigned char>(bytes[at])));
+    };
+    for (std::size_t at = 0; at + 8 <= size; at += 8)
+        upper_at(at);
+    // The last eight bytes once more: upper-casing twice changes nothing.
+    if (size % 8 != 0)
+        upper_at(size - 8);
 }
 
 void centre(std::string& row, std::int64_t width)

@@ -59,17 +59,24 @@ char32_t decode(std::string_view bytes, std::size_t& at)
 
 bool is_ascii(std::string_view bytes)
 {
-    // Eight bytes at a time: their high bits are gathered, then tested once.
+    // Eight bytes at a time: their high bits are gathered, then tested once. A
+    // text of eight bytes or more ends with its last eight bytes, which may
+    // overlap those before.
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    std::uint64_t high = 0;
-    std::size_t at = 0;
-    for (; at + 8 <= bytes.size(); at += 8) {
+    const auto word_at = [&bytes](std::size_t at) {
         std::uint64_t word = 0;
         std::memcpy(&word, bytes.data() + at, 8);
-        high |= word;
+        return word;
+    };
+    std::uint64_t high = 0;
+    if (bytes.size() < 8) {
+        for (const char c : bytes)
+            high |= static_cast<unsigned char>(c);
+    } else {
+        for (std::size_t at = 0; at + 8 <= bytes.size(); at += 8)
+            high |= word_at(at);
+        high |= word_at(bytes.size() - 8);
     }
-    for (; at < bytes.size(); ++at)
-        high |= static_cast<unsigned char>(bytes[at]);
     return (high & kHighBits) == 0;
 }
 
