@@ -82,9 +82,11 @@ bool DatSource::names_read(HistoryItem& item)
 
 bool DatSource::biography_read(HistoryItem& item)
 {
-    if (!read_biography_line(reader_, item.biography))
+    // The lines are looked at in place; only the biography line of an entry is kept.
+    std::string_view line;
+    if (!find_biography_line(reader_, item.biography, line))
         return false;  // the file ended before the biography line: no entry
-    if (is_age_line(item.biography) && !read_biography_line(reader_, item.biography))
+    if (is_age_line(line) && !find_biography_line(reader_, item.biography, line))
         return false;
     const bool software = saw_software_list_ && !saw_names_;
     saw_names_ = saw_software_list_ = false;
@@ -92,6 +94,8 @@ bool DatSource::biography_read(HistoryItem& item)
         item.kind = HistoryItem::Kind::PassedOver;
         return true;
     }
+    if (line.data() != item.biography.data())
+        item.biography.assign(line);
     convert_history_text(item.biography, encoding_);
     item.kind = HistoryItem::Kind::Biography;
     return true;

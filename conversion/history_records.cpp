@@ -115,22 +115,32 @@ void fill_names(std::string_view line, std::vector<std::string>& names, std::str
         names.resize(count);  // an empty name, or no further comma, ends the list
 }
 
-bool read_biography_line(LineReader& reader, std::string& line)
+bool find_biography_line(LineReader& reader, std::string& line, std::string_view& text)
 {
     for (;;) {
-        std::string_view plain;
-        if (reader.take_plain_line(plain)) {
-            if (plain.empty())
+        if (reader.take_plain_line(text)) {
+            if (text.empty())
                 continue;
-            line.assign(plain);
             return true;
         }
         if (reader.exhausted())
             return false;
         reader.read_line(line);
-        if (!line.empty())
+        if (!line.empty()) {
+            text = line;
             return true;
+        }
     }
+}
+
+bool read_biography_line(LineReader& reader, std::string& line)
+{
+    std::string_view text;
+    if (!find_biography_line(reader, line, text))
+        return false;
+    if (text.data() != line.data())
+        line.assign(text);
+    return true;
 }
 
 void split_biography(const std::string& line, Biography& bio)

@@ -44,6 +44,9 @@ void fill_names(std::string_view line, std::vector<std::string>& names, std::str
 // Reads forward to the first non-empty line (the biography line). False when the
 // input's bytes end before one is found.
 bool read_biography_line(LineReader& reader, std::string& line);
+// The same without a copy where the reader can: text shows the biography line,
+// inside the reader's buffer or in line, valid until the reader reads on.
+bool find_biography_line(LineReader& reader, std::string& line, std::string_view& text);
 
 struct Biography {
     std::string GameDesc;

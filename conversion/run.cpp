@@ -118,7 +118,9 @@ RunOutcome run_conversion(Host& host, const RunOptions& options, RunSummary* sum
                                                    : std::make_unique<OutputFile>(list_path, history_path);
 
     host.set_progress(ProgressText::What, "Processing");
-    std::string progress;
+    // "Processing " and the first name of the names last read; the start is kept.
+    constexpr std::string_view kProcessing = "Processing ";
+    std::string progress(kProcessing);
     CountText count;
     host.set_progress(ProgressText::Count, count.text());
     host.show_progress();
@@ -142,7 +144,8 @@ RunOutcome run_conversion(Host& host, const RunOptions& options, RunSummary* sum
             continue;
         }
         if (item.kind == HistoryItem::Kind::Names) {
-            progress.assign("Processing ").append(first_name(item.names));
+            progress.resize(kProcessing.size());
+            progress.append(first_name(item.names));
             host.set_progress(ProgressText::What, progress);
             host.repaint();
             continue;
