@@ -104,26 +104,54 @@ bool is_valid_utf8(std::string_view bytes)
     return true;
 }
 
-void utf8_to_windows_1252(std::string& text)
+namespace {
+
+// The position of the first byte of 128 or more, or the size when there is none.
+std::size_t first_non_ascii(std::string_view bytes)
+{
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        if ((word & 0x8080808080808080u) != 0)
+            break;
+    }
+    while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80)
+        ++at;
+    return at;
+}
+
+// Converts from position from on; the bytes before it are ASCII.
+void utf8_to_windows_1252_from(std::string& text, std::size_t from)
 {
     // Every character takes at least one byte and gives exactly one, so the
-    // text is rewritten in place.
+    // text is rewritten in place; ASCII bytes in front stay where they are.
     const std::string_view bytes = text;
-    std::size_t out = 0;
-    for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t out = from;
+    for (std::size_t at = from; at < bytes.size();) {
         const char32_t ch = decode(bytes, at);
         text[out++] = ch == kInvalid ? '?' : windows_1252_byte(ch);
     }
     text.resize(out);
 }
 
+}  // namespace
+
+void utf8_to_windows_1252(std::string& text)
+{
+    utf8_to_windows_1252_from(text, first_non_ascii(text));
+}
+
 void convert_history_text(std::string& text, TextEncoding encoding)
 {
-    if (encoding == TextEncoding::Bytes || is_ascii(text))
+    if (encoding == TextEncoding::Bytes)
         return;
-    if (encoding == TextEncoding::Auto && !is_valid_utf8(text))
+    const std::size_t from = first_non_ascii(text);
+    if (from == text.size())
         return;
-    utf8_to_windows_1252(text);
+    if (encoding == TextEncoding::Auto && !is_valid_utf8(std::string_view(text).substr(from)))
+        return;
+    utf8_to_windows_1252_from(text, from);
 }
 
 }  // namespace calvaro
