@@ -109,6 +109,8 @@ namespace {
 // The position of the first byte of 128 or more, or the size when there is none.
 std::size_t first_non_ascii(std::string_view bytes)
 {
+    if (is_ascii(bytes))  // the common case, without a branch per word
+        return bytes.size();
     std::size_t at = 0;
     for (; at + 8 <= bytes.size(); at += 8) {
         std::uint64_t word = 0;
