@@ -31,11 +31,30 @@ bool DatSource::head_names_software_list()
 
 bool DatSource::next(HistoryItem& item)
 {
-    while (!reader_.at_end()) {
+    for (;;) {
         // Only lines that begin with "$" matter; the others are passed over in bulk.
         reader_.skip_lines_not_starting_with('$');
+        std::string_view line;
+        if (reader_.take_plain_line(line)) {
+            // The common case: the whole line is at hand in the reader's buffer.
+            if (is_names_line(line)) {
+                if (encoding_ == TextEncoding::Bytes || is_ascii(line)) {
+                    fill_names(line, item.names, upper_);
+                } else {
+                    head_.assign(line);
+                    convert_history_text(head_, encoding_);
+                    fill_names(head_, item.names, upper_);
+                }
+                return names_read(item);
+            }
+            if (is_bio_line(line))
+                return biography_read(item);
+            if (!saw_software_list_ && is_software_list_line(line))
+                saw_software_list_ = true;
+            continue;
+        }
         if (reader_.at_end())
-            break;
+            return false;
         // Six characters tell a names line ("$info" and the one after it) and a
         // "$bio" line from the rest.
         reader_.read_head(head_, 1);
@@ -44,30 +63,42 @@ bool DatSource::next(HistoryItem& item)
         if (is_names_line(head_)) {
             reader_.read_rest(head_);
             convert_history_text(head_, encoding_);
-            fill_names(head_, item.names);
-            saw_names_ = true;
-            item.kind = HistoryItem::Kind::Names;
-            return true;
+            fill_names(head_, item.names, upper_);
+            return names_read(item);
         }
-        if (is_bio_line(head_)) {
-            if (!read_biography_line(reader_, item.biography))
-                return false;  // the file ended before the biography line: no entry
-            if (is_age_line(item.biography) && !read_biography_line(reader_, item.biography))
-                return false;
-            const bool software = saw_software_list_ && !saw_names_;
-            saw_names_ = saw_software_list_ = false;
-            if (software) {
-                item.kind = HistoryItem::Kind::PassedOver;
-                return true;
-            }
-            convert_history_text(item.biography, encoding_);
-            item.kind = HistoryItem::Kind::Biography;
-            return true;
-        }
+        if (is_bio_line(head_))
+            return biography_read(item);
         if (!saw_software_list_ && head_names_software_list())
             saw_software_list_ = true;
     }
-    return false;
+}
+
+bool DatSource::names_read(HistoryItem& item)
+{
+    saw_names_ = true;
+    item.kind = HistoryItem::Kind::Names;
+    return true;
+}
+
+bool DatSource::biography_read(HistoryItem& item)
+{
+    // The lines are looked at in place; only the biography line of an entry is kept.
+    std::string_view line;
+    if (!find_biography_line(reader_, item.biography, line))
+        return false;  // the file ended before the biography line: no entry
+    if (is_age_line(line) && !find_biography_line(reader_, item.biography, line))
+        return false;
+    const bool software = saw_software_list_ && !saw_names_;
+    saw_names_ = saw_software_list_ = false;
+    if (software) {
+        item.kind = HistoryItem::Kind::PassedOver;
+        return true;
+    }
+    if (line.data() != item.biography.data())
+        item.biography.assign(line);
+    convert_history_text(item.biography, encoding_);
+    item.kind = HistoryItem::Kind::Biography;
+    return true;
 }
 
 }  // namespace calvaro

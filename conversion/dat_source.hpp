@@ -25,10 +25,16 @@ private:
     // Reads on in the current line as far as it takes to tell whether it names
     // a software list.
     bool head_names_software_list();
+    // Finish the item once a names line or a "$bio" line has been read.
+    bool names_read(HistoryItem& item);
+    bool biography_read(HistoryItem& item);
 
     LineReader reader_;
     TextEncoding encoding_;
-    std::string head_;  // the head of the line being looked at, kept to reuse its memory
+    // The head of the line being looked at and the upper-cased names line, kept
+    // to reuse their memory.
+    std::string head_;
+    std::string upper_;
     // What the lines since the last "$bio" line held.
     bool saw_names_ = false;
     bool saw_software_list_ = false;

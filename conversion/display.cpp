@@ -25,9 +25,10 @@ std::vector<std::string> display_rows(const EntryRows& rows, const DisplayGeomet
     std::vector<std::string> shown;
     switch (geometry.mode) {
     case RowMode::One:
-        shown.push_back(rows.DescRow1 +
-                        std::string(static_cast<std::size_t>(one_row_gap(rows.DescRow1, geometry.columns)), ' ') +
-                        rows.CopyRow1);
+        shown.push_back(
+            rows.DescRow1 +
+            std::string(static_cast<std::size_t>(one_row_gap(rows.DescRow1.size(), geometry.columns)), ' ') +
+            rows.CopyRow1);
         break;
     case RowMode::Two: shown = {rows.DescRow1, rows.CopyRow1}; break;
     case RowMode::Four: shown = {rows.DescRow1, rows.DescRow2, rows.CopyRow1, rows.CopyRow2}; break;

@@ -5,16 +5,6 @@
 
 namespace calvaro {
 
-bool is_names_line(std::string_view line)
-{
-    return line.substr(0, 5) == "$info";
-}
-
-bool is_bio_line(std::string_view line)
-{
-    return line.substr(0, 4) == "$bio";
-}
-
 namespace {
 
 bool is_list_name_char(char c)
@@ -103,34 +93,66 @@ bool is_age_line(std::string_view line)
 
 void fill_names(std::string_view line, std::vector<std::string>& names)
 {
-    // The strings already in the table are reused: names lines come by the
-    // hundred thousand.
+    std::string upper;
+    fill_names(line, names, upper);
+}
+
+void fill_names(std::string_view line, std::vector<std::string>& names, std::string& scratch)
+{
+    // The whole line is upper-cased at once, then split. The strings already in
+    // the table are reused: names lines come by the hundred thousand.
+    scratch.assign(line.size() > 6 ? line.substr(6) : std::string_view());
+    upper_ascii(scratch);
     std::size_t count = 0;
-    std::string_view rest = line.size() > 6 ? line.substr(6) : std::string_view();
+    std::string_view rest = scratch;
     for (auto comma = rest.find(','); comma != std::string_view::npos && comma > 0; comma = rest.find(',')) {
         if (count == names.size())
             names.emplace_back();
-        std::string& name = names[count++];
-        name.assign(rest.substr(0, comma));
-        upper_ascii(name);
+        names[count++].assign(rest.data(), comma);
         rest.remove_prefix(comma + 1);
     }
-    names.resize(count);  // an empty name, or no further comma, ends the list
+    if (count < names.size())
+        names.resize(count);  // an empty name, or no further comma, ends the list
+}
+
+bool find_biography_line(LineReader& reader, std::string& line, std::string_view& text)
+{
+    for (;;) {
+        if (reader.take_plain_line(text)) {
+            if (text.empty())
+                continue;
+            return true;
+        }
+        if (reader.exhausted())
+            return false;
+        reader.read_line(line);
+        if (!line.empty()) {
+            text = line;
+            return true;
+        }
+    }
 }
 
 bool read_biography_line(LineReader& reader, std::string& line)
 {
-    while (!reader.exhausted()) {
-        reader.read_line(line);
-        if (!line.empty())
-            return true;
-    }
-    return false;
+    std::string_view text;
+    if (!find_biography_line(reader, line, text))
+        return false;
+    if (text.data() != line.data())
+        line.assign(text);
+    return true;
 }
 
 void split_biography(const std::string& line, Biography& bio)
 {
-    const auto mark = line.find("(c)");
+    // The first "(c)": each "(" is a candidate.
+    std::size_t mark = std::string::npos;
+    for (std::size_t at = line.find('('); at != std::string::npos; at = line.find('(', at + 1)) {
+        if (at + 2 < line.size() && line[at + 1] == 'c' && line[at + 2] == ')') {
+            mark = at;
+            break;
+        }
+    }
     bio.found = mark != std::string::npos;
     if (!bio.found) {
         bio.GameDesc = line;

@@ -12,9 +12,15 @@ namespace calvaro {
 class LineReader;
 
 // True when the line is a names line: its first five characters are "$info".
-bool is_names_line(std::string_view line);
+inline bool is_names_line(std::string_view line)
+{
+    return line.size() >= 5 && line[0] == '$' && line[1] == 'i' && line[2] == 'n' && line[3] == 'f' && line[4] == 'o';
+}
 // True when the line starts a biography: its first four characters are "$bio".
-bool is_bio_line(std::string_view line);
+inline bool is_bio_line(std::string_view line)
+{
+    return line.size() >= 4 && line[0] == '$' && line[1] == 'b' && line[2] == 'i' && line[3] == 'o';
+}
 
 // True when the line names a software list: "$", one or more of a-z, 0-9 and
 // "_", then "=" ("$nes=smb,"). Names lines and "$bio" lines never do.
@@ -32,10 +38,15 @@ bool is_age_line(std::string_view line);
 // split at commas; every name a comma ends is kept upper-cased, up to the first
 // empty one. Characters after the last comma form no name. Names are not trimmed.
 void fill_names(std::string_view line, std::vector<std::string>& names);
+// The same, with scratch memory kept by the caller for reuse.
+void fill_names(std::string_view line, std::vector<std::string>& names, std::string& scratch);
 
 // Reads forward to the first non-empty line (the biography line). False when the
 // input's bytes end before one is found.
 bool read_biography_line(LineReader& reader, std::string& line);
+// The same without a copy where the reader can: text shows the biography line,
+// inside the reader's buffer or in line, valid until the reader reads on.
+bool find_biography_line(LineReader& reader, std::string& line, std::string_view& text);
 
 struct Biography {
     std::string GameDesc;

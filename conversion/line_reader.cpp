@@ -25,11 +25,9 @@ LineReader::LineReader(ByteSource& source, std::size_t buffer_size)
     : source_(source), buffer_(std::max<std::size_t>(buffer_size, 1))
 {}
 
-bool LineReader::fill()
+bool LineReader::refill()
 {
-    if (pos_ < end_)
-        return true;
-    pos_ = end_ = ctrl_z_ = 0;
+    pos_ = end_ = ctrl_z_ = carriage_return_ = 0;
     while (!eof_ && end_ == 0) {
         end_ = source_.read(buffer_.data(), buffer_.size());
         if (end_ == 0)
@@ -37,19 +35,60 @@ bool LineReader::fill()
     }
     if (end_ == 0)
         return false;
-    const void* z = std::memchr(buffer_.data(), kCtrlZ, end_);
-    ctrl_z_ = z ? static_cast<std::size_t>(static_cast<const char*>(z) - buffer_.data()) : end_;
+    ctrl_z_ = find_in_buffer(kCtrlZ, 0);
+    carriage_return_ = find_in_buffer(kCarriageReturn, 0);
     return true;
+}
+
+bool LineReader::top_up()
+{
+    if (eof_ || end_ - pos_ == buffer_.size())
+        return false;
+    // Bring both marks to or after pos_, so that they move with the bytes.
+    next_ctrl_z();
+    next_carriage_return();
+    if (pos_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+        end_ -= pos_;
+        ctrl_z_ -= pos_;
+        carriage_return_ -= pos_;
+        pos_ = 0;
+    }
+    const std::size_t old_end = end_;
+    const std::size_t n = source_.read(buffer_.data() + end_, buffer_.size() - end_);
+    if (n == 0) {
+        eof_ = true;
+        return false;
+    }
+    end_ += n;
+    // A mark at the old end stood for "none among the bytes kept".
+    if (ctrl_z_ == old_end)
+        ctrl_z_ = find_in_buffer(kCtrlZ, old_end);
+    if (carriage_return_ == old_end)
+        carriage_return_ = find_in_buffer(kCarriageReturn, old_end);
+    return true;
+}
+
+std::size_t LineReader::find_in_buffer(char byte, std::size_t from) const
+{
+    const void* hit = std::memchr(buffer_.data() + from, byte, end_ - from);
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.data()) : end_;
 }
 
 // The position of the next Ctrl-Z in the buffer, or end_ when there is none.
 std::size_t LineReader::next_ctrl_z()
 {
-    if (ctrl_z_ < pos_) {
-        const void* z = std::memchr(buffer_.data() + pos_, kCtrlZ, end_ - pos_);
-        ctrl_z_ = z ? static_cast<std::size_t>(static_cast<const char*>(z) - buffer_.data()) : end_;
-    }
+    if (ctrl_z_ < pos_)
+        ctrl_z_ = find_in_buffer(kCtrlZ, pos_);
     return ctrl_z_;
+}
+
+// The position of the next carriage return in the buffer, or end_ when there is none.
+std::size_t LineReader::next_carriage_return()
+{
+    if (carriage_return_ < pos_)
+        carriage_return_ = find_in_buffer(kCarriageReturn, pos_);
+    return carriage_return_;
 }
 
 bool LineReader::exhausted()
@@ -191,7 +230,7 @@ void LineReader::skip_rest()
     pass_over();
 }
 
-void LineReader::skip_lines_not_starting_with(char first)
+void LineReader::skip_lines_slowly(char first)
 {
     if (phase_ != Phase::BetweenLines)
         skip_rest();
@@ -228,6 +267,40 @@ void LineReader::skip_lines_not_starting_with(char first)
         pos_ = after_lf;
         if (pos_ < end_)
             return;
+    }
+}
+
+bool LineReader::take_plain_line_slowly(std::string_view& text)
+{
+    if (phase_ != Phase::BetweenLines)
+        skip_rest();
+    if (!fill())
+        return false;
+    for (;;) {
+        const std::size_t stop = next_ctrl_z();
+        const char* data = buffer_.data();
+        if (pos_ < stop && data[pos_] == kLineFeed) {  // an empty line, without a search
+            text = std::string_view();
+            ++pos_;
+            return true;
+        }
+        const void* lf = std::memchr(data + pos_, kLineFeed, stop - pos_);
+        if (lf) {
+            const auto lf_at = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
+            std::size_t text_end = lf_at;
+            const std::size_t cr = next_carriage_return();
+            if (cr < lf_at) {
+                if (cr + 1 != lf_at)
+                    return false;  // a carriage return inside the text
+                text_end = cr;     // the line ends in a carriage return and a line feed
+            }
+            text = std::string_view(data + pos_, text_end - pos_);
+            pos_ = lf_at + 1;
+            return true;
+        }
+        // A Ctrl-Z ends the line's text, or the line goes on past the buffer.
+        if (stop < end_ || !top_up())
+            return false;
     }
 }
 

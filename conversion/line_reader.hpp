@@ -12,6 +12,7 @@
 // that are not needed are never held whole.
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,13 +62,50 @@ public:
     // front of one that does, at the end of the input, or earlier (the caller reads
     // on line by line and calls again). Much faster than reading line by line.
     // first must not be a line feed, carriage return or Ctrl-Z.
-    void skip_lines_not_starting_with(char first);
+    void skip_lines_not_starting_with(char first)
+    {
+        if (phase_ == Phase::BetweenLines && pos_ < end_ && buffer_[pos_] == first)
+            return;  // often the very next line
+        skip_lines_slowly(first);
+    }
+    // Takes the next line whole, without copying it, when it is plain: the buffer
+    // can hold it, it holds no carriage return, and a line feed ends it before
+    // any Ctrl-Z. text then shows the line's text inside the buffer, valid until
+    // the next call. Otherwise nothing is read and false is returned: the caller
+    // reads that line with the calls above.
+    bool take_plain_line(std::string_view& text)
+    {
+        // The common case, inline: a plain line wholly in the buffer, with no
+        // Ctrl-Z or carriage return in the buffer before its end.
+        if (phase_ == Phase::BetweenLines && pos_ < ctrl_z_ && pos_ <= carriage_return_) {
+            const char* start = buffer_.data() + pos_;
+            const void* lf = *start == '\n' ? start : std::memchr(start, '\n', ctrl_z_ - pos_);
+            if (lf) {
+                const auto length = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
+                if (carriage_return_ > pos_ + length) {
+                    text = std::string_view(start, length);
+                    pos_ += length + 1;
+                    return true;
+                }
+            }
+        }
+        return take_plain_line_slowly(text);
+    }
 
 private:
     enum class Phase { BetweenLines, Text, PassOver };
 
-    bool fill();  // false at the end of the input
+    // Makes sure a byte is at hand; false at the end of the input.
+    bool fill() { return pos_ < end_ || refill(); }
+    void skip_lines_slowly(char first);
+    bool take_plain_line_slowly(std::string_view& text);
+    bool refill();
+    // Moves the unread bytes to the buffer's front and reads more behind them;
+    // false when the buffer is full or the input has ended.
+    bool top_up();
+    std::size_t find_in_buffer(char byte, std::size_t from) const;
     std::size_t next_ctrl_z();
+    std::size_t next_carriage_return();
     // Copies text bytes into out (dropping carriage returns) until the line's
     // text ends or out has grown by limit bytes.
     void take_text(std::string* out, std::size_t limit);
@@ -78,7 +116,10 @@ private:
     std::vector<char> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
-    std::size_t ctrl_z_ = 0;  // position of the next Ctrl-Z at or after pos_, or end_
+    // Positions of the next Ctrl-Z and carriage return at or after pos_, or end_;
+    // found again only once pos_ has passed them.
+    std::size_t ctrl_z_ = 0;
+    std::size_t carriage_return_ = 0;
     bool eof_ = false;
     Phase phase_ = Phase::BetweenLines;
 };

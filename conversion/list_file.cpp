@@ -1,61 +1,233 @@
 #include "list_file.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace calvaro {
 
-std::int64_t one_row_gap(const std::string& DescRow1, std::int64_t LCDLength)
+namespace {
+
+// Copies a few bytes without a call: an entry is made of many short pieces.
+// Pieces of 4 to 32 bytes are copied as overlapping words, within the piece.
+inline void copy_bytes(char* to, const char* from, std::size_t size)
 {
-    return std::max<std::int64_t>(LCDLength / 2 - static_cast<std::int64_t>(DescRow1.size()), 0);
+    if (size > 32) {
+        std::memcpy(to, from, size);
+    } else if (size >= 8) {
+        std::uint64_t a = 0, b = 0, c = 0, d = 0;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&d, from + size - 8, 8);
+        if (size > 16) {
+            std::memcpy(&b, from + 8, 8);
+            std::memcpy(&c, from + size - 16, 8);
+            std::memcpy(to + 8, &b, 8);
+            std::memcpy(to + size - 16, &c, 8);
+        }
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + size - 8, &d, 8);
+    } else if (size >= 4) {
+        std::uint32_t a = 0, d = 0;
+        std::memcpy(&a, from, 4);
+        std::memcpy(&d, from + size - 4, 4);
+        std::memcpy(to, &a, 4);
+        std::memcpy(to + size - 4, &d, 4);
+    } else {
+        for (std::size_t i = 0; i < size; ++i)
+            to[i] = from[i];
+    }
 }
 
-void ListWriter::end_line()
+constexpr std::size_t kLongLine = 64 * 1024;
+
+inline void fill_blanks(char* to, std::size_t count)
 {
-    line_ += "\r\n";
-    sink_.write(line_);
-    line_.clear();
+    constexpr std::uint64_t kBlanks = 0x2020202020202020u;
+    if (count > 16) {
+        std::memset(to, ' ', count);
+    } else if (count >= 8) {
+        std::memcpy(to, &kBlanks, 8);
+        std::memcpy(to + count - 8, &kBlanks, 8);
+    } else if (count >= 4) {
+        std::memcpy(to, &kBlanks, 4);
+        std::memcpy(to + count - 4, &kBlanks, 4);
+    } else if (count > 0) {
+        to[0] = ' ';
+        to[count / 2] = ' ';
+        to[count - 1] = ' ';
+    }
+}
+
+}  // namespace
+
+std::int64_t one_row_gap(std::size_t DescRow1Length, std::int64_t LCDLength)
+{
+    return std::max<std::int64_t>(LCDLength / 2 - static_cast<std::int64_t>(DescRow1Length), 0);
+}
+
+void ListWriter::grow(std::size_t size)
+{
+    const std::size_t capacity = std::max(size_ + size, 2 * capacity_ + 256);
+    auto line = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0)
+        std::memcpy(line.get(), line_.get(), size_);
+    line_ = std::move(line);
+    capacity_ = capacity;
+}
+
+inline void ListWriter::make_room(std::size_t size)
+{
+    if (size > capacity_ - size_)
+        grow(size);
+}
+
+inline void ListWriter::put(std::string_view bytes)
+{
+    make_room(bytes.size());
+    copy_bytes(line_.get() + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
+}
+
+inline void ListWriter::put_blanks(std::size_t count)
+{
+    make_room(count);
+    fill_blanks(line_.get() + size_, count);
+    size_ += count;
+}
+
+inline void ListWriter::put(const RowView& row)
+{
+    if (row.pad > 0)
+        put_blanks(row.pad);
+    put(row.text);
+}
+
+inline void ListWriter::end_line()
+{
+    put("\r\n");
+}
+
+void ListWriter::hand_over()
+{
+    if (size_ > 0)
+        sink_.write(std::string_view(line_.get(), size_));
+    size_ = 0;
+}
+
+void ListWriter::hand_over_held()
+{
+    if (size_ >= hold_)
+        hand_over();
 }
 
 void ListWriter::write_header(std::string_view Header, std::string_view Footer)
 {
-    line_.append(Header).append(",").append(Footer);
+    put(Header);
+    put(",");
+    put(Footer);
     end_line();
+    hand_over_held();
 }
 
 void ListWriter::write_entry(const std::vector<std::string>& names, const EntryRows& rows, RowMode mode,
                              std::int64_t LCDLength, std::string_view Shared)
 {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0)
-            line_ += ',';
-        line_.append(names[i]).append(",").append(rows.DescRow1);
-        if (!rows.DescRow2.empty())
-            line_.append(Shared).append(rows.DescRow2);
-        // Many names can make a long line: hand it over in pieces.
-        if (line_.size() >= 64 * 1024) {
-            sink_.write(line_);
-            line_.clear();
-        }
-    }
+    const EntryRowViews views{{0, rows.DescRow1}, {0, rows.DescRow2}, {0, rows.CopyRow1}, {0, rows.CopyRow2}};
+    write_entry(names, views, mode, LCDLength, Shared);
+}
+
+void ListWriter::write_entry(const std::vector<std::string>& names, const EntryRowViews& rows, RowMode mode,
+                             std::int64_t LCDLength, std::string_view Shared)
+{
+    // What follows each name is the same for all of them.
+    const std::size_t description_size =
+        1 + rows.DescRow1.size() + (rows.DescRow2.empty() ? 0 : Shared.size() + rows.DescRow2.size());
+    std::size_t names_size = names.empty() ? 0 : names.size() - 1;  // the commas between
+    for (const std::string& name : names)
+        names_size += name.size();
+    if (names_size + names.size() * description_size > kLongLine)
+        write_long_names(names, rows, Shared);
+    else
+        write_names(names, rows, Shared, names_size + names.size() * description_size);
     end_line();
 
     if (mode == RowMode::One) {
-        line_.append(static_cast<std::size_t>(one_row_gap(rows.DescRow1, LCDLength)), ' ');
-        line_.append(rows.CopyRow1);
+        put_blanks(static_cast<std::size_t>(one_row_gap(rows.DescRow1.size(), LCDLength)));
+        put(rows.CopyRow1);
     } else {
-        line_.append(Shared).append(rows.CopyRow1);
-        if (!rows.CopyRow2.empty())
-            line_.append(Shared).append(rows.CopyRow2);
+        put(Shared);
+        put(rows.CopyRow1);
+        if (!rows.CopyRow2.empty()) {
+            put(Shared);
+            put(rows.CopyRow2);
+        }
     }
     end_line();
+    hand_over_held();
+}
+
+// A names line of the usual length, composed in place in one go.
+void ListWriter::write_names(const std::vector<std::string>& names, const EntryRowViews& rows, std::string_view Shared,
+                             std::size_t size)
+{
+    if (names.empty())
+        return;
+    make_room(size);
+    char* const start = line_.get() + size_;
+    char* out = start;
+    const auto copy = [&out](std::string_view bytes) {
+        copy_bytes(out, bytes.data(), bytes.size());
+        out += bytes.size();
+    };
+    const auto row = [&out, &copy](const RowView& view) {
+        fill_blanks(out, view.pad);
+        out += view.pad;
+        copy(view.text);
+    };
+    copy(names[0]);
+    const char* const description = out;
+    *out++ = ',';
+    row(rows.DescRow1);
+    if (!rows.DescRow2.empty()) {
+        copy(Shared);
+        row(rows.DescRow2);
+    }
+    const auto description_size = static_cast<std::size_t>(out - description);
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        *out++ = ',';
+        copy(names[i]);
+        copy_bytes(out, description, description_size);
+        out += description_size;
+    }
+    size_ += static_cast<std::size_t>(out - start);
+}
+
+// A names line with a great many names, handed over in pieces as it grows.
+void ListWriter::write_long_names(const std::vector<std::string>& names, const EntryRowViews& rows,
+                                  std::string_view Shared)
+{
+    description_.assign(1, ',');
+    description_.append(rows.DescRow1.pad, ' ').append(rows.DescRow1.text);
+    if (!rows.DescRow2.empty())
+        description_.append(Shared).append(rows.DescRow2.pad, ' ').append(rows.DescRow2.text);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            put(",");
+        put(names[i]);
+        put(description_);
+        if (size_ >= std::max(hold_, kLongLine) && i + 1 < names.size())
+            hand_over();
+    }
 }
 
 void ListWriter::write_default(std::string_view DefPre, std::string_view DefPost)
 {
-    line_.append("default,").append(DefPre);
+    put("default,");
+    put(DefPre);
     end_line();
-    line_.append(DefPost);
+    put(DefPost);
     end_line();
+    hand_over();
 }
 
 }  // namespace calvaro

@@ -7,6 +7,7 @@
 #include "row_layout.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +24,14 @@ public:
 // One row holds the description in its left half and the copyright text in its
 // right half: the blanks that stand between them (none when the description,
 // as laid out, fills its half or more).
-std::int64_t one_row_gap(const std::string& DescRow1, std::int64_t LCDLength);
+std::int64_t one_row_gap(std::size_t DescRow1Length, std::int64_t LCDLength);
 
 class ListWriter {
 public:
-    explicit ListWriter(ByteSink& sink) : sink_(sink) {}
+    // The writer hands the sink what it has composed once it holds at least hold
+    // bytes, and at the list's end (write_default). With a hold of 0, each call
+    // hands over its own lines; a large hold gives the sink large blocks.
+    explicit ListWriter(ByteSink& sink, std::size_t hold = 0) : sink_(sink), hold_(hold) {}
 
     // Header, ",", Footer.
     void write_header(std::string_view Header, std::string_view Footer);
@@ -35,14 +39,33 @@ public:
     // (the copyright rows, placed after the description on one row).
     void write_entry(const std::vector<std::string>& names, const EntryRows& rows, RowMode mode, std::int64_t LCDLength,
                      std::string_view Shared);
-    // "default," DefPre, then DefPost.
+    void write_entry(const std::vector<std::string>& names, const EntryRowViews& rows, RowMode mode,
+                     std::int64_t LCDLength, std::string_view Shared);
+    // "default," DefPre, then DefPost; then everything held is handed over.
     void write_default(std::string_view DefPre, std::string_view DefPost);
 
 private:
+    void write_names(const std::vector<std::string>& names, const EntryRowViews& rows, std::string_view Shared,
+                     std::size_t size);
+    void write_long_names(const std::vector<std::string>& names, const EntryRowViews& rows, std::string_view Shared);
+    // Appends to the lines being composed.
+    void put(std::string_view bytes);
+    void put_blanks(std::size_t count);
+    void put(const RowView& row);
+    void make_room(std::size_t size);
+    void grow(std::size_t size);
     void end_line();
+    void hand_over();       // gives the sink what has been composed
+    void hand_over_held();  // the same, once hold bytes are held
 
     ByteSink& sink_;
-    std::string line_;  // the line being composed, kept to reuse its memory
+    std::size_t hold_;
+    // The lines being composed, kept to reuse their memory: a plain buffer, since
+    // entries are made of many short pieces.
+    std::unique_ptr<char[]> line_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    std::string description_;  // what follows each name in a long names line
 };
 
 }  // namespace calvaro

@@ -1,54 +1,83 @@
 #include "row_layout.hpp"
 
-#include "text.hpp"
-
 #include <algorithm>
+#include <string_view>
 
 namespace calvaro {
 
-void split_rows(const std::string& text, std::int64_t width, std::string& row1, std::string& row2)
+namespace {
+
+// Where a text splits for four rows: row 1 is text[0, row1_end), row 2 is the
+// text from row2_from on.
+struct SplitPoint {
+    std::size_t row1_end;
+    std::size_t row2_from;
+};
+
+SplitPoint split_point(std::string_view text, std::int64_t width)
 {
     const auto length = static_cast<std::int64_t>(text.size());
-    if (length <= width) {
-        row1 = text;
-        row2.clear();
-        return;
-    }
+    if (length <= width)
+        return {text.size(), text.size()};
     // Positions count from 1: look at width down to 2 for a blank.
-    for (std::int64_t q = std::min(width, length); q >= 2; --q) {
-        if (text[static_cast<std::size_t>(q - 1)] == ' ') {
-            row1.assign(text, 0, static_cast<std::size_t>(q - 1));
-            row2.assign(text, static_cast<std::size_t>(q));
-            return;
-        }
+    if (width >= 2) {
+        const auto blank = text.substr(0, static_cast<std::size_t>(std::min(width, length))).rfind(' ');
+        if (blank != std::string_view::npos && blank >= 1)
+            return {blank, blank + 1};
     }
     const auto cut = static_cast<std::size_t>(std::max<std::int64_t>(width, 0));
-    row1.assign(text, 0, cut);
-    row2.assign(text, cut);
+    return {cut, cut};
+}
+
+// A row of text, put in the middle of width when centring.
+RowView row_of(std::string_view text, std::int64_t width, bool center)
+{
+    const std::int64_t pad = center ? (width - static_cast<std::int64_t>(text.size())) / 2 : 0;
+    return {pad > 0 ? static_cast<std::size_t>(pad) : 0, text};
+}
+
+// The rows of one text. A second row that stays empty is not centred.
+void lay_out_text(std::string_view text, RowMode mode, std::int64_t columns, bool center, std::int64_t width,
+                  RowView& row1, RowView& row2)
+{
+    const SplitPoint split = mode == RowMode::Four ? split_point(text, columns) : SplitPoint{text.size(), text.size()};
+    row1 = row_of(text.substr(0, split.row1_end), width, center);
+    const std::string_view rest = text.substr(split.row2_from);
+    row2 = rest.empty() ? RowView{} : row_of(rest, width, center);
+}
+
+void set_row(std::string& row, const RowView& view)
+{
+    row.assign(view.pad, ' ').append(view.text);
+}
+
+}  // namespace
+
+void split_rows(const std::string& text, std::int64_t width, std::string& row1, std::string& row2)
+{
+    const SplitPoint split = split_point(text, width);
+    row1.assign(text, 0, split.row1_end);
+    row2.assign(text, split.row2_from);
+}
+
+void lay_out_row_views(std::string_view GameDesc, std::string_view GameCopyright, RowMode mode, std::int64_t LCDLength,
+                       bool Center, EntryRowViews& rows)
+{
+    // With centring, rows take half of their free width as blanks in front.
+    const std::int64_t width = mode == RowMode::One ? LCDLength / 2 : LCDLength;
+    lay_out_text(GameDesc, mode, LCDLength, Center, width, rows.DescRow1, rows.DescRow2);
+    lay_out_text(GameCopyright, mode, LCDLength, Center, width, rows.CopyRow1, rows.CopyRow2);
 }
 
 void lay_out_rows(const std::string& GameDesc, const std::string& GameCopyright, RowMode mode, std::int64_t LCDLength,
                   bool Center, EntryRows& rows)
 {
-    if (mode == RowMode::Four) {
-        split_rows(GameDesc, LCDLength, rows.DescRow1, rows.DescRow2);
-        split_rows(GameCopyright, LCDLength, rows.CopyRow1, rows.CopyRow2);
-    } else {
-        rows.DescRow1 = GameDesc;
-        rows.CopyRow1 = GameCopyright;
-        rows.DescRow2.clear();
-        rows.CopyRow2.clear();
-    }
-    if (!Center)
-        return;
-
-    const std::int64_t width = mode == RowMode::One ? LCDLength / 2 : LCDLength;
-    centre(rows.DescRow1, width);
-    centre(rows.CopyRow1, width);
-    if (!rows.DescRow2.empty())
-        centre(rows.DescRow2, width);
-    if (!rows.CopyRow2.empty())
-        centre(rows.CopyRow2, width);
+    EntryRowViews views;
+    lay_out_row_views(GameDesc, GameCopyright, mode, LCDLength, Center, views);
+    set_row(rows.DescRow1, views.DescRow1);
+    set_row(rows.DescRow2, views.DescRow2);
+    set_row(rows.CopyRow1, views.CopyRow1);
+    set_row(rows.CopyRow2, views.CopyRow2);
 }
 
 }  // namespace calvaro

@@ -5,12 +5,28 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace calvaro {
 
 struct EntryRows {
     std::string DescRow1, DescRow2;
     std::string CopyRow1, CopyRow2;
+};
+
+// A row without copies: pad blanks, then text, which shows part of an entry's
+// description or copyright text. A row is empty when both are.
+struct RowView {
+    std::size_t pad = 0;
+    std::string_view text;
+
+    std::size_t size() const { return pad + text.size(); }
+    bool empty() const { return size() == 0; }
+};
+
+struct EntryRowViews {
+    RowView DescRow1, DescRow2;
+    RowView CopyRow1, CopyRow2;
 };
 
 // Splits a text for four-row mode: a text longer than the row width is split at
@@ -24,5 +40,8 @@ void split_rows(const std::string& text, std::int64_t width, std::string& row1, 
 // width is the columns, or half of them on one row.
 void lay_out_rows(const std::string& GameDesc, const std::string& GameCopyright, RowMode mode, std::int64_t LCDLength,
                   bool Center, EntryRows& rows);
+// The same layout as views into the two texts, valid while they stay unchanged.
+void lay_out_row_views(std::string_view GameDesc, std::string_view GameCopyright, RowMode mode, std::int64_t LCDLength,
+                       bool Center, EntryRowViews& rows);
 
 }  // namespace calvaro

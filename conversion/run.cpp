@@ -17,11 +17,29 @@ namespace calvaro {
 
 namespace {
 
-// The count text: the number of entries written, " records created".
-const std::string& records_created(long long count, std::string& text)
-{
-    return text.assign(std::to_string(count)).append(" records created");
-}
+// The count text, "<entries written> records created", kept up to date one
+// entry at a time by adding one to its digits in place.
+class CountText {
+public:
+    const std::string& text() const { return text_; }
+
+    void add_one()
+    {
+        for (std::size_t at = digits_; at-- > 0;) {
+            if (text_[at] != '9') {
+                ++text_[at];
+                return;
+            }
+            text_[at] = '0';
+        }
+        text_.insert(text_.begin(), '1');
+        ++digits_;
+    }
+
+private:
+    std::string text_ = "0 records created";
+    std::size_t digits_ = 1;
+};
 
 // The entry's first game name, empty when the names line gave none.
 const std::string& first_name(const std::vector<std::string>& names)
@@ -123,11 +141,15 @@ RunOutcome run_conversion(Host& host, const RunOptions& options, RunSummary* sum
                                                    : std::make_unique<OutputFile>(list_path, history_path);
 
     host.set_progress(ProgressText::What, "Processing");
-    std::string progress;
-    host.set_progress(ProgressText::Count, records_created(0, progress));
+    // "Processing " and the first name of the names last read; the start is kept.
+    constexpr std::string_view kProcessing = "Processing ";
+    std::string progress(kProcessing);
+    CountText count;
+    host.set_progress(ProgressText::Count, count.text());
     host.show_progress();
 
-    ListWriter writer(*output);
+    // The list goes to the file in large blocks.
+    ListWriter writer(*output, 256 * 1024);
     writer.write_header(host.text_setting(TextField::Header), host.text_setting(TextField::Footer));
 
     long long& record_count = done.records;
@@ -138,14 +160,15 @@ RunOutcome run_conversion(Host& host, const RunOptions& options, RunSummary* sum
     // Kept across entries so their memory is reused.
     HistoryItem item;
     Biography bio;
-    EntryRows rows;
+    EntryRowViews rows;
     while (source->next(item)) {
         if (item.kind == HistoryItem::Kind::PassedOver) {
             ++done.software_biographies;
             continue;
         }
         if (item.kind == HistoryItem::Kind::Names) {
-            progress.assign("Processing ").append(first_name(item.names));
+            progress.resize(kProcessing.size());
+            progress.append(first_name(item.names));
             host.set_progress(ProgressText::What, progress);
             host.repaint();
             continue;
@@ -155,16 +178,17 @@ RunOutcome run_conversion(Host& host, const RunOptions& options, RunSummary* sum
             fit_texts(host, first_name(item.names), bio.GameDesc, bio.GameCopyright, limit);
         const auto mode = host.row_mode().value_or(RowMode::Two);
         const std::int64_t columns = host.lcd_length();
-        lay_out_rows(bio.GameDesc, bio.GameCopyright, mode, columns, host.center(), rows);
+        lay_out_row_views(bio.GameDesc, bio.GameCopyright, mode, columns, host.center(), rows);
         writer.write_entry(item.names, rows, mode, columns, host.text_setting(TextField::Shared));
         ++record_count;
-        host.set_progress(ProgressText::Count, records_created(record_count, progress));
+        count.add_one();
+        host.set_progress(ProgressText::Count, count.text());
         host.repaint();
     }
 
     writer.write_default(host.text_setting(TextField::DefPre), host.text_setting(TextField::DefPost));
     host.set_progress(ProgressText::What, "Processing finished!");
-    host.set_progress(ProgressText::Count, records_created(record_count, progress));
+    host.set_progress(ProgressText::Count, count.text());
     done.history_empty = counted.count() == 0;
     input.close();
     output->commit();

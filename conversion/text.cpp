@@ -1,12 +1,46 @@
 #include "text.hpp"
 
+#include <cstring>
+
 namespace calvaro {
+
+namespace {
+
+// Upper-cases the bytes a to z among eight bytes at once; every other byte,
+// those of 128 and more too, stays as it is.
+std::uint64_t upper_ascii_word(std::uint64_t word)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    const std::uint64_t low = word & ~kHighBits;                  // each byte's low seven bits, so no sum carries over
+    const std::uint64_t from_a = low + kOnes * (0x80 - 'a');      // high bit set from 'a' on
+    const std::uint64_t past_z = low + kOnes * (0x80 - 'z' - 1);  // high bit set past 'z'
+    const std::uint64_t lower = from_a & ~past_z & ~word & kHighBits;
+    return word ^ (lower >> 2);  // 0x80 >> 2 is the case bit, 0x20
+}
+
+}  // namespace
 
 void upper_ascii(std::string& text)
 {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+    char* bytes = text.data();
+    const std::size_t size = text.size();
+    if (size < 8) {
+        for (std::size_t at = 0; at < size; ++at)
+            bytes[at] = static_cast<char>(upper_ascii_word(static_cast<unsigned char>(bytes[at])));
+        return;
+    }
+    const auto upper_at = [bytes](std::size_t at) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + at, 8);
+        word = upper_ascii_word(word);
+        std::memcpy(bytes + at, &word, 8);
+    };
+    for (std::size_t at = 0; at + 8 <= size; at += 8)
+        upper_at(at);
+    // The last eight bytes once more: upper-casing twice changes nothing.
+    if (size % 8 != 0)
+        upper_at(size - 8);
 }
 
 void centre(std::string& row, std::int64_t width)

@@ -3,18 +3,14 @@
 #include "windows_1252.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace calvaro {
 
 namespace {
 
 constexpr char32_t kInvalid = 0xFFFFFFFF;
-
-bool is_ascii(std::string_view bytes)
-{
-    return std::all_of(
-        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 // Decodes the character at bytes[at], moving at past it. An invalid sequence
 // gives kInvalid and moves past its maximal subpart: the lead byte and those
@@ -61,6 +57,29 @@ char32_t decode(std::string_view bytes, std::size_t& at)
 
 }  // namespace
 
+bool is_ascii(std::string_view bytes)
+{
+    // Eight bytes at a time: their high bits are gathered, then tested once. A
+    // text of eight bytes or more ends with its last eight bytes, which may
+    // overlap those before.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    const auto word_at = [&bytes](std::size_t at) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        return word;
+    };
+    std::uint64_t high = 0;
+    if (bytes.size() < 8) {
+        for (const char c : bytes)
+            high |= static_cast<unsigned char>(c);
+    } else {
+        for (std::size_t at = 0; at + 8 <= bytes.size(); at += 8)
+            high |= word_at(at);
+        high |= word_at(bytes.size() - 8);
+    }
+    return (high & kHighBits) == 0;
+}
+
 std::optional<TextEncoding> text_encoding_named(std::string_view name)
 {
     if (name == "auto")
@@ -85,26 +104,56 @@ bool is_valid_utf8(std::string_view bytes)
     return true;
 }
 
-void utf8_to_windows_1252(std::string& text)
+namespace {
+
+// The position of the first byte of 128 or more, or the size when there is none.
+std::size_t first_non_ascii(std::string_view bytes)
+{
+    if (is_ascii(bytes))  // the common case, without a branch per word
+        return bytes.size();
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        if ((word & 0x8080808080808080u) != 0)
+            break;
+    }
+    while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80)
+        ++at;
+    return at;
+}
+
+// Converts from position from on; the bytes before it are ASCII.
+void utf8_to_windows_1252_from(std::string& text, std::size_t from)
 {
     // Every character takes at least one byte and gives exactly one, so the
-    // text is rewritten in place.
+    // text is rewritten in place; ASCII bytes in front stay where they are.
     const std::string_view bytes = text;
-    std::size_t out = 0;
-    for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t out = from;
+    for (std::size_t at = from; at < bytes.size();) {
         const char32_t ch = decode(bytes, at);
         text[out++] = ch == kInvalid ? '?' : windows_1252_byte(ch);
     }
     text.resize(out);
 }
 
+}  // namespace
+
+void utf8_to_windows_1252(std::string& text)
+{
+    utf8_to_windows_1252_from(text, first_non_ascii(text));
+}
+
 void convert_history_text(std::string& text, TextEncoding encoding)
 {
-    if (encoding == TextEncoding::Bytes || is_ascii(text))
+    if (encoding == TextEncoding::Bytes)
         return;
-    if (encoding == TextEncoding::Auto && !is_valid_utf8(text))
+    const std::size_t from = first_non_ascii(text);
+    if (from == text.size())
         return;
-    utf8_to_windows_1252(text);
+    if (encoding == TextEncoding::Auto && !is_valid_utf8(std::string_view(text).substr(from)))
+        return;
+    utf8_to_windows_1252_from(text, from);
 }
 
 }  // namespace calvaro

@@ -20,6 +20,9 @@ enum class TextEncoding {
 // "auto", "utf-8" or "bytes"; nothing for any other name.
 std::optional<TextEncoding> text_encoding_named(std::string_view name);
 
+// True when no byte is 128 or more: such text reads the same in every encoding.
+bool is_ascii(std::string_view bytes);
+
 // True when the bytes are UTF-8 as RFC 3629 sets it: no overlong forms, no
 // surrogates, nothing above U+10FFFF.
 bool is_valid_utf8(std::string_view bytes);

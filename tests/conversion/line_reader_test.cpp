@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using calvaro::LineReader;
@@ -145,6 +147,66 @@ TEST(LineReader, PassingOverInBulkMeetsTheSameLines)
         for (std::size_t buffer : {1u, 2u, 5u, 64u}) {
             ASSERT_EQ(dollar_lines(bytes, buffer, true), dollar_lines(bytes, buffer, false))
                 << "round " << round << ", buffer " << buffer;
+        }
+    }
+}
+
+namespace {
+
+// The lines of the bytes read as the history.dat source reads them: whole plain
+// lines in place where the reader can, the other lines copied. With bulk, lines
+// are passed over in bulk before each line and only those beginning with "$"
+// are kept.
+std::vector<std::string> lines_taken_in_place(const std::string& bytes, std::size_t buffer_size, bool bulk)
+{
+    MemorySource source(bytes);
+    LineReader reader(source, buffer_size);
+    std::vector<std::string> lines;
+    std::string line;
+    std::string_view plain;
+    for (;;) {
+        if (bulk)
+            reader.skip_lines_not_starting_with('$');
+        if (reader.take_plain_line(plain)) {
+            line.assign(plain);
+        } else {
+            if (reader.at_end())
+                break;
+            reader.read_line(line);
+        }
+        if (!bulk || (!line.empty() && line[0] == '$'))
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(LineReader, LinesTakenInPlaceMatchTheLinesReadWholeWhateverTheBufferSize)
+{
+    // The fixed cases, then random bytes rich in line ends, carriage returns,
+    // Ctrl-Z and "$", so that every kind of line meets every buffer boundary.
+    std::vector<std::string> inputs;
+    for (const auto& c : kLineCases)
+        inputs.push_back(c.bytes);
+    inputs.push_back("$info=a,\n$bio\n\nTitle (c) 1984\n" + std::string(300, 'x') + "\n$end\n");
+    const char alphabet[] = {'$', 'a', 'b', ' ', '\r', '\n', '\n', '\n', '\x1a'};
+    std::uint32_t state = 2024;
+    for (int round = 0; round < 400; ++round) {
+        std::string bytes;
+        const int length = static_cast<int>(state % 90);
+        for (int i = 0; i < length; ++i) {
+            state = state * 1103515245u + 12345u;
+            bytes += alphabet[(state >> 16) % std::size(alphabet)];
+        }
+        inputs.push_back(bytes);
+    }
+    for (const auto& bytes : inputs) {
+        const auto all = lines_of(bytes, 7);
+        const auto dollars = dollar_lines(bytes, 7, false);
+        for (std::size_t buffer : {1u, 2u, 3u, 5u, 8u, 13u, 64u, 4096u}) {
+            EXPECT_EQ(lines_taken_in_place(bytes, buffer, false), all) << "buffer " << buffer << ": " << bytes;
+            EXPECT_EQ(lines_taken_in_place(bytes, buffer, true), dollars) << "buffer " << buffer << ": " << bytes;
         }
     }
 }

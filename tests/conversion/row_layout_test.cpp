@@ -1,4 +1,5 @@
 #include "conversion/row_layout.hpp"
+#include "conversion/text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -60,4 +61,56 @@ TEST(RowLayout, CentringPerMode)
         EXPECT_EQ(rows.CopyRow1, c.rows.CopyRow1) << c.desc;
         EXPECT_EQ(rows.CopyRow2, c.rows.CopyRow2) << c.desc;
     }
+}
+
+namespace {
+
+// Rows made plainly: split for four rows, then centred in place.
+EntryRows plain_rows(const std::string& desc, const std::string& copy, RowMode mode, int columns, bool center)
+{
+    EntryRows rows{desc, "", copy, ""};
+    if (mode == RowMode::Four) {
+        split_rows(desc, columns, rows.DescRow1, rows.DescRow2);
+        split_rows(copy, columns, rows.CopyRow1, rows.CopyRow2);
+    }
+    if (center) {
+        const int width = mode == RowMode::One ? columns / 2 : columns;
+        for (std::string* row : {&rows.DescRow1, &rows.DescRow2, &rows.CopyRow1, &rows.CopyRow2})
+            if (!row->empty() || row == &rows.DescRow1 || row == &rows.CopyRow1)
+                centre(*row, width);
+    }
+    return rows;
+}
+
+std::string text_of(const RowView& row)
+{
+    return std::string(row.pad, ' ') + std::string(row.text);
+}
+
+}  // namespace
+
+TEST(RowLayout, RowsAndRowViewsMatchSplittingThenCentring)
+{
+    const std::string texts[] = {
+        "", "a", "Moon Racer Super Edition", "abcdefgh ij", " abcdefgh", "(c) 1981 Example Corp"};
+    for (const RowMode mode : {RowMode::One, RowMode::Two, RowMode::Four})
+        for (const int columns : {1, 2, 4, 7, 16, 40})
+            for (const bool center : {false, true})
+                for (const auto& desc : texts)
+                    for (const auto& copy : texts) {
+                        const EntryRows expected = plain_rows(desc, copy, mode, columns, center);
+                        EntryRows rows;
+                        EntryRowViews views;
+                        lay_out_rows(desc, copy, mode, columns, center, rows);
+                        lay_out_row_views(desc, copy, mode, columns, center, views);
+                        const std::string what = desc + " / " + copy + ", " + std::to_string(columns);
+                        EXPECT_EQ(rows.DescRow1, expected.DescRow1) << what;
+                        EXPECT_EQ(rows.DescRow2, expected.DescRow2) << what;
+                        EXPECT_EQ(rows.CopyRow1, expected.CopyRow1) << what;
+                        EXPECT_EQ(rows.CopyRow2, expected.CopyRow2) << what;
+                        EXPECT_EQ(text_of(views.DescRow1), expected.DescRow1) << what;
+                        EXPECT_EQ(text_of(views.DescRow2), expected.DescRow2) << what;
+                        EXPECT_EQ(text_of(views.CopyRow1), expected.CopyRow1) << what;
+                        EXPECT_EQ(text_of(views.CopyRow2), expected.CopyRow2) << what;
+                    }
 }
