@@ -64,7 +64,9 @@ int show_preview(const std::string& name, const ConversionSettings& settings, co
         return refuse(*refusal);
 
     const DisplayGeometry geometry{*settings.RowMode, settings.LCDLength, settings.Center};
-    const std::string border = "+" + std::string(static_cast<std::size_t>(settings.LCDLength), '-') + "+\n";
+    std::string border(static_cast<std::size_t>(settings.LCDLength) + 2, '-');
+    border.front() = border.back() = '+';
+    border += '\n';
     InputFile input(settings.HistPath, {options.input_stream, options.history_streams});
     FittedEntry entry;
     long long shown = 0;
@@ -74,12 +76,12 @@ int show_preview(const std::string& name, const ConversionSettings& settings, co
                          return;
                      std::string text;
                      for (std::size_t i = 0; i < names.size(); ++i)
-                         text += (i > 0 ? "," : "") + shown_as_utf8(names[i]);
-                     text += "\n" + border;
+                         text.append(i > 0 ? "," : "").append(shown_as_utf8(names[i]));
+                     text.append("\n").append(border);
                      fit_entry(biography, geometry, entry);
                      for (const std::string& row : display_rows(entry.rows, geometry))
-                         text += "|" + shown_as_utf8(row) + "|\n";
-                     put(out, text + border);
+                         text.append("|").append(shown_as_utf8(row)).append("|\n");
+                     put(out, text.append(border));
                      ++shown;
                  });
     input.close();
