@@ -91,6 +91,7 @@ struct XmlSource::State {
     std::size_t chunk_size;
     std::unique_ptr<XML_ParserStruct, ParserFree> parser;
     std::exception_ptr error;  // thrown in a handler, rethrown once expat has returned
+    std::exception_ptr fault;  // the file is not well-formed: thrown once the entries before it are out
     bool finished = false;
 
     // Where the parse stands: element depth, and the depths of the open entry and
@@ -280,19 +281,24 @@ void XmlSource::parse_chunk()
     if (s.error)
         std::rethrow_exception(std::exchange(s.error, nullptr));
     if (status != XML_STATUS_OK) {
+        // The entries finished before the fault still go out first, so that what
+        // is read does not depend on where the chunks end.
         const auto line = static_cast<std::size_t>(XML_GetCurrentLineNumber(parser));
         const auto column = static_cast<std::size_t>(XML_GetCurrentColumnNumber(parser));
-        throw FileError("Cannot read the history file \"" + s.name + "\": line " + std::to_string(s.start.line + line) +
-                        ", column " + std::to_string((line == 1 ? s.start.column : 0) + column + 1) + ": " +
-                        XML_ErrorString(XML_GetErrorCode(parser)));
+        s.fault = std::make_exception_ptr(FileError("Cannot read the history file \"" + s.name + "\": line " +
+                                                    std::to_string(s.start.line + line) + ", column " +
+                                                    std::to_string((line == 1 ? s.start.column : 0) + column + 1) +
+                                                    ": " + XML_ErrorString(XML_GetErrorCode(parser))));
     }
-    s.finished = last;
+    s.finished = last || s.fault;
 }
 
 bool XmlSource::next(HistoryItem& item)
 {
     State& s = *state_;
     while (s.ready.empty()) {
+        if (s.fault)
+            std::rethrow_exception(s.fault);
         if (s.finished)
             return false;
         parse_chunk();

@@ -295,3 +295,27 @@ TEST(XmlSource, ErrorPositionsCountLeadingBlanks)
                   "Cannot read the history file \"h.xml\": line 4, column 6: mismatched tag");
     }
 }
+
+// The entries that end before a fault come out before its error, whatever the
+// chunks: what is read does not depend on where they end.
+TEST(XmlSource, EntriesBeforeAFaultComeOutFirst)
+{
+    const std::string xml = "<history>" + entry("<systems><system name='a'/></systems><text>A</text>") +
+                            entry("<systems/><text>software</text>") + "<entry><text>x</tex></entry></history>";
+    for (const std::size_t chunk : kChunkSizes) {
+        MemorySource memory(xml);
+        XmlSource source(memory, "history.xml", {}, chunk);
+        Items items;
+        try {
+            HistoryItem item;
+            while (source.next(item))
+                items.push_back(item.kind == HistoryItem::Kind::Biography
+                                    ? "bio " + item.biography
+                                    : std::to_string(static_cast<int>(item.kind)));
+            ADD_FAILURE() << "no error, chunks of " << chunk;
+        } catch (const FileError& error) {
+            EXPECT_NE(std::string(error.what()).find("mismatched tag"), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(items, (Items{"0", "bio A", "2"})) << "chunks of " << chunk;
+    }
+}

@@ -1,7 +1,7 @@
 // Fuzzes the history.xml source. The first byte picks a chunk size; the rest is
 // the file. Read in chunks of that size and in large chunks, the file must give
 // the same items, or both end in an error (where expat tells an error can move
-// with the chunks, and items before it may come out in small chunks only); and
+// with the chunks, so one reading may give more of the items before it); and
 // every item must be one the list can hold: names upper-cased, with no comma or
 // line break; biographies on one line.
 
@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Reading large = read_all(xml, 64 * 1024);
     check(small.failed == large.failed, "the chunk size decided whether the file could be read");
     if (small.failed)
-        check(small.items.starts_with(large.items), "the chunk size changed the items before an error");
+        check(small.items.starts_with(large.items) || large.items.starts_with(small.items),
+              "the chunk size changed the items before an error");
     else
         check(small.items == large.items, "the chunk size changed what was read");
     return 0;
