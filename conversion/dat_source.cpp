@@ -37,16 +37,8 @@ bool DatSource::next(HistoryItem& item)
         std::string_view line;
         if (reader_.take_plain_line(line)) {
             // The common case: the whole line is at hand in the reader's buffer.
-            if (is_names_line(line)) {
-                if (encoding_ == TextEncoding::Bytes || is_ascii(line)) {
-                    fill_names(line, item.names, upper_);
-                } else {
-                    head_.assign(line);
-                    convert_history_text(head_, encoding_);
-                    fill_names(head_, item.names, upper_);
-                }
-                return names_read(item);
-            }
+            if (is_names_line(line))
+                return names_read(line, item);
             if (is_bio_line(line))
                 return biography_read(item);
             if (!saw_software_list_ && is_software_list_line(line))
@@ -62,9 +54,7 @@ bool DatSource::next(HistoryItem& item)
             reader_.read_more(head_, 5);
         if (is_names_line(head_)) {
             reader_.read_rest(head_);
-            convert_history_text(head_, encoding_);
-            fill_names(head_, item.names, upper_);
-            return names_read(item);
+            return names_read(head_, item);
         }
         if (is_bio_line(head_))
             return biography_read(item);
@@ -73,8 +63,16 @@ bool DatSource::next(HistoryItem& item)
     }
 }
 
-bool DatSource::names_read(HistoryItem& item)
+bool DatSource::names_read(std::string_view line, HistoryItem& item)
 {
+    // Only a line that is not plain ASCII can need converting, which needs a copy.
+    if (encoding_ != TextEncoding::Bytes && !is_ascii(line)) {
+        if (line.data() != head_.data())
+            head_.assign(line);
+        convert_history_text(head_, encoding_);
+        line = head_;
+    }
+    fill_names(line, item.names, upper_);
     saw_names_ = true;
     item.kind = HistoryItem::Kind::Names;
     return true;

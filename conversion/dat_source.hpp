@@ -26,7 +26,7 @@ private:
     // a software list.
     bool head_names_software_list();
     // Finish the item once a names line or a "$bio" line has been read.
-    bool names_read(HistoryItem& item);
+    bool names_read(std::string_view line, HistoryItem& item);
     bool biography_read(HistoryItem& item);
 
     LineReader reader_;

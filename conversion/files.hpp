@@ -83,6 +83,10 @@ public:
 private:
     static constexpr std::size_t kBufferSize = 256 * 1024;
 
+    // A regular file, or nothing, stands at the target: the list goes through a
+    // temporary file beside it, or in place where that keeps the user's file
+    // right (several hard links, no temporary file possible).
+    void open_regular(bool exists, int write_error, bool several_links);
     bool create_temporary(bool replacing, int& error);
     void open_in_place(const char* what);
     void use_large_buffer();

@@ -97,29 +97,9 @@ OutputFile::OutputFile(const std::string& path, const std::string& history_path)
     }
 
     const bool exists = fs::is_regular_file(status);
-    if (exists) {
-        // A list file that the user may not write is not replaced behind their back.
-        if (const int error = write_permission_error(target_))
-            fail("Cannot write the list file", error);
-        // Every name of a file with several hard links must show the new list.
-        if (fs::hard_link_count(target, ec) > 1) {
-            open_in_place("Cannot open the list file");
-            return;
-        }
-    }
-    int error = 0;
-    if (!create_temporary(exists, error)) {
-        // No temporary file beside it (in a folder the user may not write, say): a
-        // list file that the user may write is written in place.
-        if (!exists)
-            fail("Cannot create the list file", error);
-        open_in_place("Cannot open the list file");
-        return;
-    }
-    replaces_ = exists;
+    open_regular(exists, exists ? write_permission_error(target_) : 0, exists && fs::hard_link_count(target, ec) > 1);
     if (replaces_)
         take_owner_and_mode(fileno(file_), target);
-    use_large_buffer();
 }
 
 bool OutputFile::create_temporary(bool replacing, int& error)
@@ -150,6 +130,31 @@ bool OutputFile::create_temporary(bool replacing, int& error)
     return false;
 }
 #endif
+
+void OutputFile::open_regular(bool exists, int write_error, bool several_links)
+{
+    if (exists) {
+        // A list file that the user may not write is not replaced behind their back.
+        if (write_error != 0)
+            fail("Cannot write the list file", write_error);
+        // Every name of a file with several hard links must show the new list.
+        if (several_links) {
+            open_in_place("Cannot open the list file");
+            return;
+        }
+    }
+    int error = 0;
+    if (!create_temporary(exists, error)) {
+        // No temporary file beside it (in a folder the user may not write, say): a
+        // list file that the user may write is written in place.
+        if (!exists)
+            fail("Cannot create the list file", error);
+        open_in_place("Cannot open the list file");
+        return;
+    }
+    replaces_ = exists;
+    use_large_buffer();
+}
 
 void OutputFile::open_in_place(const char* what)
 {

@@ -46,27 +46,7 @@ OutputFile::OutputFile(const std::string& path, const std::string& history_path)
     if (kind == FileKind::Other)
         fail("Cannot write the list file", EISDIR);
     const bool exists = kind == FileKind::Regular;
-    if (exists) {
-        // A list file that the user may not write is not replaced behind their back.
-        if (const int error = write_permission_error(path))
-            fail("Cannot write the list file", error);
-        // Every name of a file with several hard links must show the new list.
-        if (list && list->links > 1) {
-            open_in_place("Cannot open the list file");
-            return;
-        }
-    }
-    int error = 0;
-    if (!create_temporary(exists, error)) {
-        // No temporary file beside it (in a folder the user may not write, say): a
-        // list file that the user may write is written in place.
-        if (!exists)
-            fail("Cannot create the list file", error);
-        open_in_place("Cannot open the list file");
-        return;
-    }
-    replaces_ = exists;
-    use_large_buffer();
+    open_regular(exists, exists ? write_permission_error(path) : 0, exists && list && list->links > 1);
 }
 
 bool OutputFile::create_temporary(bool /*replacing*/, int& error)
