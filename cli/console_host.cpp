@@ -129,6 +129,8 @@ bool ConsoleHost::answered_no(const std::string& question)
 
 void ConsoleHost::set_progress(ProgressText which, const std::string& text)
 {
+    if (flags_.quiet)
+        return;  // never shown
     (which == ProgressText::What ? what_ : count_) = text;
 }
 

@@ -70,20 +70,19 @@ int show_preview(const std::string& name, const ConversionSettings& settings, co
     InputFile input(settings.HistPath, {options.input_stream, options.history_streams});
     FittedEntry entry;
     long long shown = 0;
-    read_records(input, options.encoding, settings.HistPath,
-                 [&](const std::vector<std::string>& names, const std::string& biography) {
-                     if (!has_name(names, name))
-                         return;
-                     std::string text;
-                     for (std::size_t i = 0; i < names.size(); ++i)
-                         text.append(i > 0 ? "," : "").append(shown_as_utf8(names[i]));
-                     text.append("\n").append(border);
-                     fit_entry(biography, geometry, entry);
-                     for (const std::string& row : display_rows(entry.rows, geometry))
-                         text.append("|").append(shown_as_utf8(row)).append("|\n");
-                     put(out, text.append(border));
-                     ++shown;
-                 });
+    read_records(input, options.encoding, settings.HistPath, [&](const NameList& names, const std::string& biography) {
+        if (!has_name(names, name))
+            return;
+        std::string text;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            text.append(i > 0 ? "," : "").append(shown_as_utf8(names[i]));
+        text.append("\n").append(border);
+        fit_entry(biography, geometry, entry);
+        for (const std::string& row : display_rows(entry.rows, geometry))
+            text.append("|").append(shown_as_utf8(row)).append("|\n");
+        put(out, text.append(border));
+        ++shown;
+    });
     input.close();
     if (shown == 0)
         return refuse("No record in the history file \"" + settings.HistPath + "\" has the name \"" + name + "\".");

@@ -41,6 +41,8 @@ bool DatSource::next(HistoryItem& item)
                 return names_read(line, item);
             if (is_bio_line(line))
                 return biography_read(item);
+            if (line == "$end")
+                continue;  // the most common line of all that begin with "$"
             if (!saw_software_list_ && is_software_list_line(line))
                 saw_software_list_ = true;
             continue;
@@ -72,7 +74,7 @@ bool DatSource::names_read(std::string_view line, HistoryItem& item)
         convert_history_text(head_, encoding_);
         line = head_;
     }
-    fill_names(line, item.names, upper_);
+    fill_names(line, item.names);
     saw_names_ = true;
     item.kind = HistoryItem::Kind::Names;
     return true;

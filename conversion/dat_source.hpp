@@ -31,10 +31,8 @@ private:
 
     LineReader reader_;
     TextEncoding encoding_;
-    // The head of the line being looked at and the upper-cased names line, kept
-    // to reuse their memory.
+    // The head of the line being looked at, kept to reuse its memory.
     std::string head_;
-    std::string upper_;
     // What the lines since the last "$bio" line held.
     bool saw_names_ = false;
     bool saw_software_list_ = false;

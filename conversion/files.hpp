@@ -81,15 +81,13 @@ public:
     void commit();
 
 private:
-    static constexpr std::size_t kBufferSize = 256 * 1024;
-
     // A regular file, or nothing, stands at the target: the list goes through a
     // temporary file beside it, or in place where that keeps the user's file
     // right (several hard links, no temporary file possible).
     void open_regular(bool exists, int write_error, bool several_links);
     bool create_temporary(bool replacing, int& error);
     void open_in_place(const char* what);
-    void use_large_buffer();
+    void write_unbuffered();
     [[noreturn]] void fail(const char* what, int error) const;
     void discard() noexcept;
     void drop_temporary_name() noexcept;
@@ -100,7 +98,6 @@ private:
     std::FILE* file_ = nullptr;
     bool owns_ = true;       // false for a stream handed in
     bool replaces_ = false;  // an earlier list file stands at the target
-    std::unique_ptr<char[]> buffer_;
 };
 
 }  // namespace calvaro

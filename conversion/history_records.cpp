@@ -84,35 +84,16 @@ bool is_software_list_line(std::string_view line)
     return software_list_verdict(line).value_or(false);
 }
 
-bool is_age_line(std::string_view line)
+bool says_age(std::string_view line)
 {
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
         line.remove_suffix(1);
     return says_published_ago(line) || says_years_old(line);
 }
 
-void fill_names(std::string_view line, std::vector<std::string>& names)
+void fill_names(std::string_view line, NameList& names)
 {
-    std::string upper;
-    fill_names(line, names, upper);
-}
-
-void fill_names(std::string_view line, std::vector<std::string>& names, std::string& scratch)
-{
-    // The whole line is upper-cased at once, then split. The strings already in
-    // the table are reused: names lines come by the hundred thousand.
-    scratch.assign(line.size() > 6 ? line.substr(6) : std::string_view());
-    upper_ascii(scratch);
-    std::size_t count = 0;
-    std::string_view rest = scratch;
-    for (auto comma = rest.find(','); comma != std::string_view::npos && comma > 0; comma = rest.find(',')) {
-        if (count == names.size())
-            names.emplace_back();
-        names[count++].assign(rest.data(), comma);
-        rest.remove_prefix(comma + 1);
-    }
-    if (count < names.size())
-        names.resize(count);  // an empty name, or no further comma, ends the list
+    names.assign_upper(line.size() > 6 ? line.substr(6) : std::string_view());
 }
 
 bool find_biography_line(LineReader& reader, std::string& line, std::string_view& text)

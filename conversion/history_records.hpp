@@ -2,6 +2,8 @@
 // The two things a conversion takes from a history file: the game names of a
 // "$info" line and the biography line that follows a "$bio" line.
 
+#include "name_list.hpp"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,14 +34,21 @@ std::optional<bool> software_list_verdict(std::string_view head);
 // True when the line only says how old the game is ("Arcade Video game
 // published 42 years ago:", "A 24-year-old SNK Neo-Geo MVS Cart."); blanks and
 // tabs at its end do not count.
-bool is_age_line(std::string_view line);
+bool says_age(std::string_view line);
+inline bool is_age_line(std::string_view line)
+{
+    // Most lines are told apart by their ends: an age line begins with "A" or
+    // ends with ":", blanks or tabs.
+    if (line.empty())
+        return false;
+    const char last = line.back();
+    return (line.front() == 'A' || last == ':' || last == ' ' || last == '\t') && says_age(line);
+}
 
 // Sets names from a names line: the text from the line's seventh character on is
 // split at commas; every name a comma ends is kept upper-cased, up to the first
 // empty one. Characters after the last comma form no name. Names are not trimmed.
-void fill_names(std::string_view line, std::vector<std::string>& names);
-// The same, with scratch memory kept by the caller for reuse.
-void fill_names(std::string_view line, std::vector<std::string>& names, std::string& scratch);
+void fill_names(std::string_view line, NameList& names);
 
 // Reads forward to the first non-empty line (the biography line). False when the
 // input's bytes end before one is found.

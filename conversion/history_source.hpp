@@ -5,6 +5,7 @@
 // one list entry). The run stays one loop over these items, whatever the form
 // of the file.
 
+#include "name_list.hpp"
 #include "text_encoding.hpp"
 
 #include <memory>
@@ -23,7 +24,7 @@ struct HistoryItem {
     Kind kind = Kind::Names;
     // The current game names. A source refills them for a Names item and leaves
     // them alone otherwise, so a biography is written under the names last given.
-    std::vector<std::string> names;
+    NameList names;
     std::string biography;
 };
 

@@ -58,11 +58,45 @@ inline void fill_blanks(char* to, std::size_t count)
     }
 }
 
+// Writes pieces one after another into memory made ready for them.
+struct Composer {
+    char* out;
+
+    void copy(std::string_view bytes)
+    {
+        copy_bytes(out, bytes.data(), bytes.size());
+        out += bytes.size();
+    }
+    void blanks(std::size_t count)
+    {
+        fill_blanks(out, count);
+        out += count;
+    }
+    void row(const RowView& view)
+    {
+        blanks(view.pad);
+        copy(view.text);
+    }
+    void line_end()
+    {
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+};
+
 }  // namespace
 
 std::int64_t one_row_gap(std::size_t DescRow1Length, std::int64_t LCDLength)
 {
     return std::max<std::int64_t>(LCDLength / 2 - static_cast<std::int64_t>(DescRow1Length), 0);
+}
+
+ListWriter::ListWriter(ByteSink& sink, std::size_t hold) : sink_(sink), hold_(hold)
+{
+    // Room for what is held and an entry of the usual length, made once: every
+    // new block of memory costs a page fault per page on first use.
+    if (hold_ > 0)
+        grow(hold_ + kLongLine);
 }
 
 void ListWriter::grow(std::size_t size)
@@ -129,82 +163,79 @@ void ListWriter::write_header(std::string_view Header, std::string_view Footer)
     hand_over_held();
 }
 
-void ListWriter::write_entry(const std::vector<std::string>& names, const EntryRows& rows, RowMode mode,
-                             std::int64_t LCDLength, std::string_view Shared)
+void ListWriter::write_entry(const NameList& names, const EntryRows& rows, RowMode mode, std::int64_t LCDLength,
+                             std::string_view Shared)
 {
     const EntryRowViews views{{0, rows.DescRow1}, {0, rows.DescRow2}, {0, rows.CopyRow1}, {0, rows.CopyRow2}};
     write_entry(names, views, mode, LCDLength, Shared);
 }
 
-void ListWriter::write_entry(const std::vector<std::string>& names, const EntryRowViews& rows, RowMode mode,
-                             std::int64_t LCDLength, std::string_view Shared)
+void ListWriter::write_entry(const NameList& names, const EntryRowViews& rows, RowMode mode, std::int64_t LCDLength,
+                             std::string_view Shared)
 {
     // What follows each name is the same for all of them.
     const std::size_t description_size =
         1 + rows.DescRow1.size() + (rows.DescRow2.empty() ? 0 : Shared.size() + rows.DescRow2.size());
-    std::size_t names_size = names.empty() ? 0 : names.size() - 1;  // the commas between
-    for (const std::string& name : names)
-        names_size += name.size();
-    if (names_size + names.size() * description_size > kLongLine)
+    const std::size_t names_size = names.joined().size() + names.size() * description_size;
+    const std::size_t gap =
+        mode == RowMode::One ? static_cast<std::size_t>(one_row_gap(rows.DescRow1.size(), LCDLength)) : 0;
+    const std::size_t info_size =
+        mode == RowMode::One
+            ? gap + rows.CopyRow1.size()
+            : Shared.size() + rows.CopyRow1.size() + (rows.CopyRow2.empty() ? 0 : Shared.size() + rows.CopyRow2.size());
+    if (names_size > kLongLine) {
         write_long_names(names, rows, Shared);
-    else
-        write_names(names, rows, Shared, names_size + names.size() * description_size);
-    end_line();
-
-    if (mode == RowMode::One) {
-        put_blanks(static_cast<std::size_t>(one_row_gap(rows.DescRow1.size(), LCDLength)));
-        put(rows.CopyRow1);
+        make_room(2 + info_size + 2);
     } else {
-        put(Shared);
-        put(rows.CopyRow1);
+        // The usual entry: room for both lines at once, then composed in place.
+        make_room(names_size + 2 + info_size + 2);
+        write_names(names, rows, Shared);
+    }
+    Composer out{line_.get() + size_};
+    out.line_end();
+    if (mode == RowMode::One) {
+        out.blanks(gap);
+        out.row(rows.CopyRow1);
+    } else {
+        out.copy(Shared);
+        out.row(rows.CopyRow1);
         if (!rows.CopyRow2.empty()) {
-            put(Shared);
-            put(rows.CopyRow2);
+            out.copy(Shared);
+            out.row(rows.CopyRow2);
         }
     }
-    end_line();
+    out.line_end();
+    size_ = static_cast<std::size_t>(out.out - line_.get());
     hand_over_held();
 }
 
-// A names line of the usual length, composed in place in one go.
-void ListWriter::write_names(const std::vector<std::string>& names, const EntryRowViews& rows, std::string_view Shared,
-                             std::size_t size)
+// A names line of the usual length, composed in place in one go; the room for
+// it has been made.
+void ListWriter::write_names(const NameList& names, const EntryRowViews& rows, std::string_view Shared)
 {
     if (names.empty())
         return;
-    make_room(size);
     char* const start = line_.get() + size_;
-    char* out = start;
-    const auto copy = [&out](std::string_view bytes) {
-        copy_bytes(out, bytes.data(), bytes.size());
-        out += bytes.size();
-    };
-    const auto row = [&out, &copy](const RowView& view) {
-        fill_blanks(out, view.pad);
-        out += view.pad;
-        copy(view.text);
-    };
-    copy(names[0]);
-    const char* const description = out;
-    *out++ = ',';
-    row(rows.DescRow1);
+    Composer out{start};
+    out.copy(names[0]);
+    const char* const description = out.out;
+    out.copy(",");
+    out.row(rows.DescRow1);
     if (!rows.DescRow2.empty()) {
-        copy(Shared);
-        row(rows.DescRow2);
+        out.copy(Shared);
+        out.row(rows.DescRow2);
     }
-    const auto description_size = static_cast<std::size_t>(out - description);
+    const std::string_view description_bytes(description, static_cast<std::size_t>(out.out - description));
     for (std::size_t i = 1; i < names.size(); ++i) {
-        *out++ = ',';
-        copy(names[i]);
-        copy_bytes(out, description, description_size);
-        out += description_size;
+        out.copy(",");
+        out.copy(names[i]);
+        out.copy(description_bytes);
     }
-    size_ += static_cast<std::size_t>(out - start);
+    size_ += static_cast<std::size_t>(out.out - start);
 }
 
 // A names line with a great many names, handed over in pieces as it grows.
-void ListWriter::write_long_names(const std::vector<std::string>& names, const EntryRowViews& rows,
-                                  std::string_view Shared)
+void ListWriter::write_long_names(const NameList& names, const EntryRowViews& rows, std::string_view Shared)
 {
     description_.assign(1, ',');
     description_.append(rows.DescRow1.pad, ' ').append(rows.DescRow1.text);

@@ -4,6 +4,7 @@
 // byte.
 
 #include "conversion_settings.hpp"
+#include "name_list.hpp"
 #include "row_layout.hpp"
 
 #include <cstdint>
@@ -31,23 +32,22 @@ public:
     // The writer hands the sink what it has composed once it holds at least hold
     // bytes, and at the list's end (write_default). With a hold of 0, each call
     // hands over its own lines; a large hold gives the sink large blocks.
-    explicit ListWriter(ByteSink& sink, std::size_t hold = 0) : sink_(sink), hold_(hold) {}
+    explicit ListWriter(ByteSink& sink, std::size_t hold = 0);
 
     // Header, ",", Footer.
     void write_header(std::string_view Header, std::string_view Footer);
     // The names line (each name with its description rows) and the info line
     // (the copyright rows, placed after the description on one row).
-    void write_entry(const std::vector<std::string>& names, const EntryRows& rows, RowMode mode, std::int64_t LCDLength,
+    void write_entry(const NameList& names, const EntryRows& rows, RowMode mode, std::int64_t LCDLength,
                      std::string_view Shared);
-    void write_entry(const std::vector<std::string>& names, const EntryRowViews& rows, RowMode mode,
-                     std::int64_t LCDLength, std::string_view Shared);
+    void write_entry(const NameList& names, const EntryRowViews& rows, RowMode mode, std::int64_t LCDLength,
+                     std::string_view Shared);
     // "default," DefPre, then DefPost; then everything held is handed over.
     void write_default(std::string_view DefPre, std::string_view DefPost);
 
 private:
-    void write_names(const std::vector<std::string>& names, const EntryRowViews& rows, std::string_view Shared,
-                     std::size_t size);
-    void write_long_names(const std::vector<std::string>& names, const EntryRowViews& rows, std::string_view Shared);
+    void write_names(const NameList& names, const EntryRowViews& rows, std::string_view Shared);
+    void write_long_names(const NameList& names, const EntryRowViews& rows, std::string_view Shared);
     // Appends to the lines being composed.
     void put(std::string_view bytes);
     void put_blanks(std::size_t count);

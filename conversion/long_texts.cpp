@@ -32,12 +32,12 @@ bool cut_text(std::string& text, std::int64_t limit, std::int64_t cut_to)
 }
 
 // Fits one text; cut_to is where it is cut when the user is not asked.
-void fit_text(Host& host, const std::string& first_name, std::string& text, std::int64_t limit, std::int64_t cut_to)
+void fit_text(Host& host, std::string_view first_name, std::string& text, std::int64_t limit, std::int64_t cut_to)
 {
     if (!too_long(text, limit))
         return;
     if (host.prompt()) {
-        PromptResult answer = host.prompt_for_long_text(first_name, text);
+        PromptResult answer = host.prompt_for_long_text(std::string(first_name), text);
         if (answer.ok)
             text = std::move(answer.text);
         if (answer.dont_prompt_again)
@@ -59,7 +59,7 @@ bool cut_copyright(std::string& GameCopyright, std::int64_t limit)
     return cut_text(GameCopyright, limit, limit);
 }
 
-void fit_texts(Host& host, const std::string& first_name, std::string& GameDesc, std::string& GameCopyright,
+void fit_texts(Host& host, std::string_view first_name, std::string& GameDesc, std::string& GameCopyright,
                std::int64_t limit)
 {
     fit_text(host, first_name, GameDesc, limit, limit - 1);

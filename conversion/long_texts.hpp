@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace calvaro {
 
@@ -22,7 +23,7 @@ bool cut_copyright(std::string& GameCopyright, std::int64_t limit);
 // offered to the user while the host's prompting is on (taken as edited only on
 // OK, never tested again); otherwise the description is cut to limit - 1
 // characters and the copyright text to limit.
-void fit_texts(Host& host, const std::string& first_name, std::string& GameDesc, std::string& GameCopyright,
+void fit_texts(Host& host, std::string_view first_name, std::string& GameDesc, std::string& GameCopyright,
                std::int64_t limit);
 
 }  // namespace calvaro

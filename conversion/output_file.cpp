@@ -153,7 +153,7 @@ void OutputFile::open_regular(bool exists, int write_error, bool several_links)
         return;
     }
     replaces_ = exists;
-    use_large_buffer();
+    write_unbuffered();
 }
 
 void OutputFile::open_in_place(const char* what)
@@ -162,13 +162,14 @@ void OutputFile::open_in_place(const char* what)
     file_ = std::fopen(target_.c_str(), "wb");
     if (!file_)
         fail(what, errno);
-    use_large_buffer();
+    write_unbuffered();
 }
 
-void OutputFile::use_large_buffer()
+// The list writer hands over blocks of a few hundred kilobytes: each goes to the
+// file in one write, without a copy through a stream buffer.
+void OutputFile::write_unbuffered()
 {
-    buffer_ = std::make_unique<char[]>(kBufferSize);
-    std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
+    std::setvbuf(file_, nullptr, _IONBF, 0);
 }
 
 OutputFile::OutputFile(std::FILE* stream, std::string name)

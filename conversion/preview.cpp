@@ -8,7 +8,7 @@
 namespace calvaro {
 
 void read_records(ByteSource& bytes, TextEncoding encoding, const std::string& name,
-                  const std::function<void(const std::vector<std::string>& names, const std::string& biography)>& found)
+                  const std::function<void(const NameList& names, const std::string& biography)>& found)
 {
     const std::unique_ptr<HistorySource> source = open_history_source(bytes, encoding, name);
     HistoryItem item;
@@ -17,11 +17,11 @@ void read_records(ByteSource& bytes, TextEncoding encoding, const std::string& n
             found(item.names, item.biography);
 }
 
-bool has_name(const std::vector<std::string>& names, std::string_view wanted)
+bool has_name(const NameList& names, std::string_view wanted)
 {
     std::string upper(wanted);
     upper_ascii(upper);
-    return std::find(names.begin(), names.end(), upper) != names.end();
+    return std::find(names.begin(), names.end(), std::string_view(upper)) != names.end();
 }
 
 }  // namespace calvaro

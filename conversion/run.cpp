@@ -42,10 +42,9 @@ private:
 };
 
 // The entry's first game name, empty when the names line gave none.
-const std::string& first_name(const std::vector<std::string>& names)
+std::string_view first_name(const NameList& names)
 {
-    static const std::string none;
-    return names.empty() ? none : names.front();
+    return names.empty() ? std::string_view() : names.front();
 }
 
 }  // namespace
@@ -155,6 +154,14 @@ RunOutcome run_conversion(Host& host, const RunOptions& options, RunSummary* sum
     long long& record_count = done.records;
     host.set_ruler(ruler_text(limit));
 
+    // The display settings stay the same through a run (the window takes no
+    // input while it converts), so they are read once; prompting alone can be
+    // switched off on the way.
+    const RowMode mode = host.row_mode().value_or(RowMode::Two);
+    const std::int64_t columns = host.lcd_length();
+    const bool center = host.center();
+    const std::string shared = host.text_setting(TextField::Shared);
+
     CountingSource counted(input);
     const std::unique_ptr<HistorySource> source = open_history_source(counted, options.encoding, history_path);
     // Kept across entries so their memory is reused.
@@ -176,10 +183,8 @@ RunOutcome run_conversion(Host& host, const RunOptions& options, RunSummary* sum
         split_biography(item.biography, bio);
         if (bio.found)
             fit_texts(host, first_name(item.names), bio.GameDesc, bio.GameCopyright, limit);
-        const auto mode = host.row_mode().value_or(RowMode::Two);
-        const std::int64_t columns = host.lcd_length();
-        lay_out_row_views(bio.GameDesc, bio.GameCopyright, mode, columns, host.center(), rows);
-        writer.write_entry(item.names, rows, mode, columns, host.text_setting(TextField::Shared));
+        lay_out_row_views(bio.GameDesc, bio.GameCopyright, mode, columns, center, rows);
+        writer.write_entry(item.names, rows, mode, columns, shared);
         ++record_count;
         count.add_one();
         host.set_progress(ProgressText::Count, count.text());

@@ -4,23 +4,6 @@
 
 namespace calvaro {
 
-namespace {
-
-// Upper-cases the bytes a to z among eight bytes at once; every other byte,
-// those of 128 and more too, stays as it is.
-std::uint64_t upper_ascii_word(std::uint64_t word)
-{
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    const std::uint64_t low = word & ~kHighBits;                  // each byte's low seven bits, so no sum carries over
-    const std::uint64_t from_a = low + kOnes * (0x80 - 'a');      // high bit set from 'a' on
-    const std::uint64_t past_z = low + kOnes * (0x80 - 'z' - 1);  // high bit set past 'z'
-    const std::uint64_t lower = from_a & ~past_z & ~word & kHighBits;
-    return word ^ (lower >> 2);  // 0x80 >> 2 is the case bit, 0x20
-}
-
-}  // namespace
-
 void upper_ascii(std::string& text)
 {
     char* bytes = text.data();

@@ -10,6 +10,29 @@ namespace calvaro {
 // Upper-cases the letters a to z only; every other byte stays as it is.
 void upper_ascii(std::string& text);
 
+// The same among eight bytes at once; every other byte, those of 128 and more
+// too, stays as it is.
+inline std::uint64_t upper_ascii_word(std::uint64_t word)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    const std::uint64_t low = word & ~kHighBits;                  // each byte's low seven bits, so no sum carries over
+    const std::uint64_t from_a = low + kOnes * (0x80 - 'a');      // high bit set from 'a' on
+    const std::uint64_t past_z = low + kOnes * (0x80 - 'z' - 1);  // high bit set past 'z'
+    const std::uint64_t lower = from_a & ~past_z & ~word & kHighBits;
+    return word ^ (lower >> 2);  // 0x80 >> 2 is the case bit, 0x20
+}
+
+// The high bit of each byte among eight that equals byte, the others clear.
+inline std::uint64_t bytes_equal_to(std::uint64_t word, char byte)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Fu;
+    const std::uint64_t differ = word ^ (kOnes * static_cast<unsigned char>(byte));  // 0 where equal
+    // A byte's high bit ends up set when the byte is not 0; no sum carries over.
+    return ~(((differ & kLowBits) + kLowBits) | differ | kLowBits);
+}
+
 // Puts half of (width - the row's length) blanks in front of the row; none when
 // that number is 0 or less.
 void centre(std::string& row, std::int64_t width);

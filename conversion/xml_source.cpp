@@ -60,7 +60,7 @@ struct ParserFree {
 
 // A finished entry, waiting for the run to take it.
 struct Record {
-    std::vector<std::string> names;
+    NameList names;
     std::string biography;
     bool passed_over = false;  // it had a biography but no names
 };
@@ -102,7 +102,7 @@ struct XmlSource::State {
     std::size_t systems_open = 0;
 
     // The entry being read.
-    std::vector<std::string> names;
+    NameList names;
     bool text_seen = false;
     std::string line;  // the text line being gathered
     std::string biography;
@@ -187,7 +187,7 @@ struct XmlSource::State {
                     continue;
                 std::string system_name = a[1];
                 if (usable_name(system_name))
-                    names.push_back(std::move(system_name));
+                    names.push_back(system_name);
                 break;
             }
         } else if (is(element, "text") && !text_seen) {
@@ -310,7 +310,7 @@ bool XmlSource::next(HistoryItem& item)
         return true;
     }
     if (!s.names_given) {
-        item.names.swap(record.names);
+        std::swap(item.names, record.names);
         item.kind = HistoryItem::Kind::Names;
         s.names_given = true;
         return true;

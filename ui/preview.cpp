@@ -139,8 +139,8 @@ void TPreviewForm::loadHistory(const std::string& path)
         try {
             calvaro::InputFile input(path);
             calvaro::read_records(input, windowRules.encoding, path,
-                                  [&records](const std::vector<std::string>& names, const std::string& biography) {
-                                      records.push_back({names, biography});
+                                  [&records](const calvaro::NameList& names, const std::string& biography) {
+                                      records.push_back({names.strings(), biography});
                                   });
             input.close();
             status = records.size() == 1 ? tr("1 record") : tr("%1 records").arg(records.size());

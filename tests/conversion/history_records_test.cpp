@@ -24,9 +24,9 @@ TEST(Names, FilledFromTheInfoLine)
         {std::string("$info=\xe9t\xe9-1[b],", 15), {std::string("\xe9T\xe9-1[B]", 8)}},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> names{"OLD"};
+        NameList names{"OLD"};
         fill_names(c.line, names);
-        EXPECT_EQ(names, c.names) << c.line;
+        EXPECT_EQ(names.strings(), c.names) << c.line;
     }
 }
 
@@ -35,10 +35,51 @@ TEST(Names, MoreThanNineteenAreAllKept)
     std::string line = "$info=";
     for (int i = 0; i < 25; ++i)
         line += "g" + std::to_string(i) + ",";
-    std::vector<std::string> names;
+    NameList names;
     fill_names(line, names);
     ASSERT_EQ(names.size(), 25u);
     EXPECT_EQ(names.back(), "G24");
+}
+
+// The names a line gives, worked out one byte at a time.
+std::vector<std::string> names_one_by_one(std::string_view text)
+{
+    std::vector<std::string> names;
+    std::string name;
+    for (const char c : text) {
+        if (c != ',') {
+            name += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+            continue;
+        }
+        if (name.empty())
+            break;
+        names.push_back(name);
+        name.clear();
+    }
+    return names;
+}
+
+TEST(Names, EveryLengthAndCommaPlacement)
+{
+    // Names are split eight bytes at a time: commas at every place in a word,
+    // texts of every length around the word size, an empty name at each place.
+    for (std::size_t length = 0; length <= 26; ++length) {
+        for (std::size_t step = 1; step <= 9; ++step) {
+            std::string text;
+            for (std::size_t i = 0; i < length; ++i)
+                text += (i + 1) % step == 0 ? ',' : static_cast<char>("az\xe9q_Zm"[i % 7]);
+            for (const std::string& line : {text, text + ",,x,", "," + text}) {
+                NameList names{"OLD", "ER"};
+                names.assign_upper(line);
+                EXPECT_EQ(names.strings(), names_one_by_one(line)) << '"' << line << '"';
+                // A name added later follows the last one, whatever trailed it.
+                names.push_back("NEW");
+                std::vector<std::string> expected = names_one_by_one(line);
+                expected.push_back("NEW");
+                EXPECT_EQ(names.strings(), expected) << '"' << line << '"';
+            }
+        }
+    }
 }
 
 TEST(Names, LineKinds)

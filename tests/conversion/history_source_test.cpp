@@ -25,7 +25,7 @@ std::vector<std::string> items_of(HistorySource& source)
         case HistoryItem::Kind::Names: {
             std::string names;
             for (const auto& name : item.names)
-                names += name + ",";
+                names.append(name).append(",");
             items.push_back("names " + names);
             break;
         }

@@ -16,7 +16,7 @@ std::string entry(const std::vector<std::string>& names, const EntryRows& rows, 
 {
     StringSink sink;
     ListWriter writer(sink);
-    writer.write_entry(names, rows, mode, columns, shared);
+    writer.write_entry(NameList(names), rows, mode, columns, shared);
     return sink.bytes;
 }
 

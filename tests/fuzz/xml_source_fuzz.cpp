@@ -42,11 +42,11 @@ Reading read_all(std::string_view xml, std::size_t chunk_size)
             switch (item.kind) {
             case calvaro::HistoryItem::Kind::Names:
                 check(!item.names.empty(), "a names item without names");
-                for (const std::string& name : item.names) {
+                for (const std::string_view name : item.names) {
                     check(!name.empty(), "an empty name");
                     check(name.find_first_of(",\r\nabcdefghijklmnopqrstuvwxyz") == std::string::npos,
                           "a name the list cannot hold");
-                    seen += name + ",";
+                    seen.append(name).append(",");
                 }
                 seen += "\n";
                 break;
