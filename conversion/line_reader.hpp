@@ -11,6 +11,8 @@
 // A caller can keep only the head of a line and pass over the rest, so lines
 // that are not needed are never held whole.
 
+#include "text.hpp"
+
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -64,8 +66,14 @@ public:
     // first must not be a line feed, carriage return or Ctrl-Z.
     void skip_lines_not_starting_with(char first)
     {
-        if (phase_ == Phase::BetweenLines && pos_ < end_ && buffer_[pos_] == first)
-            return;  // often the very next line
+        if (phase_ == Phase::BetweenLines && pos_ + 1 < end_) {
+            if (buffer_[pos_] == first)
+                return;  // often the very next line
+            if (buffer_[pos_] == '\n' && buffer_[pos_ + 1] == first) {
+                ++pos_;  // or the one after an empty line
+                return;
+            }
+        }
         skip_lines_slowly(first);
     }
     // Takes the next line whole, without copying it, when it is plain: the buffer
@@ -79,7 +87,9 @@ public:
         // Ctrl-Z or carriage return in the buffer before its end.
         if (phase_ == Phase::BetweenLines && pos_ < ctrl_z_ && pos_ <= carriage_return_) {
             const char* start = buffer_.data() + pos_;
-            const void* lf = *start == '\n' ? start : std::memchr(start, '\n', ctrl_z_ - pos_);
+            const void* lf = ctrl_z_ - pos_ >= 16 ? find_line_feed_in_16(start) : nullptr;
+            if (!lf)
+                lf = std::memchr(start, '\n', ctrl_z_ - pos_);
             if (lf) {
                 const auto length = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
                 if (carriage_return_ > pos_ + length) {
@@ -94,6 +104,20 @@ public:
 
 private:
     enum class Phase { BetweenLines, Text, PassOver };
+
+    // The first line feed among the sixteen bytes at bytes, or null: most lines
+    // that begin with "$" are short, and are found so without a call.
+    static const char* find_line_feed_in_16(const char* bytes)
+    {
+        std::uint64_t first = 0, second = 0;
+        std::memcpy(&first, bytes, 8);
+        std::memcpy(&second, bytes + 8, 8);
+        if (const std::uint64_t mask = bytes_equal_to(first, '\n'))
+            return bytes + first_marked_byte(mask);
+        if (const std::uint64_t mask = bytes_equal_to(second, '\n'))
+            return bytes + 8 + first_marked_byte(mask);
+        return nullptr;
+    }
 
     // Makes sure a byte is at hand; false at the end of the input.
     bool fill() { return pos_ < end_ || refill(); }

@@ -11,24 +11,6 @@ namespace calvaro {
 
 namespace {
 
-// The index, in memory order, of the first byte whose high bit the mask sets.
-int first_marked_byte(std::uint64_t mask)
-{
-    if constexpr (std::endian::native == std::endian::little)
-        return std::countr_zero(mask) / 8;
-    else
-        return std::countl_zero(mask) / 8;
-}
-
-// The mask without the bit of its first marked byte.
-std::uint64_t without_first_marked_byte(std::uint64_t mask)
-{
-    if constexpr (std::endian::native == std::endian::little)
-        return mask & (mask - 1);
-    else
-        return mask & ~(std::uint64_t{0x80} << (56 - 8 * first_marked_byte(mask)));
-}
-
 // The mask without the bits of the first count bytes, in memory order.
 std::uint64_t without_first_bytes(std::uint64_t mask, int count)
 {

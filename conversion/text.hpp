@@ -1,6 +1,7 @@
 #pragma once
 // Small text helpers. Texts are bytes; positions count from 1, lengths count bytes.
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,6 +32,24 @@ inline std::uint64_t bytes_equal_to(std::uint64_t word, char byte)
     const std::uint64_t differ = word ^ (kOnes * static_cast<unsigned char>(byte));  // 0 where equal
     // A byte's high bit ends up set when the byte is not 0; no sum carries over.
     return ~(((differ & kLowBits) + kLowBits) | differ | kLowBits);
+}
+
+// The index, in memory order, of the first byte whose high bit the mask sets.
+inline int first_marked_byte(std::uint64_t mask)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return std::countr_zero(mask) / 8;
+    else
+        return std::countl_zero(mask) / 8;
+}
+
+// The mask without the bit of its first marked byte.
+inline std::uint64_t without_first_marked_byte(std::uint64_t mask)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return mask & (mask - 1);
+    else
+        return mask & ~(std::uint64_t{0x80} << (56 - 8 * first_marked_byte(mask)));
 }
 
 // Puts half of (width - the row's length) blanks in front of the row; none when

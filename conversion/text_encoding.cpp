@@ -57,29 +57,6 @@ char32_t decode(std::string_view bytes, std::size_t& at)
 
 }  // namespace
 
-bool is_ascii(std::string_view bytes)
-{
-    // Eight bytes at a time: their high bits are gathered, then tested once. A
-    // text of eight bytes or more ends with its last eight bytes, which may
-    // overlap those before.
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    const auto word_at = [&bytes](std::size_t at) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + at, 8);
-        return word;
-    };
-    std::uint64_t high = 0;
-    if (bytes.size() < 8) {
-        for (const char c : bytes)
-            high |= static_cast<unsigned char>(c);
-    } else {
-        for (std::size_t at = 0; at + 8 <= bytes.size(); at += 8)
-            high |= word_at(at);
-        high |= word_at(bytes.size() - 8);
-    }
-    return (high & kHighBits) == 0;
-}
-
 std::optional<TextEncoding> text_encoding_named(std::string_view name)
 {
     if (name == "auto")
@@ -144,10 +121,8 @@ void utf8_to_windows_1252(std::string& text)
     utf8_to_windows_1252_from(text, first_non_ascii(text));
 }
 
-void convert_history_text(std::string& text, TextEncoding encoding)
+void convert_non_ascii_text(std::string& text, TextEncoding encoding)
 {
-    if (encoding == TextEncoding::Bytes)
-        return;
     const std::size_t from = first_non_ascii(text);
     if (from == text.size())
         return;

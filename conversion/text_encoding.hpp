@@ -5,6 +5,8 @@
 // are split, cut or centred: lengths then count characters, and no cut can split
 // one.
 
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +23,28 @@ enum class TextEncoding {
 std::optional<TextEncoding> text_encoding_named(std::string_view name);
 
 // True when no byte is 128 or more: such text reads the same in every encoding.
-bool is_ascii(std::string_view bytes);
+inline bool is_ascii(std::string_view bytes)
+{
+    // Eight bytes at a time: their high bits are gathered, then tested once. A
+    // text of eight bytes or more ends with its last eight bytes, which may
+    // overlap those before.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    const auto word_at = [&bytes](std::size_t at) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        return word;
+    };
+    std::uint64_t high = 0;
+    if (bytes.size() < 8) {
+        for (const char c : bytes)
+            high |= static_cast<unsigned char>(c);
+    } else {
+        for (std::size_t at = 0; at + 8 <= bytes.size(); at += 8)
+            high |= word_at(at);
+        high |= word_at(bytes.size() - 8);
+    }
+    return (high & kHighBits) == 0;
+}
 
 // True when the bytes are UTF-8 as RFC 3629 sets it: no overlong forms, no
 // surrogates, nothing above U+10FFFF.
@@ -34,6 +57,11 @@ bool is_valid_utf8(std::string_view bytes);
 void utf8_to_windows_1252(std::string& text);
 
 // Converts one names line or biography line as the encoding says.
-void convert_history_text(std::string& text, TextEncoding encoding);
+void convert_non_ascii_text(std::string& text, TextEncoding encoding);
+inline void convert_history_text(std::string& text, TextEncoding encoding)
+{
+    if (encoding != TextEncoding::Bytes && !is_ascii(text))
+        convert_non_ascii_text(text, encoding);
+}
 
 }  // namespace calvaro
