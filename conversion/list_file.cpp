@@ -58,6 +58,10 @@ inline void fill_blanks(char* to, std::size_t count)
     }
 }
 
+// Room left after each entry, so that short pieces can be copied as blocks of
+// this size: fixed-size copies need no branch on the piece's length.
+constexpr std::size_t kBlock = NameList::kReadableAfter;
+
 // Writes pieces one after another into memory made ready for them.
 struct Composer {
     char* out;
@@ -66,6 +70,19 @@ struct Composer {
     {
         copy_bytes(out, bytes.data(), bytes.size());
         out += bytes.size();
+    }
+    // The same for bytes after which kBlock more can be read, with room for
+    // kBlock more after them; the bytes may lie before out in the same memory.
+    void copy_block(const char* from, std::size_t size)
+    {
+        if (size <= kBlock) {
+            char block[kBlock];  // read whole before it is written
+            std::memcpy(block, from, kBlock);
+            std::memcpy(out, block, kBlock);
+        } else {
+            std::memmove(out, from, size);
+        }
+        out += size;
     }
     void blanks(std::size_t count)
     {
@@ -185,10 +202,10 @@ void ListWriter::write_entry(const NameList& names, const EntryRowViews& rows, R
             : Shared.size() + rows.CopyRow1.size() + (rows.CopyRow2.empty() ? 0 : Shared.size() + rows.CopyRow2.size());
     if (names_size > kLongLine) {
         write_long_names(names, rows, Shared);
-        make_room(2 + info_size + 2);
+        make_room(2 + info_size + 2 + kBlock);
     } else {
         // The usual entry: room for both lines at once, then composed in place.
-        make_room(names_size + 2 + info_size + 2);
+        make_room(names_size + 2 + info_size + 2 + kBlock);
         write_names(names, rows, Shared);
     }
     Composer out{line_.get() + size_};
@@ -217,7 +234,8 @@ void ListWriter::write_names(const NameList& names, const EntryRowViews& rows, s
         return;
     char* const start = line_.get() + size_;
     Composer out{start};
-    out.copy(names[0]);
+    const std::string_view first = names[0];
+    out.copy_block(first.data(), first.size());
     const char* const description = out.out;
     out.copy(",");
     out.row(rows.DescRow1);
@@ -225,11 +243,14 @@ void ListWriter::write_names(const NameList& names, const EntryRowViews& rows, s
         out.copy(Shared);
         out.row(rows.DescRow2);
     }
-    const std::string_view description_bytes(description, static_cast<std::size_t>(out.out - description));
+    // The description just written is copied after each further name; what
+    // follows it in memory can be read, and the room left covers each copy.
+    const auto description_size = static_cast<std::size_t>(out.out - description);
     for (std::size_t i = 1; i < names.size(); ++i) {
-        out.copy(",");
-        out.copy(names[i]);
-        out.copy(description_bytes);
+        const std::string_view name = names[i];
+        *out.out++ = ',';
+        out.copy_block(name.data(), name.size());
+        out.copy_block(description, description_size);
     }
     size_ += static_cast<std::size_t>(out.out - start);
 }

@@ -38,8 +38,8 @@ NameList::NameList(const std::vector<std::string>& names)
 
 char* NameList::room_for(std::size_t size)
 {
-    if (joined_.size() < size)
-        joined_.resize(size);
+    if (joined_.size() < size + kReadableAfter)
+        joined_.resize(size + kReadableAfter);
     return joined_.data();
 }
 
@@ -62,6 +62,14 @@ void NameList::assign_upper(std::string_view text)
     ends_.clear();
     const std::size_t size = text.size();
     char* const out = room_for(size);
+    // A comma right after the one before (or first of all) ends an empty name.
+    std::size_t last_comma = static_cast<std::size_t>(-1);
+    bool empty_name = false;
+    const auto note_comma = [&](std::size_t at) {
+        empty_name |= at == last_comma + 1;
+        last_comma = at;
+        ends_.push_back(at);
+    };
     const auto take_word = [&](std::size_t at, int seen) {
         std::uint64_t word = 0;
         std::memcpy(&word, text.data() + at, 8);
@@ -69,7 +77,7 @@ void NameList::assign_upper(std::string_view text)
         std::memcpy(out + at, &upper, 8);
         for (std::uint64_t commas = without_first_bytes(bytes_equal_to(word, ','), seen); commas != 0;
              commas = without_first_marked_byte(commas))
-            ends_.push_back(at + static_cast<std::size_t>(first_marked_byte(commas)));
+            note_comma(at + static_cast<std::size_t>(first_marked_byte(commas)));
     };
     if (size >= 8) {
         std::size_t at = 0;
@@ -81,9 +89,11 @@ void NameList::assign_upper(std::string_view text)
         for (std::size_t at = 0; at < size; ++at) {
             out[at] = static_cast<char>(upper_ascii_word(static_cast<unsigned char>(text[at])));
             if (text[at] == ',')
-                ends_.push_back(at);
+                note_comma(at);
         }
     }
+    if (!empty_name)
+        return;
     // An empty name ends the list.
     for (std::size_t i = 0; i < ends_.size(); ++i) {
         const std::size_t start = i == 0 ? 0 : ends_[i - 1] + 1;

@@ -60,6 +60,11 @@ public:
     iterator begin() const { return iterator(this, 0); }
     iterator end() const { return iterator(this, size()); }
 
+    // Past the end of each name, at least this many bytes can be read (what
+    // they hold is of no meaning), so that a short name can be copied as one
+    // block of that size.
+    static constexpr std::size_t kReadableAfter = 32;
+
     // The names with a comma between each two ("A,B,C").
     std::string_view joined() const { return std::string_view(joined_.data(), empty() ? 0 : ends_.back()); }
 
@@ -76,7 +81,8 @@ public:
     bool operator==(const NameList& other) const { return joined() == other.joined() && ends_ == other.ends_; }
 
 private:
-    // Makes joined_ at least size bytes long, keeping its bytes.
+    // Makes joined_ at least size bytes long, and kReadableAfter more, keeping
+    // its bytes.
     char* room_for(std::size_t size);
 
     // The names, and after the last one what may follow it; only grows.
