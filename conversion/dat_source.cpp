@@ -84,9 +84,9 @@ bool DatSource::biography_read(HistoryItem& item)
 {
     // The lines are looked at in place; only the biography line of an entry is kept.
     std::string_view line;
-    if (!find_biography_line(reader_, item.biography, line))
+    if (!find_biography_line(reader_, biography_, line))
         return false;  // the file ended before the biography line: no entry
-    if (is_age_line(line) && !find_biography_line(reader_, item.biography, line))
+    if (is_age_line(line) && !find_biography_line(reader_, biography_, line))
         return false;
     const bool software = saw_software_list_ && !saw_names_;
     saw_names_ = saw_software_list_ = false;
@@ -94,9 +94,14 @@ bool DatSource::biography_read(HistoryItem& item)
         item.kind = HistoryItem::Kind::PassedOver;
         return true;
     }
-    if (line.data() != item.biography.data())
-        item.biography.assign(line);
-    convert_history_text(item.biography, encoding_);
+    // Only a line that is not plain ASCII can need converting, which needs a copy.
+    if (encoding_ != TextEncoding::Bytes && !is_ascii(line)) {
+        if (line.data() != biography_.data())
+            biography_.assign(line);
+        convert_history_text(biography_, encoding_);
+        line = biography_;
+    }
+    item.biography = line;
     item.kind = HistoryItem::Kind::Biography;
     return true;
 }

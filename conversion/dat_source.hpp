@@ -31,8 +31,10 @@ private:
 
     LineReader reader_;
     TextEncoding encoding_;
-    // The head of the line being looked at, kept to reuse its memory.
+    // The head of the line being looked at, and a biography line that had to be
+    // copied (read in pieces, or converted), kept to reuse their memory.
     std::string head_;
+    std::string biography_;
     // What the lines since the last "$bio" line held.
     bool saw_names_ = false;
     bool saw_software_list_ = false;

@@ -7,7 +7,7 @@
 
 namespace calvaro {
 
-void fit_entry(const std::string& biography_line, const DisplayGeometry& geometry, FittedEntry& entry)
+void fit_entry(std::string_view biography_line, const DisplayGeometry& geometry, FittedEntry& entry)
 {
     split_biography(biography_line, entry.bio);
     entry.desc_cut = entry.copyright_cut = false;

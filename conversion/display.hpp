@@ -30,7 +30,7 @@ struct FittedEntry {
 
 // Splits the biography line and fits its texts to the geometry. Texts without
 // "(c)" are never cut. The geometry must allow a text limit of at least 1.
-void fit_entry(const std::string& biography_line, const DisplayGeometry& geometry, FittedEntry& entry);
+void fit_entry(std::string_view biography_line, const DisplayGeometry& geometry, FittedEntry& entry);
 
 // The display's rows, each exactly `columns` characters: padded with blanks,
 // and anything past the edge left out. One row: the description, the blanks

@@ -124,7 +124,7 @@ bool read_biography_line(LineReader& reader, std::string& line)
     return true;
 }
 
-void split_biography(const std::string& line, Biography& bio)
+void split_biography(std::string_view line, Biography& bio)
 {
     // The first "(c)": each "(" is a candidate.
     std::size_t mark = std::string::npos;

@@ -66,6 +66,6 @@ struct Biography {
 // Splits a biography line at its first "(c)": the description is what stands
 // before it less the one character in front of the mark; the copyright text runs
 // from the mark to the line's second-to-last character.
-void split_biography(const std::string& line, Biography& bio);
+void split_biography(std::string_view line, Biography& bio);
 
 }  // namespace calvaro

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace calvaro {
@@ -25,7 +26,9 @@ struct HistoryItem {
     // The current game names. A source refills them for a Names item and leaves
     // them alone otherwise, so a biography is written under the names last given.
     NameList names;
-    std::string biography;
+    // The biography line, valid until the next call of next(): it may show the
+    // source's own memory, such as the bytes just read.
+    std::string_view biography;
 };
 
 class HistorySource {

@@ -14,7 +14,7 @@ void read_records(ByteSource& bytes, TextEncoding encoding, const std::string& n
     HistoryItem item;
     while (source->next(item))
         if (item.kind == HistoryItem::Kind::Biography)
-            found(item.names, item.biography);
+            found(item.names, std::string(item.biography));
 }
 
 bool has_name(const NameList& names, std::string_view wanted)

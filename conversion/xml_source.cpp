@@ -111,6 +111,7 @@ struct XmlSource::State {
 
     std::deque<Record> ready;
     bool names_given = false;  // the first ready record's names went out; its biography is next
+    std::string handed_out;    // the biography line last handed out
 
     void start_entry()
     {
@@ -315,7 +316,8 @@ bool XmlSource::next(HistoryItem& item)
         s.names_given = true;
         return true;
     }
-    item.biography.swap(record.biography);
+    s.handed_out.swap(record.biography);
+    item.biography = s.handed_out;
     item.kind = HistoryItem::Kind::Biography;
     s.names_given = false;
     s.ready.pop_front();

@@ -29,7 +29,7 @@ std::vector<std::string> items_of(HistorySource& source)
             items.push_back("names " + names);
             break;
         }
-        case HistoryItem::Kind::Biography: items.push_back("bio " + item.biography); break;
+        case HistoryItem::Kind::Biography: items.push_back("bio " + std::string(item.biography)); break;
         case HistoryItem::Kind::PassedOver: items.push_back("passed over"); break;
         }
     }
@@ -310,7 +310,7 @@ TEST(XmlSource, EntriesBeforeAFaultComeOutFirst)
             HistoryItem item;
             while (source.next(item))
                 items.push_back(item.kind == HistoryItem::Kind::Biography
-                                    ? "bio " + item.biography
+                                    ? "bio " + std::string(item.biography)
                                     : std::to_string(static_cast<int>(item.kind)));
             ADD_FAILURE() << "no error, chunks of " << chunk;
         } catch (const FileError& error) {

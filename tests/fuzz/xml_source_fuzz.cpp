@@ -52,8 +52,8 @@ Reading read_all(std::string_view xml, std::size_t chunk_size)
                 break;
             case calvaro::HistoryItem::Kind::Biography:
                 check(!item.biography.empty(), "an empty biography line");
-                check(item.biography.find_first_of("\r\n") == std::string::npos, "a biography of two lines");
-                seen += "bio " + item.biography + "\n";
+                check(item.biography.find_first_of("\r\n") == std::string_view::npos, "a biography of two lines");
+                seen.append("bio ").append(item.biography).append("\n");
                 break;
             case calvaro::HistoryItem::Kind::PassedOver: seen += "passed over\n"; break;
             }
