@@ -108,6 +108,10 @@ void utf8_to_windows_1252_from(std::string& text, std::size_t from)
     const std::string_view bytes = text;
     std::size_t out = from;
     for (std::size_t at = from; at < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {  // most bytes, as they are
+            text[out++] = bytes[at++];
+            continue;
+        }
         const char32_t ch = decode(bytes, at);
         text[out++] = ch == kInvalid ? '?' : windows_1252_byte(ch);
     }
