@@ -45,12 +45,14 @@ char* NameList::room_for(std::size_t size)
 
 void NameList::push_back(std::string_view name)
 {
-    const std::size_t start = empty() ? 0 : ends_.back() + 1;
+    const std::size_t start = empty() ? 0 : ends_[count_ - 1] + 1;
     char* const out = room_for(start + name.size());
     if (start > 0)
         out[start - 1] = ',';
     std::copy(name.begin(), name.end(), out + start);
-    ends_.push_back(start + name.size());
+    if (ends_.size() == count_)
+        ends_.push_back(0);
+    ends_[count_++] = start + name.size();
 }
 
 void NameList::assign_upper(std::string_view text)
@@ -59,46 +61,57 @@ void NameList::assign_upper(std::string_view text)
     // and its commas noted as name ends. A text of eight bytes or more ends with
     // its last eight bytes, which may overlap those before; only the commas
     // not yet seen count there.
-    ends_.clear();
     const std::size_t size = text.size();
+    const char* const in = text.data();
     char* const out = room_for(size);
-    // A comma right after the one before (or first of all) ends an empty name.
-    std::size_t last_comma = static_cast<std::size_t>(-1);
+    if (ends_.size() < size)
+        ends_.resize(size);  // at most one name ends at each byte
+    std::size_t* const ends = ends_.data();
+    std::size_t count = 0;
+    // A comma where the name would start (right after the one before, or first
+    // of all) ends an empty name.
     bool empty_name = false;
-    const auto note_comma = [&](std::size_t at) {
-        empty_name |= at == last_comma + 1;
-        last_comma = at;
-        ends_.push_back(at);
+    std::size_t start = 0;
+    const auto note_end = [&](std::size_t end) {
+        empty_name |= end == start;
+        start = end + 1;
+        ends[count++] = end;
     };
-    const auto take_word = [&](std::size_t at, int seen) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + at, 8);
-        const std::uint64_t upper = upper_ascii_word(word);
-        std::memcpy(out + at, &upper, 8);
-        for (std::uint64_t commas = without_first_bytes(bytes_equal_to(word, ','), seen); commas != 0;
-             commas = without_first_marked_byte(commas))
-            note_comma(at + static_cast<std::size_t>(first_marked_byte(commas)));
+    const auto note_commas = [&](std::size_t at, std::uint64_t commas) {
+        for (; commas != 0; commas = without_first_marked_byte(commas))
+            note_end(at + static_cast<std::size_t>(first_marked_byte(commas)));
     };
     if (size >= 8) {
         std::size_t at = 0;
-        for (; at + 8 <= size; at += 8)
-            take_word(at, 0);
-        if (at < size)
-            take_word(size - 8, static_cast<int>(at - (size - 8)));
+        std::uint64_t word = 0;
+        for (; at + 8 <= size; at += 8) {
+            std::memcpy(&word, in + at, 8);
+            const std::uint64_t upper = upper_ascii_word(word);
+            std::memcpy(out + at, &upper, 8);
+            note_commas(at, bytes_equal_to(word, ','));
+        }
+        if (at < size) {
+            const std::size_t last = size - 8;
+            std::memcpy(&word, in + last, 8);
+            const std::uint64_t upper = upper_ascii_word(word);
+            std::memcpy(out + last, &upper, 8);
+            note_commas(last, without_first_bytes(bytes_equal_to(word, ','), static_cast<int>(at - last)));
+        }
     } else {
         for (std::size_t at = 0; at < size; ++at) {
-            out[at] = static_cast<char>(upper_ascii_word(static_cast<unsigned char>(text[at])));
-            if (text[at] == ',')
-                note_comma(at);
+            out[at] = static_cast<char>(upper_ascii_word(static_cast<unsigned char>(in[at])));
+            if (in[at] == ',')
+                note_end(at);
         }
     }
+    count_ = count;
     if (!empty_name)
         return;
     // An empty name ends the list.
-    for (std::size_t i = 0; i < ends_.size(); ++i) {
+    for (std::size_t i = 0; i < count_; ++i) {
         const std::size_t start = i == 0 ? 0 : ends_[i - 1] + 1;
         if (ends_[i] == start) {
-            ends_.resize(i);
+            count_ = i;
             break;
         }
     }

@@ -4,6 +4,7 @@
 // where each name ends are reused from entry to entry, so filling the list
 // allocates nothing once it has grown.
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
@@ -48,8 +49,8 @@ public:
     NameList(std::initializer_list<std::string_view> names);
     explicit NameList(const std::vector<std::string>& names);
 
-    std::size_t size() const { return ends_.size(); }
-    bool empty() const { return ends_.empty(); }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
     std::string_view operator[](std::size_t i) const
     {
         const std::size_t start = i == 0 ? 0 : ends_[i - 1] + 1;
@@ -66,9 +67,9 @@ public:
     static constexpr std::size_t kReadableAfter = 32;
 
     // The names with a comma between each two ("A,B,C").
-    std::string_view joined() const { return std::string_view(joined_.data(), empty() ? 0 : ends_.back()); }
+    std::string_view joined() const { return std::string_view(joined_.data(), empty() ? 0 : ends_[count_ - 1]); }
 
-    void clear() { ends_.clear(); }
+    void clear() { count_ = 0; }
     void push_back(std::string_view name);
 
     // Sets the names from text: every name that a comma ends, up to the first
@@ -78,7 +79,12 @@ public:
 
     std::vector<std::string> strings() const;
 
-    bool operator==(const NameList& other) const { return joined() == other.joined() && ends_ == other.ends_; }
+    bool operator==(const NameList& other) const
+    {
+        return joined() == other.joined() &&
+               std::equal(ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(count_), other.ends_.begin(),
+                          other.ends_.begin() + static_cast<std::ptrdiff_t>(other.count_));
+    }
 
 private:
     // Makes joined_ at least size bytes long, and kReadableAfter more, keeping
@@ -87,7 +93,9 @@ private:
 
     // The names, and after the last one what may follow it; only grows.
     std::vector<char> joined_;
-    std::vector<std::size_t> ends_;  // where each name ends in joined_
+    // Where each name ends in joined_: the first count_ entries; only grows.
+    std::vector<std::size_t> ends_;
+    std::size_t count_ = 0;
 };
 
 }  // namespace calvaro
