@@ -65,7 +65,7 @@ bool DatSource::next(HistoryItem& item)
     }
 }
 
-bool DatSource::names_read(std::string_view line, HistoryItem& item)
+inline bool DatSource::names_read(std::string_view line, HistoryItem& item)
 {
     // Only a line that is not plain ASCII can need converting, which needs a copy.
     if (encoding_ != TextEncoding::Bytes && !is_ascii(line)) {
@@ -80,7 +80,7 @@ bool DatSource::names_read(std::string_view line, HistoryItem& item)
     return true;
 }
 
-bool DatSource::biography_read(HistoryItem& item)
+inline bool DatSource::biography_read(HistoryItem& item)
 {
     // The lines are looked at in place; only the biography line of an entry is kept.
     std::string_view line;

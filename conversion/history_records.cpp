@@ -91,11 +91,6 @@ bool says_age(std::string_view line)
     return says_published_ago(line) || says_years_old(line);
 }
 
-void fill_names(std::string_view line, NameList& names)
-{
-    names.assign_upper(line.size() > 6 ? line.substr(6) : std::string_view());
-}
-
 bool find_biography_line(LineReader& reader, std::string& line, std::string_view& text)
 {
     for (;;) {

@@ -48,7 +48,10 @@ inline bool is_age_line(std::string_view line)
 // Sets names from a names line: the text from the line's seventh character on is
 // split at commas; every name a comma ends is kept upper-cased, up to the first
 // empty one. Characters after the last comma form no name. Names are not trimmed.
-void fill_names(std::string_view line, NameList& names);
+inline void fill_names(std::string_view line, NameList& names)
+{
+    names.assign_upper(line.size() > 6 ? line.substr(6) : std::string_view());
+}
 
 // Reads forward to the first non-empty line (the biography line). False when the
 // input's bytes end before one is found.

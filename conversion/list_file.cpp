@@ -101,6 +101,32 @@ struct Composer {
     }
 };
 
+// A names line of the usual length, composed in place in one go; the room for
+// it has been made.
+void compose_names(Composer& out, const NameList& names, const EntryRowViews& rows, std::string_view Shared)
+{
+    if (names.empty())
+        return;
+    const std::string_view first = names[0];
+    out.copy_block(first.data(), first.size());
+    const char* const description = out.out;
+    out.copy(",");
+    out.row(rows.DescRow1);
+    if (!rows.DescRow2.empty()) {
+        out.copy(Shared);
+        out.row(rows.DescRow2);
+    }
+    // The description just written is copied after each further name; what
+    // follows it in memory can be read, and the room left covers each copy.
+    const auto description_size = static_cast<std::size_t>(out.out - description);
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        const std::string_view name = names[i];
+        *out.out++ = ',';
+        out.copy_block(name.data(), name.size());
+        out.copy_block(description, description_size);
+    }
+}
+
 }  // namespace
 
 std::int64_t one_row_gap(std::size_t DescRow1Length, std::int64_t LCDLength)
@@ -206,9 +232,10 @@ void ListWriter::write_entry(const NameList& names, const EntryRowViews& rows, R
     } else {
         // The usual entry: room for both lines at once, then composed in place.
         make_room(names_size + 2 + info_size + 2 + kBlock);
-        write_names(names, rows, Shared);
     }
     Composer out{line_.get() + size_};
+    if (names_size <= kLongLine)
+        compose_names(out, names, rows, Shared);
     out.line_end();
     if (mode == RowMode::One) {
         out.blanks(gap);
@@ -224,35 +251,6 @@ void ListWriter::write_entry(const NameList& names, const EntryRowViews& rows, R
     out.line_end();
     size_ = static_cast<std::size_t>(out.out - line_.get());
     hand_over_held();
-}
-
-// A names line of the usual length, composed in place in one go; the room for
-// it has been made.
-void ListWriter::write_names(const NameList& names, const EntryRowViews& rows, std::string_view Shared)
-{
-    if (names.empty())
-        return;
-    char* const start = line_.get() + size_;
-    Composer out{start};
-    const std::string_view first = names[0];
-    out.copy_block(first.data(), first.size());
-    const char* const description = out.out;
-    out.copy(",");
-    out.row(rows.DescRow1);
-    if (!rows.DescRow2.empty()) {
-        out.copy(Shared);
-        out.row(rows.DescRow2);
-    }
-    // The description just written is copied after each further name; what
-    // follows it in memory can be read, and the room left covers each copy.
-    const auto description_size = static_cast<std::size_t>(out.out - description);
-    for (std::size_t i = 1; i < names.size(); ++i) {
-        const std::string_view name = names[i];
-        *out.out++ = ',';
-        out.copy_block(name.data(), name.size());
-        out.copy_block(description, description_size);
-    }
-    size_ += static_cast<std::size_t>(out.out - start);
 }
 
 // A names line with a great many names, handed over in pieces as it grows.

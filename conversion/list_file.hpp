@@ -46,7 +46,6 @@ public:
     void write_default(std::string_view DefPre, std::string_view DefPost);
 
 private:
-    void write_names(const NameList& names, const EntryRowViews& rows, std::string_view Shared);
     void write_long_names(const NameList& names, const EntryRowViews& rows, std::string_view Shared);
     // Appends to the lines being composed.
     void put(std::string_view bytes);
