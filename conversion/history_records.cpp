@@ -119,24 +119,27 @@ bool read_biography_line(LineReader& reader, std::string& line)
     return true;
 }
 
-void split_biography(std::string_view line, Biography& bio)
+BiographyView split_biography(std::string_view line)
 {
     // The first "(c)": each "(" is a candidate.
-    std::size_t mark = std::string::npos;
-    for (std::size_t at = line.find('('); at != std::string::npos; at = line.find('(', at + 1)) {
+    std::size_t mark = std::string_view::npos;
+    for (std::size_t at = line.find('('); at != std::string_view::npos; at = line.find('(', at + 1)) {
         if (at + 2 < line.size() && line[at + 1] == 'c' && line[at + 2] == ')') {
             mark = at;
             break;
         }
     }
-    bio.found = mark != std::string::npos;
-    if (!bio.found) {
-        bio.GameDesc = line;
-        bio.GameCopyright = "No mfg/vendor info";
-        return;
-    }
-    bio.GameDesc.assign(line, 0, mark >= 1 ? mark - 1 : 0);
-    bio.GameCopyright.assign(line, mark, line.size() - 1 - mark);
+    if (mark == std::string_view::npos)
+        return {line, "No mfg/vendor info", false};
+    return {line.substr(0, mark >= 1 ? mark - 1 : 0), line.substr(mark, line.size() - 1 - mark), true};
+}
+
+void split_biography(std::string_view line, Biography& bio)
+{
+    const BiographyView view = split_biography(line);
+    bio.GameDesc.assign(view.GameDesc);
+    bio.GameCopyright.assign(view.GameCopyright);
+    bio.found = view.found;
 }
 
 }  // namespace calvaro

@@ -66,9 +66,17 @@ struct Biography {
     bool found = false;  // the mark "(c)" was in the line
 };
 
+// The same texts as views: parts of the line, or a fixed text.
+struct BiographyView {
+    std::string_view GameDesc;
+    std::string_view GameCopyright;
+    bool found = false;
+};
+
 // Splits a biography line at its first "(c)": the description is what stands
 // before it less the one character in front of the mark; the copyright text runs
 // from the mark to the line's second-to-last character.
 void split_biography(std::string_view line, Biography& bio);
+BiographyView split_biography(std::string_view line);
 
 }  // namespace calvaro

@@ -2,6 +2,8 @@
 // Keeps an entry's texts within the display's text limit: cuts them, or offers
 // them to the user for editing while prompting is on.
 
+#include "history_records.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,5 +27,14 @@ bool cut_copyright(std::string& GameCopyright, std::int64_t limit);
 // characters and the copyright text to limit.
 void fit_texts(Host& host, std::string_view first_name, std::string& GameDesc, std::string& GameCopyright,
                std::int64_t limit);
+
+// Where the texts the user edited are kept.
+struct EditedTexts {
+    std::string GameDesc;
+    std::string GameCopyright;
+};
+// The same on the texts as views: a cut text becomes a shorter view, an edited
+// one is kept in edited and shown from there.
+void fit_texts(Host& host, std::string_view first_name, BiographyView& bio, std::int64_t limit, EditedTexts& edited);
 
 }  // namespace calvaro

@@ -166,7 +166,7 @@ RunOutcome run_conversion(Host& host, const RunOptions& options, RunSummary* sum
     const std::unique_ptr<HistorySource> source = open_history_source(counted, options.encoding, history_path);
     // Kept across entries so their memory is reused.
     HistoryItem item;
-    Biography bio;
+    EditedTexts edited;
     EntryRowViews rows;
     while (source->next(item)) {
         if (item.kind == HistoryItem::Kind::PassedOver) {
@@ -180,9 +180,10 @@ RunOutcome run_conversion(Host& host, const RunOptions& options, RunSummary* sum
             host.repaint();
             continue;
         }
-        split_biography(item.biography, bio);
+        // The texts are views of the biography line until one is edited.
+        BiographyView bio = split_biography(item.biography);
         if (bio.found)
-            fit_texts(host, first_name(item.names), bio.GameDesc, bio.GameCopyright, limit);
+            fit_texts(host, first_name(item.names), bio, limit, edited);
         lay_out_row_views(bio.GameDesc, bio.GameCopyright, mode, columns, center, rows);
         writer.write_entry(item.names, rows, mode, columns, shared);
         ++record_count;
