@@ -64,9 +64,10 @@ void NameList::assign_upper(std::string_view text)
     const std::size_t size = text.size();
     const char* const in = text.data();
     char* const out = room_for(size);
-    if (ends_.size() < size)
-        ends_.resize(size);  // at most one name ends at each byte
-    std::size_t* const ends = ends_.data();
+    // The table of ends grows with the names (not with the line), and is held
+    // in locals while it is filled.
+    std::size_t* ends = ends_.data();
+    std::size_t room = ends_.size();
     std::size_t count = 0;
     // A comma where the name would start (right after the one before, or first
     // of all) ends an empty name.
@@ -75,6 +76,11 @@ void NameList::assign_upper(std::string_view text)
     const auto note_end = [&](std::size_t end) {
         empty_name |= end == start;
         start = end + 1;
+        if (count == room) {
+            ends_.resize(std::max<std::size_t>(16, 2 * room));
+            ends = ends_.data();
+            room = ends_.size();
+        }
         ends[count++] = end;
     };
     const auto note_commas = [&](std::size_t at, std::uint64_t commas) {

@@ -117,6 +117,23 @@ TEST_F(HostileContent, ANamesLineWith100000Names)
     EXPECT_EQ(host_.events_starting("what: Processing ").front(), "what: Processing N0");
 }
 
+// A long names line with few names: the table of where names end grows with the
+// names, not with the line.
+TEST_F(HostileContent, ALongNamesLineWithFewNames)
+{
+    constexpr std::size_t kLength = 8 * kMiB;
+    const std::string name(kLength, 'n');
+    write_file(host_.settings_.HistPath, "$info=" + name + ",x\n$bio\nTitle (c) Maker.\n");
+    const PeakMeter meter;
+    EXPECT_EQ(calvaro::run_conversion(host_), RunOutcome::Done);
+    // The line is held a handful of times (read, upper-cased, in the progress
+    // text and this host's record of it, composed): about 9 bytes a byte, not 9
+    // more for a table of name ends as long as the line.
+    EXPECT_LT(meter.growth(), 13 * kLength);
+    std::string upper(kLength, 'N');
+    EXPECT_EQ(read_file(host_.settings_.LCDPath), list_of(upper + ",Title\r\n\\r\\n(c) Maker\r\n"));
+}
+
 TEST_F(HostileContent, TenThousandBioLinesInARow)
 {
     std::string history;
