@@ -24,7 +24,8 @@ class Host {
 public:
     virtual ~Host() = default;
 
-    // Current values of the settings, read at the moment of use.
+    // Current values of the settings. A run reads the display's (rows, columns,
+    // centring, delimiter) once at its start, the others at the moment of use.
     virtual std::string text_setting(TextField field) = 0;
     virtual int lcd_length() = 0;
     virtual std::optional<RowMode> row_mode() = 0;
