@@ -65,16 +65,17 @@ bool DatSource::next(HistoryItem& item)
     }
 }
 
+std::string_view DatSource::converted_copy(std::string_view line, std::string& storage) const
+{
+    if (line.data() != storage.data())
+        storage.assign(line);
+    convert_non_ascii_text(storage, encoding_);
+    return storage;
+}
+
 inline bool DatSource::names_read(std::string_view line, HistoryItem& item)
 {
-    // Only a line that is not plain ASCII can need converting, which needs a copy.
-    if (encoding_ != TextEncoding::Bytes && !is_ascii(line)) {
-        if (line.data() != head_.data())
-            head_.assign(line);
-        convert_history_text(head_, encoding_);
-        line = head_;
-    }
-    fill_names(line, item.names);
+    fill_names(converted(line, head_), item.names);
     saw_names_ = true;
     item.kind = HistoryItem::Kind::Names;
     return true;
@@ -94,14 +95,7 @@ inline bool DatSource::biography_read(HistoryItem& item)
         item.kind = HistoryItem::Kind::PassedOver;
         return true;
     }
-    // Only a line that is not plain ASCII can need converting, which needs a copy.
-    if (encoding_ != TextEncoding::Bytes && !is_ascii(line)) {
-        if (line.data() != biography_.data())
-            biography_.assign(line);
-        convert_history_text(biography_, encoding_);
-        line = biography_;
-    }
-    item.biography = line;
+    item.biography = converted(line, biography_);
     item.kind = HistoryItem::Kind::Biography;
     return true;
 }

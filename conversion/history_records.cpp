@@ -109,16 +109,6 @@ bool find_biography_line(LineReader& reader, std::string& line, std::string_view
     }
 }
 
-bool read_biography_line(LineReader& reader, std::string& line)
-{
-    std::string_view text;
-    if (!find_biography_line(reader, line, text))
-        return false;
-    if (text.data() != line.data())
-        line.assign(text);
-    return true;
-}
-
 BiographyView split_biography(std::string_view line)
 {
     // The first "(c)": each "(" is a candidate.

@@ -53,11 +53,10 @@ inline void fill_names(std::string_view line, NameList& names)
     names.assign_upper(line.size() > 6 ? line.substr(6) : std::string_view());
 }
 
-// Reads forward to the first non-empty line (the biography line). False when the
-// input's bytes end before one is found.
-bool read_biography_line(LineReader& reader, std::string& line);
-// The same without a copy where the reader can: text shows the biography line,
-// inside the reader's buffer or in line, valid until the reader reads on.
+// Reads forward to the first non-empty line (the biography line); false when the
+// input's bytes end before one is found. The line is not copied where the reader
+// can help it: text shows it inside the reader's buffer, or in line, valid until
+// the reader reads on.
 bool find_biography_line(LineReader& reader, std::string& line, std::string_view& text);
 
 struct Biography {

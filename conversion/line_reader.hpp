@@ -87,9 +87,10 @@ public:
         // Ctrl-Z or carriage return in the buffer before its end.
         if (phase_ == Phase::BetweenLines && pos_ < ctrl_z_ && pos_ <= carriage_return_) {
             const char* start = buffer_.data() + pos_;
-            const void* lf = ctrl_z_ - pos_ >= 16 ? find_line_feed_in_16(start) : nullptr;
+            const std::size_t looked_at = ctrl_z_ - pos_ >= 16 ? 16 : 0;
+            const void* lf = looked_at > 0 ? find_line_feed_in_16(start) : nullptr;
             if (!lf)
-                lf = std::memchr(start, '\n', ctrl_z_ - pos_);
+                lf = std::memchr(start + looked_at, '\n', ctrl_z_ - pos_ - looked_at);
             if (lf) {
                 const auto length = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
                 if (carriage_return_ > pos_ + length) {

@@ -165,20 +165,6 @@ inline void ListWriter::put(std::string_view bytes)
     size_ += bytes.size();
 }
 
-inline void ListWriter::put_blanks(std::size_t count)
-{
-    make_room(count);
-    fill_blanks(line_.get() + size_, count);
-    size_ += count;
-}
-
-inline void ListWriter::put(const RowView& row)
-{
-    if (row.pad > 0)
-        put_blanks(row.pad);
-    put(row.text);
-}
-
 inline void ListWriter::end_line()
 {
     put("\r\n");

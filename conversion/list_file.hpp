@@ -49,8 +49,6 @@ private:
     void write_long_names(const NameList& names, const EntryRowViews& rows, std::string_view Shared);
     // Appends to the lines being composed.
     void put(std::string_view bytes);
-    void put_blanks(std::size_t count);
-    void put(const RowView& row);
     void make_room(std::size_t size);
     void grow(std::size_t size);
     void end_line();

@@ -26,13 +26,6 @@ void upper_ascii(std::string& text)
         upper_at(size - 8);
 }
 
-void centre(std::string& row, std::int64_t width)
-{
-    const std::int64_t pad = (width - static_cast<std::int64_t>(row.size())) / 2;
-    if (pad > 0)
-        row.insert(0, static_cast<std::size_t>(pad), ' ');
-}
-
 std::string_view path_separators()
 {
 #ifdef _WIN32

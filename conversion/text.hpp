@@ -1,6 +1,7 @@
 #pragma once
 // Small text helpers. Texts are bytes; positions count from 1, lengths count bytes.
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,18 @@ namespace calvaro {
 
 // Upper-cases the letters a to z only; every other byte stays as it is.
 void upper_ascii(std::string& text);
+
+// True when a and b are the same, a to z and A to Z taken as one; any other
+// character only equals itself.
+template <class Char>
+bool equal_ignoring_ascii_case(std::basic_string_view<Char> a, std::basic_string_view<Char> b)
+{
+    const auto lower = [](Char c) {
+        return c >= Char('A') && c <= Char('Z') ? static_cast<Char>(c - Char('A') + Char('a')) : c;
+    };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&lower](Char x, Char y) { return lower(x) == lower(y); });
+}
 
 // The same among eight bytes at once; every other byte, those of 128 and more
 // too, stays as it is.
@@ -51,10 +64,6 @@ inline std::uint64_t without_first_marked_byte(std::uint64_t mask)
     else
         return mask & ~(std::uint64_t{0x80} << (56 - 8 * first_marked_byte(mask)));
 }
-
-// Puts half of (width - the row's length) blanks in front of the row; none when
-// that number is 0 or less.
-void centre(std::string& row, std::int64_t width);
 
 // The characters that end a path's folder part on this platform.
 std::string_view path_separators();

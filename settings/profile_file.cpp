@@ -3,6 +3,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "conversion/text.hpp"
 #include "settings/atomic_file.hpp"
 #include "settings/settings_error.hpp"
 
@@ -27,19 +28,9 @@ std::string_view trim(std::string_view text)
     return text;
 }
 
-char upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool same_name(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i]))
-            return false;
-    return true;
+    return calvaro::equal_ignoring_ascii_case(a, b);
 }
 
 std::string_view unquote(std::string_view value)

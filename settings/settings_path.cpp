@@ -1,5 +1,7 @@
 #include "settings/settings_path.hpp"
 
+#include "conversion/text.hpp"
+
 #include <string>
 #include <system_error>
 
@@ -66,22 +68,12 @@ fs::path executable_path()
 }
 
 #if defined(_WIN32)
-bool equal_ignoring_case(std::wstring_view a, std::wstring_view b)
-{
-    const auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
-
 // "Program Files", or one of its variants such as "Program Files (x86)".
 bool names_program_files(std::wstring_view name)
 {
     constexpr std::wstring_view kProgramFiles = L"Program Files";
-    if (name.size() < kProgramFiles.size() || !equal_ignoring_case(name.substr(0, kProgramFiles.size()), kProgramFiles))
+    if (name.size() < kProgramFiles.size() ||
+        !calvaro::equal_ignoring_ascii_case(name.substr(0, kProgramFiles.size()), kProgramFiles))
         return false;
     return name.size() == kProgramFiles.size() || name.substr(kProgramFiles.size(), 2) == L" (";
 }

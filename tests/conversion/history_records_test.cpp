@@ -121,12 +121,13 @@ TEST(Biography, TheFirstNonEmptyLineWhateverComesBefore)
     MemorySource source("\n\r\n\x1a junk\n  \nrest\n");
     LineReader reader(source);
     std::string line;
-    ASSERT_TRUE(read_biography_line(reader, line));
-    EXPECT_EQ(line, "  ");  // blanks only is not empty
+    std::string_view text;
+    ASSERT_TRUE(find_biography_line(reader, line, text));
+    EXPECT_EQ(text, "  ");  // blanks only is not empty
 
     MemorySource empty_tail("\n\n\x1a\n");
     LineReader tail_reader(empty_tail);
-    EXPECT_FALSE(read_biography_line(tail_reader, line));
+    EXPECT_FALSE(find_biography_line(tail_reader, line, text));
 }
 
 TEST(ModernLines, AgeLines)

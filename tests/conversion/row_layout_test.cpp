@@ -65,6 +65,15 @@ TEST(RowLayout, CentringPerMode)
 
 namespace {
 
+// Puts half of (width - the row's length) blanks in front of the row; none when
+// that number is 0 or less.
+void centre(std::string& row, std::int64_t width)
+{
+    const std::int64_t pad = (width - static_cast<std::int64_t>(row.size())) / 2;
+    if (pad > 0)
+        row.insert(0, static_cast<std::size_t>(pad), ' ');
+}
+
 // Rows made plainly: split for four rows, then centred in place.
 EntryRows plain_rows(const std::string& desc, const std::string& copy, RowMode mode, int columns, bool center)
 {
