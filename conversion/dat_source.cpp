@@ -35,10 +35,11 @@ bool DatSource::next(HistoryItem& item)
         // Only lines that begin with "$" matter; the others are passed over in bulk.
         reader_.skip_lines_not_starting_with('$');
         std::string_view line;
-        if (reader_.take_plain_line(line)) {
+        bool ascii = false;
+        if (reader_.take_plain_line(line, ascii)) {
             // The common case: the whole line is at hand in the reader's buffer.
             if (is_names_line(line))
-                return names_read(line, item);
+                return names_read(line, ascii, item);
             if (is_bio_line(line))
                 return biography_read(item);
             if (line == "$end")
@@ -56,7 +57,7 @@ bool DatSource::next(HistoryItem& item)
             reader_.read_more(head_, 5);
         if (is_names_line(head_)) {
             reader_.read_rest(head_);
-            return names_read(head_, item);
+            return names_read(head_, is_ascii(head_), item);
         }
         if (is_bio_line(head_))
             return biography_read(item);
@@ -73,9 +74,9 @@ std::string_view DatSource::converted_copy(std::string_view line, std::string& s
     return storage;
 }
 
-inline bool DatSource::names_read(std::string_view line, HistoryItem& item)
+inline bool DatSource::names_read(std::string_view line, bool ascii, HistoryItem& item)
 {
-    fill_names(converted(line, head_), item.names);
+    fill_names(converted(line, ascii, head_), item.names);
     saw_names_ = true;
     item.kind = HistoryItem::Kind::Names;
     return true;
@@ -85,9 +86,10 @@ inline bool DatSource::biography_read(HistoryItem& item)
 {
     // The lines are looked at in place; only the biography line of an entry is kept.
     std::string_view line;
-    if (!find_biography_line(reader_, biography_, line))
+    bool ascii = false;
+    if (!find_biography_line(reader_, biography_, line, ascii))
         return false;  // the file ended before the biography line: no entry
-    if (is_age_line(line) && !find_biography_line(reader_, biography_, line))
+    if (is_age_line(line) && !find_biography_line(reader_, biography_, line, ascii))
         return false;
     const bool software = saw_software_list_ && !saw_names_;
     saw_names_ = saw_software_list_ = false;
@@ -95,7 +97,7 @@ inline bool DatSource::biography_read(HistoryItem& item)
         item.kind = HistoryItem::Kind::PassedOver;
         return true;
     }
-    item.biography = converted(line, biography_);
+    item.biography = converted(line, ascii, biography_);
     item.kind = HistoryItem::Kind::Biography;
     return true;
 }

@@ -26,13 +26,13 @@ private:
     // a software list.
     bool head_names_software_list();
     // Finish the item once a names line or a "$bio" line has been read.
-    bool names_read(std::string_view line, HistoryItem& item);
+    bool names_read(std::string_view line, bool ascii, HistoryItem& item);
     bool biography_read(HistoryItem& item);
     // The line as the encoding reads it: itself, or converted in storage. Only a
     // line that is not plain ASCII can need converting, which needs a copy.
-    std::string_view converted(std::string_view line, std::string& storage) const
+    std::string_view converted(std::string_view line, bool ascii, std::string& storage) const
     {
-        return encoding_ == TextEncoding::Bytes || is_ascii(line) ? line : converted_copy(line, storage);
+        return encoding_ == TextEncoding::Bytes || ascii ? line : converted_copy(line, storage);
     }
     std::string_view converted_copy(std::string_view line, std::string& storage) const;
 

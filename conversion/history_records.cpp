@@ -91,10 +91,10 @@ bool says_age(std::string_view line)
     return says_published_ago(line) || says_years_old(line);
 }
 
-bool find_biography_line(LineReader& reader, std::string& line, std::string_view& text)
+bool find_biography_line(LineReader& reader, std::string& line, std::string_view& text, bool& ascii)
 {
     for (;;) {
-        if (reader.take_plain_line(text)) {
+        if (reader.take_plain_line(text, ascii)) {
             if (text.empty())
                 continue;
             return true;
@@ -104,6 +104,7 @@ bool find_biography_line(LineReader& reader, std::string& line, std::string_view
         reader.read_line(line);
         if (!line.empty()) {
             text = line;
+            ascii = is_ascii(line);
             return true;
         }
     }

@@ -56,8 +56,8 @@ inline void fill_names(std::string_view line, NameList& names)
 // Reads forward to the first non-empty line (the biography line); false when the
 // input's bytes end before one is found. The line is not copied where the reader
 // can help it: text shows it inside the reader's buffer, or in line, valid until
-// the reader reads on.
-bool find_biography_line(LineReader& reader, std::string& line, std::string_view& text);
+// the reader reads on. ascii tells whether every byte of it is below 128.
+bool find_biography_line(LineReader& reader, std::string& line, std::string_view& text, bool& ascii);
 
 struct Biography {
     std::string GameDesc;

@@ -22,40 +22,37 @@ std::size_t MemorySource::read(char* buffer, std::size_t size)
 }
 
 LineReader::LineReader(ByteSource& source, std::size_t buffer_size)
-    : source_(source), buffer_(std::max<std::size_t>(buffer_size, 1))
+    : source_(source), buffer_(std::max<std::size_t>(buffer_size, 1) + kSlack), size_(buffer_.size() - kSlack)
 {}
 
 bool LineReader::refill()
 {
-    pos_ = end_ = ctrl_z_ = carriage_return_ = 0;
+    pos_ = end_ = ctrl_z_ = 0;
     while (!eof_ && end_ == 0) {
-        end_ = source_.read(buffer_.data(), buffer_.size());
+        end_ = source_.read(buffer_.data(), size_);
         if (end_ == 0)
             eof_ = true;
     }
     if (end_ == 0)
         return false;
     ctrl_z_ = find_in_buffer(kCtrlZ, 0);
-    carriage_return_ = find_in_buffer(kCarriageReturn, 0);
     return true;
 }
 
 bool LineReader::top_up()
 {
-    if (eof_ || end_ - pos_ == buffer_.size())
+    if (eof_ || end_ - pos_ == size_)
         return false;
-    // Bring both marks to or after pos_, so that they move with the bytes.
+    // Bring the mark to or after pos_, so that it moves with the bytes.
     next_ctrl_z();
-    next_carriage_return();
     if (pos_ > 0) {
         std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
         end_ -= pos_;
         ctrl_z_ -= pos_;
-        carriage_return_ -= pos_;
         pos_ = 0;
     }
     const std::size_t old_end = end_;
-    const std::size_t n = source_.read(buffer_.data() + end_, buffer_.size() - end_);
+    const std::size_t n = source_.read(buffer_.data() + end_, size_ - end_);
     if (n == 0) {
         eof_ = true;
         return false;
@@ -64,8 +61,6 @@ bool LineReader::top_up()
     // A mark at the old end stood for "none among the bytes kept".
     if (ctrl_z_ == old_end)
         ctrl_z_ = find_in_buffer(kCtrlZ, old_end);
-    if (carriage_return_ == old_end)
-        carriage_return_ = find_in_buffer(kCarriageReturn, old_end);
     return true;
 }
 
@@ -81,14 +76,6 @@ std::size_t LineReader::next_ctrl_z()
     if (ctrl_z_ < pos_)
         ctrl_z_ = find_in_buffer(kCtrlZ, pos_);
     return ctrl_z_;
-}
-
-// The position of the next carriage return in the buffer, or end_ when there is none.
-std::size_t LineReader::next_carriage_return()
-{
-    if (carriage_return_ < pos_)
-        carriage_return_ = find_in_buffer(kCarriageReturn, pos_);
-    return carriage_return_;
 }
 
 bool LineReader::exhausted()
@@ -270,7 +257,7 @@ void LineReader::skip_lines_slowly(char first)
     }
 }
 
-bool LineReader::take_plain_line_slowly(std::string_view& text)
+bool LineReader::take_plain_line_slowly(std::string_view& text, bool& ascii)
 {
     if (phase_ != Phase::BetweenLines)
         skip_rest();
@@ -281,6 +268,7 @@ bool LineReader::take_plain_line_slowly(std::string_view& text)
         const char* data = buffer_.data();
         if (pos_ < stop && data[pos_] == kLineFeed) {  // an empty line, without a search
             text = std::string_view();
+            ascii = true;
             ++pos_;
             return true;
         }
@@ -288,13 +276,13 @@ bool LineReader::take_plain_line_slowly(std::string_view& text)
         if (lf) {
             const auto lf_at = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
             std::size_t text_end = lf_at;
-            const std::size_t cr = next_carriage_return();
-            if (cr < lf_at) {
-                if (cr + 1 != lf_at)
-                    return false;  // a carriage return inside the text
-                text_end = cr;     // the line ends in a carriage return and a line feed
+            if (const void* cr = std::memchr(data + pos_, kCarriageReturn, lf_at - pos_)) {
+                if (static_cast<const char*>(cr) + 1 != lf)
+                    return false;      // a carriage return inside the text
+                text_end = lf_at - 1;  // the line ends in a carriage return and a line feed
             }
             text = std::string_view(data + pos_, text_end - pos_);
+            ascii = is_ascii(text);
             pos_ = lf_at + 1;
             return true;
         }

@@ -11,6 +11,7 @@
 // A caller can keep only the head of a line and pass over the rest, so lines
 // that are not needed are never held whole.
 
+#include "byte_block.hpp"
 #include "text.hpp"
 
 #include <cstddef>
@@ -79,58 +80,86 @@ public:
     // Takes the next line whole, without copying it, when it is plain: the buffer
     // can hold it, it holds no carriage return, and a line feed ends it before
     // any Ctrl-Z. text then shows the line's text inside the buffer, valid until
-    // the next call. Otherwise nothing is read and false is returned: the caller
-    // reads that line with the calls above.
-    bool take_plain_line(std::string_view& text)
+    // the next call, and ascii tells whether every byte of it is below 128.
+    // Otherwise nothing is read and false is returned: the caller reads that
+    // line with the calls above.
+    bool take_plain_line(std::string_view& text, bool& ascii)
     {
-        // The common case, inline: a plain line wholly in the buffer, with no
-        // Ctrl-Z or carriage return in the buffer before its end.
-        if (phase_ == Phase::BetweenLines && pos_ < ctrl_z_ && pos_ <= carriage_return_) {
+        // The common case, inline: a plain line wholly in the buffer, before
+        // any Ctrl-Z.
+        if (phase_ == Phase::BetweenLines && pos_ < ctrl_z_) {
             const char* start = buffer_.data() + pos_;
-            const std::size_t looked_at = ctrl_z_ - pos_ >= 16 ? 16 : 0;
-            const void* lf = looked_at > 0 ? find_line_feed_in_16(start) : nullptr;
-            if (!lf)
-                lf = std::memchr(start + looked_at, '\n', ctrl_z_ - pos_ - looked_at);
-            if (lf) {
-                const auto length = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
-                if (carriage_return_ > pos_ + length) {
-                    text = std::string_view(start, length);
-                    pos_ += length + 1;
-                    return true;
-                }
+            std::size_t length = 0;
+            if (find_plain_line_end(start, ctrl_z_ - pos_, length, ascii)) {
+                text = std::string_view(start, length);
+                pos_ += length + 1;
+                return true;
             }
         }
-        return take_plain_line_slowly(text);
+        return take_plain_line_slowly(text, ascii);
+    }
+    bool take_plain_line(std::string_view& text)
+    {
+        bool ascii = false;
+        return take_plain_line(text, ascii);
     }
 
 private:
     enum class Phase { BetweenLines, Text, PassOver };
 
-    // The first line feed among the sixteen bytes at bytes, or null: most lines
-    // that begin with "$" are short, and are found so without a call.
-    static const char* find_line_feed_in_16(const char* bytes)
+    // Lines that begin with "$" and biography lines are mostly short: the first
+    // bytes of a line are looked at in blocks, without a call.
+    static constexpr std::size_t kQuickLength = 4 * ByteBlock::kSize;
+    // Bytes that can be read past the buffer's end, for a block that begins
+    // inside it.
+    static constexpr std::size_t kSlack = ByteBlock::kSize;
+
+    // Finds the line feed that ends the line at bytes among its first limit
+    // bytes (at least one), when no carriage return stands before it: length is
+    // where it stands, ascii whether every byte before it is below 128. False
+    // when there is no such line feed. Blocks may be read up to kSlack bytes
+    // past the limit.
+    static bool find_plain_line_end(const char* bytes, std::size_t limit, std::size_t& length, bool& ascii)
     {
-        std::uint64_t first = 0, second = 0;
-        std::memcpy(&first, bytes, 8);
-        std::memcpy(&second, bytes + 8, 8);
-        if (const std::uint64_t mask = bytes_equal_to(first, '\n'))
-            return bytes + first_marked_byte(mask);
-        if (const std::uint64_t mask = bytes_equal_to(second, '\n'))
-            return bytes + 8 + first_marked_byte(mask);
-        return nullptr;
+        ByteMask high = 0;
+        for (std::size_t at = 0; at < kQuickLength; at += ByteBlock::kSize) {
+            const ByteBlock block = ByteBlock::load(bytes + at);
+            const ByteMask feeds = block.equal_to('\n');
+            // Bytes before the line feed, or the whole block.
+            const ByteMask line = feeds != 0 ? first_bytes(first_in_mask(feeds)) : ~ByteMask{0};
+            if ((block.equal_to('\r') & line) != 0)
+                return false;
+            high |= block.high() & line;
+            if (feeds != 0) {
+                length = at + static_cast<std::size_t>(first_in_mask(feeds));
+                ascii = high == 0;
+                return length < limit;
+            }
+            if (at + ByteBlock::kSize >= limit)
+                return false;
+        }
+        const char* rest = bytes + kQuickLength;
+        const void* feed = std::memchr(rest, '\n', limit - kQuickLength);
+        if (!feed)
+            return false;
+        const std::string_view tail(rest, static_cast<std::size_t>(static_cast<const char*>(feed) - rest));
+        if (tail.find('\r') != std::string_view::npos)
+            return false;
+        length = kQuickLength + tail.size();
+        ascii = high == 0 && is_ascii(tail);
+        return true;
     }
 
     // Makes sure a byte is at hand; false at the end of the input.
     bool fill() { return pos_ < end_ || refill(); }
     void skip_lines_slowly(char first);
-    bool take_plain_line_slowly(std::string_view& text);
+    bool take_plain_line_slowly(std::string_view& text, bool& ascii);
     bool refill();
     // Moves the unread bytes to the buffer's front and reads more behind them;
     // false when the buffer is full or the input has ended.
     bool top_up();
     std::size_t find_in_buffer(char byte, std::size_t from) const;
     std::size_t next_ctrl_z();
-    std::size_t next_carriage_return();
     // Copies text bytes into out (dropping carriage returns) until the line's
     // text ends or out has grown by limit bytes.
     void take_text(std::string* out, std::size_t limit);
@@ -138,13 +167,14 @@ private:
     void pass_over();
 
     ByteSource& source_;
+    // The bytes read, and kSlack more behind them.
     std::vector<char> buffer_;
+    std::size_t size_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
-    // Positions of the next Ctrl-Z and carriage return at or after pos_, or end_;
-    // found again only once pos_ has passed them.
+    // Position of the next Ctrl-Z at or after pos_, or end_; found again only
+    // once pos_ has passed it.
     std::size_t ctrl_z_ = 0;
-    std::size_t carriage_return_ = 0;
     bool eof_ = false;
     Phase phase_ = Phase::BetweenLines;
 };

@@ -1,5 +1,6 @@
 #include "name_list.hpp"
 
+#include "byte_block.hpp"
 #include "text.hpp"
 
 #include <algorithm>
@@ -57,10 +58,10 @@ void NameList::push_back(std::string_view name)
 
 void NameList::assign_upper(std::string_view text)
 {
-    // One pass, eight bytes at a time: each word is upper-cased into the block
-    // and its commas noted as name ends. A text of eight bytes or more ends with
-    // its last eight bytes, which may overlap those before; only the commas
-    // not yet seen count there.
+    // One pass, sixteen or eight bytes at a time: each block is upper-cased into
+    // the names and its commas noted as name ends. A text as long as a block or
+    // longer ends with its last block, which may overlap those before; only the
+    // commas not yet seen count there.
     const std::size_t size = text.size();
     const char* const in = text.data();
     char* const out = room_for(size);
@@ -87,7 +88,24 @@ void NameList::assign_upper(std::string_view text)
         for (; commas != 0; commas = without_first_marked_byte(commas))
             note_end(at + static_cast<std::size_t>(first_marked_byte(commas)));
     };
-    if (size >= 8) {
+    if (size >= ByteBlock::kSize) {
+        std::size_t at = 0;
+        const auto note_comma_bits = [&](std::size_t from, ByteMask commas) {
+            for (; commas != 0; commas &= commas - 1)
+                note_end(from + static_cast<std::size_t>(first_in_mask(commas)));
+        };
+        for (; at + ByteBlock::kSize <= size; at += ByteBlock::kSize) {
+            const ByteBlock block = ByteBlock::load(in + at);
+            block.upper_ascii().store(out + at);
+            note_comma_bits(at, block.equal_to(','));
+        }
+        if (at < size) {
+            const std::size_t last = size - ByteBlock::kSize;
+            const ByteBlock block = ByteBlock::load(in + last);
+            block.upper_ascii().store(out + last);
+            note_comma_bits(last, block.equal_to(',') & ~first_bytes(static_cast<int>(at - last)));
+        }
+    } else if (size >= 8) {
         std::size_t at = 0;
         std::uint64_t word = 0;
         for (; at + 8 <= size; at += 8) {

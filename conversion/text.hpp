@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,30 @@ inline std::uint64_t without_first_marked_byte(std::uint64_t mask)
         return mask & (mask - 1);
     else
         return mask & ~(std::uint64_t{0x80} << (56 - 8 * first_marked_byte(mask)));
+}
+
+// True when no byte is 128 or more: such text reads the same in every encoding.
+inline bool is_ascii(std::string_view bytes)
+{
+    // Eight bytes at a time: their high bits are gathered, then tested once. A
+    // text of eight bytes or more ends with its last eight bytes, which may
+    // overlap those before.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    const auto word_at = [&bytes](std::size_t at) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        return word;
+    };
+    std::uint64_t high = 0;
+    if (bytes.size() < 8) {
+        for (const char c : bytes)
+            high |= static_cast<unsigned char>(c);
+    } else {
+        for (std::size_t at = 0; at + 8 <= bytes.size(); at += 8)
+            high |= word_at(at);
+        high |= word_at(bytes.size() - 8);
+    }
+    return (high & kHighBits) == 0;
 }
 
 // The characters that end a path's folder part on this platform.

@@ -5,8 +5,8 @@
 // are split, cut or centred: lengths then count characters, and no cut can split
 // one.
 
-#include <cstdint>
-#include <cstring>
+#include "text.hpp"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,30 +21,6 @@ enum class TextEncoding {
 
 // "auto", "utf-8" or "bytes"; nothing for any other name.
 std::optional<TextEncoding> text_encoding_named(std::string_view name);
-
-// True when no byte is 128 or more: such text reads the same in every encoding.
-inline bool is_ascii(std::string_view bytes)
-{
-    // Eight bytes at a time: their high bits are gathered, then tested once. A
-    // text of eight bytes or more ends with its last eight bytes, which may
-    // overlap those before.
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    const auto word_at = [&bytes](std::size_t at) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + at, 8);
-        return word;
-    };
-    std::uint64_t high = 0;
-    if (bytes.size() < 8) {
-        for (const char c : bytes)
-            high |= static_cast<unsigned char>(c);
-    } else {
-        for (std::size_t at = 0; at + 8 <= bytes.size(); at += 8)
-            high |= word_at(at);
-        high |= word_at(bytes.size() - 8);
-    }
-    return (high & kHighBits) == 0;
-}
 
 // True when the bytes are UTF-8 as RFC 3629 sets it: no overlong forms, no
 // surrogates, nothing above U+10FFFF.

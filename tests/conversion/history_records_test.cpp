@@ -122,12 +122,14 @@ TEST(Biography, TheFirstNonEmptyLineWhateverComesBefore)
     LineReader reader(source);
     std::string line;
     std::string_view text;
-    ASSERT_TRUE(find_biography_line(reader, line, text));
+    bool ascii = false;
+    ASSERT_TRUE(find_biography_line(reader, line, text, ascii));
     EXPECT_EQ(text, "  ");  // blanks only is not empty
+    EXPECT_TRUE(ascii);
 
     MemorySource empty_tail("\n\n\x1a\n");
     LineReader tail_reader(empty_tail);
-    EXPECT_FALSE(find_biography_line(tail_reader, line, text));
+    EXPECT_FALSE(find_biography_line(tail_reader, line, text, ascii));
 }
 
 TEST(ModernLines, AgeLines)

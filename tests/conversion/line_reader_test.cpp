@@ -164,11 +164,13 @@ std::vector<std::string> lines_taken_in_place(const std::string& bytes, std::siz
     std::vector<std::string> lines;
     std::string line;
     std::string_view plain;
+    bool ascii = false;
     for (;;) {
         if (bulk)
             reader.skip_lines_not_starting_with('$');
-        if (reader.take_plain_line(plain)) {
+        if (reader.take_plain_line(plain, ascii)) {
             line.assign(plain);
+            EXPECT_EQ(ascii, calvaro::is_ascii(plain)) << plain;
         } else {
             if (reader.at_end())
                 break;
@@ -190,7 +192,7 @@ TEST(LineReader, LinesTakenInPlaceMatchTheLinesReadWholeWhateverTheBufferSize)
     for (const auto& c : kLineCases)
         inputs.push_back(c.bytes);
     inputs.push_back("$info=a,\n$bio\n\nTitle (c) 1984\n" + std::string(300, 'x') + "\n$end\n");
-    const char alphabet[] = {'$', 'a', 'b', ' ', '\r', '\n', '\n', '\n', '\x1a'};
+    const char alphabet[] = {'$', 'a', 'b', ' ', '\r', '\n', '\n', '\n', '\x1a', '\xe9'};
     std::uint32_t state = 2024;
     for (int round = 0; round < 400; ++round) {
         std::string bytes;
@@ -207,6 +209,30 @@ TEST(LineReader, LinesTakenInPlaceMatchTheLinesReadWholeWhateverTheBufferSize)
         for (std::size_t buffer : {1u, 2u, 3u, 5u, 8u, 13u, 64u, 4096u}) {
             EXPECT_EQ(lines_taken_in_place(bytes, buffer, false), all) << "buffer " << buffer << ": " << bytes;
             EXPECT_EQ(lines_taken_in_place(bytes, buffer, true), dollars) << "buffer " << buffer << ": " << bytes;
+        }
+    }
+}
+
+TEST(LineReader, LinesTakenInPlaceWithASpecialByteAtEveryPlace)
+{
+    // Lines of every length up to well past those looked at in blocks, with a
+    // carriage return, a byte of 128 or more or a Ctrl-Z at every place, and
+    // the line feed at every place of a block.
+    for (std::size_t length = 1; length <= 90; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const char special : {'\r', '\xe9', '\x1a'}) {
+                std::string line(length, 'q');
+                line[0] = '$';
+                line[at] = special;
+                // The first line of a buffer is read another way: the line
+                // looked at comes second.
+                for (const std::string& bytes : {"$x\n" + line + "\n$end\n", "$x\n" + line + "\r\n"}) {
+                    const auto all = lines_of(bytes, 7);
+                    for (std::size_t buffer : {5u, 64u, 4096u})
+                        ASSERT_EQ(lines_taken_in_place(bytes, buffer, false), all)
+                            << "buffer " << buffer << ": " << bytes;
+                }
+            }
         }
     }
 }
