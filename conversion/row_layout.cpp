@@ -1,6 +1,9 @@
 #include "row_layout.hpp"
 
+#include "byte_block.hpp"
+
 #include <algorithm>
+#include <bit>
 #include <string_view>
 
 namespace calvaro {
@@ -14,6 +17,22 @@ struct SplitPoint {
     std::size_t row2_from;
 };
 
+// The place of the last blank among the first end bytes of text, or npos.
+// Displays are narrow: a block of sixteen bytes usually holds them all, and is
+// searched without a branch on each byte.
+std::size_t last_blank(std::string_view text, std::size_t end)
+{
+    for (; end >= ByteBlock::kSize; end -= ByteBlock::kSize) {
+        const std::size_t at = end - ByteBlock::kSize;
+        if (const ByteMask blanks = ByteBlock::load(text.data() + at).equal_to(' '))
+            return at + static_cast<std::size_t>(std::bit_width(blanks) - 1);
+    }
+    for (; end > 0; --end)
+        if (text[end - 1] == ' ')
+            return end - 1;
+    return std::string_view::npos;
+}
+
 SplitPoint split_point(std::string_view text, std::int64_t width)
 {
     const auto length = static_cast<std::int64_t>(text.size());
@@ -21,7 +40,7 @@ SplitPoint split_point(std::string_view text, std::int64_t width)
         return {text.size(), text.size()};
     // Positions count from 1: look at width down to 2 for a blank.
     if (width >= 2) {
-        const auto blank = text.substr(0, static_cast<std::size_t>(std::min(width, length))).rfind(' ');
+        const auto blank = last_blank(text, static_cast<std::size_t>(std::min(width, length)));
         if (blank != std::string_view::npos && blank >= 1)
             return {blank, blank + 1};
     }

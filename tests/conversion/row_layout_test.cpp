@@ -31,6 +31,29 @@ TEST(RowLayout, FourRowSplit)
     }
 }
 
+TEST(RowLayout, FourRowSplitTakesTheLastBlankWhateverTheWidthAndPlace)
+{
+    // Blanks at every pair of places of texts longer than the width, for widths
+    // below, at and above the sixteen bytes looked at together.
+    for (int width = 2; width <= 40; ++width) {
+        const std::size_t length = static_cast<std::size_t>(width) + 3;
+        for (std::size_t first = 0; first < length; ++first) {
+            for (std::size_t second = first; second < length; ++second) {
+                std::string text(length, 'x');
+                text[first] = text[second] = ' ';
+                // Plainly: the last blank at or before the width, not the first byte.
+                const std::size_t blank = text.rfind(' ', static_cast<std::size_t>(width) - 1);
+                const bool split = blank != std::string::npos && blank >= 1;
+                const std::size_t row1_end = split ? blank : static_cast<std::size_t>(width);
+                std::string row1, row2;
+                split_rows(text, width, row1, row2);
+                ASSERT_EQ(row1, text.substr(0, row1_end)) << width << " '" << text << "'";
+                ASSERT_EQ(row2, text.substr(split ? blank + 1 : row1_end)) << width << " '" << text << "'";
+            }
+        }
+    }
+}
+
 TEST(RowLayout, CentringPerMode)
 {
     struct Case {
