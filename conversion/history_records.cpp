@@ -1,5 +1,6 @@
 #include "history_records.hpp"
 
+#include "byte_block.hpp"
 #include "line_reader.hpp"
 #include "text.hpp"
 
@@ -62,6 +63,27 @@ bool says_years_old(std::string_view line)
     return digits > 0 && take_prefix(line, "-year-old ") && !line.empty();
 }
 
+// The place of the first "(c)" in the line, or npos. Each "(" is a candidate;
+// they are found a block of sixteen bytes at a time, the last few bytes one by one.
+std::size_t copyright_mark(std::string_view line)
+{
+    const auto is_mark = [line](std::size_t at) {
+        return at + 2 < line.size() && line[at + 1] == 'c' && line[at + 2] == ')';
+    };
+    std::size_t at = 0;
+    for (; at + ByteBlock::kSize <= line.size(); at += ByteBlock::kSize) {
+        for (ByteMask opens = ByteBlock::load(line.data() + at).equal_to('('); opens != 0; opens &= opens - 1) {
+            const std::size_t open = at + static_cast<std::size_t>(first_in_mask(opens));
+            if (is_mark(open))
+                return open;
+        }
+    }
+    for (; at < line.size(); ++at)
+        if (line[at] == '(' && is_mark(at))
+            return at;
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 std::optional<bool> software_list_verdict(std::string_view head)
@@ -112,14 +134,7 @@ bool find_biography_line(LineReader& reader, std::string& line, std::string_view
 
 BiographyView split_biography(std::string_view line)
 {
-    // The first "(c)": each "(" is a candidate.
-    std::size_t mark = std::string_view::npos;
-    for (std::size_t at = line.find('('); at != std::string_view::npos; at = line.find('(', at + 1)) {
-        if (at + 2 < line.size() && line[at + 1] == 'c' && line[at + 2] == ')') {
-            mark = at;
-            break;
-        }
-    }
+    const std::size_t mark = copyright_mark(line);
     if (mark == std::string_view::npos)
         return {line, "No mfg/vendor info", false};
     return {line.substr(0, mark >= 1 ? mark - 1 : 0), line.substr(mark, line.size() - 1 - mark), true};

@@ -116,6 +116,26 @@ TEST(Biography, SplitAtTheFirstCopyrightMark)
     }
 }
 
+TEST(Biography, TheMarkIsFoundWhereverItStands)
+{
+    // "(c)" and near misses ("(", "(c", "(C)") at every place of lines shorter
+    // and longer than the sixteen bytes looked at together.
+    for (std::size_t length = 1; length <= 40; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const std::string_view piece : {"(c)", "(", "(c", "(C)", "((c)"}) {
+                std::string line(length, 'x');
+                line.replace(at, std::min(piece.size(), length - at), piece.substr(0, length - at));
+                line += " (c";  // a near miss after it
+                const std::size_t mark = line.find("(c)");
+                const BiographyView bio = split_biography(line);
+                ASSERT_EQ(bio.found, mark != std::string::npos) << line;
+                const char* expected = bio.found ? line.data() + mark : nullptr;
+                ASSERT_EQ(bio.found ? bio.GameCopyright.data() : nullptr, expected) << line;
+            }
+        }
+    }
+}
+
 TEST(Biography, TheFirstNonEmptyLineWhateverComesBefore)
 {
     MemorySource source("\n\r\n\x1a junk\n  \nrest\n");
