@@ -116,6 +116,7 @@ bool says_age(std::string_view line)
 bool find_biography_line(LineReader& reader, std::string& line, std::string_view& text, bool& ascii)
 {
     for (;;) {
+        reader.skip_plain_empty_lines();
         if (reader.take_plain_line(text, ascii)) {
             if (text.empty())
                 continue;

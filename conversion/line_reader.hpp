@@ -77,6 +77,14 @@ public:
         }
         skip_lines_slowly(first);
     }
+    // Passes over empty lines (a line feed alone) at hand in the buffer; any
+    // other empty line is left to the calls above.
+    void skip_plain_empty_lines()
+    {
+        if (phase_ == Phase::BetweenLines)
+            while (pos_ < ctrl_z_ && buffer_[pos_] == '\n')
+                ++pos_;
+    }
     // Takes the next line whole, without copying it, when it is plain: the buffer
     // can hold it, it holds no carriage return, and a line feed ends it before
     // any Ctrl-Z. text then shows the line's text inside the buffer, valid until

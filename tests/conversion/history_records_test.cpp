@@ -138,17 +138,37 @@ TEST(Biography, TheMarkIsFoundWhereverItStands)
 
 TEST(Biography, TheFirstNonEmptyLineWhateverComesBefore)
 {
-    MemorySource source("\n\r\n\x1a junk\n  \nrest\n");
-    LineReader reader(source);
+    struct Case {
+        std::string before;  // what comes between the "$bio" line and the line found
+        std::string line;
+    };
+    const Case cases[] = {
+        {"\n\r\n\x1a junk\n", "  "},  // blanks only is not empty
+        {"\n\n\n", "Title \xe9"},    {"", "Title"},
+        {"\r\n\n\r\n", "Title"},     {"\n\x1a\n\n", "Title"},  // a Ctrl-Z at a line start: an empty line
+    };
+    for (const auto& c : cases) {
+        // The "$bio" line is read first, as a run reads it, so that the lines
+        // after it are at hand in the buffer.
+        for (std::size_t buffer : {3u, 4096u}) {
+            const std::string bytes = "$bio\n" + c.before + c.line + "\nrest\n";
+            MemorySource source(bytes);
+            LineReader reader(source, buffer);
+            std::string line;
+            std::string_view text;
+            reader.read_line(line);
+            bool ascii = false;
+            ASSERT_TRUE(find_biography_line(reader, line, text, ascii)) << c.line;
+            EXPECT_EQ(text, c.line);
+            EXPECT_EQ(ascii, is_ascii(c.line)) << c.line;
+        }
+    }
+    MemorySource empty_tail("$bio\n\n\n\x1a\n");
+    LineReader tail_reader(empty_tail);
     std::string line;
     std::string_view text;
     bool ascii = false;
-    ASSERT_TRUE(find_biography_line(reader, line, text, ascii));
-    EXPECT_EQ(text, "  ");  // blanks only is not empty
-    EXPECT_TRUE(ascii);
-
-    MemorySource empty_tail("\n\n\x1a\n");
-    LineReader tail_reader(empty_tail);
+    tail_reader.read_line(line);
     EXPECT_FALSE(find_biography_line(tail_reader, line, text, ascii));
 }
 
