@@ -40,24 +40,6 @@ inline void copy_bytes(char* to, const char* from, std::size_t size)
 
 constexpr std::size_t kLongLine = 64 * 1024;
 
-inline void fill_blanks(char* to, std::size_t count)
-{
-    constexpr std::uint64_t kBlanks = 0x2020202020202020u;
-    if (count > 16) {
-        std::memset(to, ' ', count);
-    } else if (count >= 8) {
-        std::memcpy(to, &kBlanks, 8);
-        std::memcpy(to + count - 8, &kBlanks, 8);
-    } else if (count >= 4) {
-        std::memcpy(to, &kBlanks, 4);
-        std::memcpy(to + count - 4, &kBlanks, 4);
-    } else if (count > 0) {
-        to[0] = ' ';
-        to[count / 2] = ' ';
-        to[count - 1] = ' ';
-    }
-}
-
 // Room left after each entry, so that short pieces can be copied as blocks of
 // this size: fixed-size copies need no branch on the piece's length.
 constexpr std::size_t kBlock = NameList::kReadableAfter;
@@ -84,9 +66,14 @@ struct Composer {
         }
         out += size;
     }
+    // Blanks in front of a row; up to kBlock of them written as one block,
+    // which the room left after the entry covers.
     void blanks(std::size_t count)
     {
-        fill_blanks(out, count);
+        if (count <= kBlock)
+            std::memset(out, ' ', kBlock);
+        else
+            std::memset(out, ' ', count);
         out += count;
     }
     void row(const RowView& view)
@@ -110,7 +97,7 @@ void compose_names(Composer& out, const NameList& names, const EntryRowViews& ro
     const std::string_view first = names[0];
     out.copy_block(first.data(), first.size());
     const char* const description = out.out;
-    out.copy(",");
+    *out.out++ = ',';
     out.row(rows.DescRow1);
     if (!rows.DescRow2.empty()) {
         out.copy(Shared);
