@@ -106,11 +106,6 @@ public:
         }
         return take_plain_line_slowly(text, ascii);
     }
-    bool take_plain_line(std::string_view& text)
-    {
-        bool ascii = false;
-        return take_plain_line(text, ascii);
-    }
 
 private:
     enum class Phase { BetweenLines, Text, PassOver };
