@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace calvaro {
 
@@ -53,15 +54,21 @@ private:
     ByteSource& rest_;
 };
 
-// A history source together with the bytes it reads.
+// A history source together with the bytes it reads; holding the source itself
+// makes each item one call, not two.
+template <class Source>
 class OpenedSource final : public HistorySource {
 public:
-    OpenedSource(std::string prefix, ByteSource& rest) : bytes_(std::move(prefix), rest) {}
+    template <class... Arguments>
+    OpenedSource(std::string prefix, ByteSource& rest, Arguments&&... arguments)
+        : bytes_(std::move(prefix), rest), source_(bytes_, std::forward<Arguments>(arguments)...)
+    {}
 
-    bool next(HistoryItem& item) override { return source_->next(item); }
+    bool next(HistoryItem& item) override { return source_.next(item); }
 
+private:
     PrefixedSource bytes_;
-    std::unique_ptr<HistorySource> source_;
+    Source source_;
 };
 
 // The first bytes of a history file: what tells its form, and how to go on.
@@ -163,14 +170,11 @@ std::unique_ptr<HistorySource> open_history_source(ByteSource& bytes, TextEncodi
     if (peek.is_xml()) {
         std::size_t line = 0;
         std::size_t column = 0;
-        auto opened = std::make_unique<OpenedSource>(peek.from_first(line, column), bytes);
-        opened->source_ = std::make_unique<XmlSource>(opened->bytes_, name, TextPosition{line, column});
-        return opened;
+        std::string first = peek.from_first(line, column);
+        return std::make_unique<OpenedSource<XmlSource>>(std::move(first), bytes, name, TextPosition{line, column});
     }
     // A byte-order mark is not text; only "bytes" keeps it, as it keeps every byte.
-    auto opened = std::make_unique<OpenedSource>(peek.all(encoding == TextEncoding::Bytes), bytes);
-    opened->source_ = std::make_unique<DatSource>(opened->bytes_, encoding);
-    return opened;
+    return std::make_unique<OpenedSource<DatSource>>(peek.all(encoding == TextEncoding::Bytes), bytes, encoding);
 }
 
 }  // namespace calvaro
