@@ -77,18 +77,25 @@ public:
         }
         skip_lines_slowly(first);
     }
-    // Passes over empty lines (a line feed alone) at hand in the buffer; any
-    // other empty line is left to the calls above.
+    // Passes over empty lines (a line feed alone, or after a carriage return)
+    // at hand in the buffer; any other empty line is left to the calls above.
     void skip_plain_empty_lines()
     {
-        if (phase_ == Phase::BetweenLines)
-            while (pos_ < ctrl_z_ && buffer_[pos_] == '\n')
+        if (phase_ != Phase::BetweenLines)
+            return;
+        for (;;)
+            if (pos_ < ctrl_z_ && buffer_[pos_] == '\n')
                 ++pos_;
+            else if (pos_ + 1 < ctrl_z_ && buffer_[pos_] == '\r' && buffer_[pos_ + 1] == '\n')
+                pos_ += 2;
+            else
+                return;
     }
     // Takes the next line whole, without copying it, when it is plain: the buffer
-    // can hold it, it holds no carriage return, and a line feed ends it before
-    // any Ctrl-Z. text then shows the line's text inside the buffer, valid until
-    // the next call, and ascii tells whether every byte of it is below 128.
+    // can hold it, it holds no carriage return but one right before its line
+    // feed (which belongs to the line end), and a line feed ends it before any
+    // Ctrl-Z. text then shows the line's text inside the buffer, valid until the
+    // next call, and ascii tells whether every byte of it is below 128.
     // Otherwise nothing is read and false is returned: the caller reads that
     // line with the calls above.
     bool take_plain_line(std::string_view& text, bool& ascii)
@@ -97,10 +104,11 @@ public:
         // any Ctrl-Z.
         if (phase_ == Phase::BetweenLines && pos_ < ctrl_z_) {
             const char* start = buffer_.data() + pos_;
-            std::size_t length = 0;
-            if (find_plain_line_end(start, ctrl_z_ - pos_, length, ascii)) {
-                text = std::string_view(start, length);
-                pos_ += length + 1;
+            PlainLine line;
+            if (find_plain_line(start, ctrl_z_ - pos_, line)) {
+                text = std::string_view(start, line.text_length);
+                ascii = line.ascii;
+                pos_ += line.line_feed + 1;
                 return true;
             }
         }
@@ -117,39 +125,52 @@ private:
     // inside it.
     static constexpr std::size_t kSlack = ByteBlock::kSize;
 
+    struct PlainLine {
+        std::size_t line_feed = 0;    // where the line feed stands
+        std::size_t text_length = 0;  // the text before it, less a carriage return
+        bool ascii = false;           // every byte of the text is below 128
+    };
+
     // Finds the line feed that ends the line at bytes among its first limit
-    // bytes (at least one), when no carriage return stands before it: length is
-    // where it stands, ascii whether every byte before it is below 128. False
-    // when there is no such line feed. Blocks may be read up to kSlack bytes
-    // past the limit.
-    static bool find_plain_line_end(const char* bytes, std::size_t limit, std::size_t& length, bool& ascii)
+    // bytes (at least one), when no carriage return stands before it but one
+    // right before it. False when there is no such line feed. Blocks may be
+    // read up to kSlack bytes past the limit.
+    static bool find_plain_line(const char* bytes, std::size_t limit, PlainLine& line)
     {
+        constexpr ByteMask kLastByte = ByteMask{1} << (ByteBlock::kSize - 1);
         ByteMask high = 0;
+        bool return_last = false;  // the block before ended in a carriage return
         for (std::size_t at = 0; at < kQuickLength; at += ByteBlock::kSize) {
             const ByteBlock block = ByteBlock::load(bytes + at);
             const ByteMask feeds = block.equal_to('\n');
-            // Bytes before the line feed, or the whole block.
-            const ByteMask line = feeds != 0 ? first_bytes(first_in_mask(feeds)) : ~ByteMask{0};
-            if ((block.equal_to('\r') & line) != 0)
-                return false;
-            high |= block.high() & line;
+            const ByteMask returns = block.equal_to('\r');
             if (feeds != 0) {
-                length = at + static_cast<std::size_t>(first_in_mask(feeds));
-                ascii = high == 0;
-                return length < limit;
+                const int in_block = first_in_mask(feeds);
+                const ByteMask before = first_bytes(in_block);
+                const ByteMask end_return = in_block > 0 ? ByteMask{1} << (in_block - 1) : 0;
+                if ((returns & before & ~end_return) != 0 || (return_last && in_block > 0))
+                    return false;  // a carriage return inside the text
+                line.line_feed = at + static_cast<std::size_t>(in_block);
+                line.text_length = line.line_feed - ((returns & end_return) != 0 || return_last ? 1 : 0);
+                line.ascii = (high | (block.high() & before)) == 0;
+                return line.line_feed < limit;
             }
-            if (at + ByteBlock::kSize >= limit)
+            if (return_last || (returns & ~kLastByte) != 0 || at + ByteBlock::kSize >= limit)
                 return false;
+            return_last = returns != 0;
+            high |= block.high();
         }
         const char* rest = bytes + kQuickLength;
         const void* feed = std::memchr(rest, '\n', limit - kQuickLength);
         if (!feed)
             return false;
         const std::string_view tail(rest, static_cast<std::size_t>(static_cast<const char*>(feed) - rest));
-        if (tail.find('\r') != std::string_view::npos)
+        const std::size_t first_return = tail.find('\r');
+        if (return_last ? !tail.empty() : first_return != std::string_view::npos && first_return + 1 != tail.size())
             return false;
-        length = kQuickLength + tail.size();
-        ascii = high == 0 && is_ascii(tail);
+        line.line_feed = kQuickLength + tail.size();
+        line.text_length = line.line_feed - (return_last || first_return != std::string_view::npos ? 1 : 0);
+        line.ascii = high == 0 && is_ascii(tail);
         return true;
     }
 

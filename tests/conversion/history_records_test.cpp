@@ -141,11 +141,13 @@ TEST(Biography, TheFirstNonEmptyLineWhateverComesBefore)
     struct Case {
         std::string before;  // what comes between the "$bio" line and the line found
         std::string line;
+        std::string text;  // the line as found
     };
     const Case cases[] = {
-        {"\n\r\n\x1a junk\n", "  "},  // blanks only is not empty
-        {"\n\n\n", "Title \xe9"},    {"", "Title"},
-        {"\r\n\n\r\n", "Title"},     {"\n\x1a\n\n", "Title"},  // a Ctrl-Z at a line start: an empty line
+        {"\n\r\n\x1a junk\n", "  ", "  "},  // blanks only is not empty
+        {"\n\n\n", "Title \xe9", "Title \xe9"}, {"", "Title", "Title"},
+        {"\r\n\n\r\n", "Title\r", "Title"},     {"\n\r\n", "\rTitle", "Title"},  // a lone carriage return is dropped
+        {"\n\x1a\n\n", "Title", "Title"},  // a Ctrl-Z at a line start: an empty line
     };
     for (const auto& c : cases) {
         // The "$bio" line is read first, as a run reads it, so that the lines
@@ -159,8 +161,8 @@ TEST(Biography, TheFirstNonEmptyLineWhateverComesBefore)
             reader.read_line(line);
             bool ascii = false;
             ASSERT_TRUE(find_biography_line(reader, line, text, ascii)) << c.line;
-            EXPECT_EQ(text, c.line);
-            EXPECT_EQ(ascii, is_ascii(c.line)) << c.line;
+            EXPECT_EQ(text, c.text);
+            EXPECT_EQ(ascii, is_ascii(c.text)) << c.line;
         }
     }
     MemorySource empty_tail("$bio\n\n\n\x1a\n");
