@@ -147,17 +147,27 @@ private:
             if (feeds != 0) {
                 const int in_block = first_in_mask(feeds);
                 const ByteMask before = first_bytes(in_block);
-                const ByteMask end_return = in_block > 0 ? ByteMask{1} << (in_block - 1) : 0;
-                if ((returns & before & ~end_return) != 0 || (return_last && in_block > 0))
-                    return false;  // a carriage return inside the text
                 line.line_feed = at + static_cast<std::size_t>(in_block);
-                line.text_length = line.line_feed - ((returns & end_return) != 0 || return_last ? 1 : 0);
+                line.text_length = line.line_feed;
                 line.ascii = (high | (block.high() & before)) == 0;
+                if ((returns & before) != 0 || return_last) {
+                    // Only a carriage return right before the line feed belongs
+                    // to the line end; any other stands inside the text.
+                    const bool at_end = return_last ? (returns & before) == 0 && in_block == 0
+                                                    : (returns & before) == ByteMask{1} << (in_block - 1);
+                    if (!at_end)
+                        return false;
+                    --line.text_length;
+                }
                 return line.line_feed < limit;
             }
-            if (return_last || (returns & ~kLastByte) != 0 || at + ByteBlock::kSize >= limit)
+            if (returns != 0 || return_last) {
+                if (return_last || returns != kLastByte)
+                    return false;  // a carriage return inside the text
+                return_last = true;
+            }
+            if (at + ByteBlock::kSize >= limit)
                 return false;
-            return_last = returns != 0;
             high |= block.high();
         }
         const char* rest = bytes + kQuickLength;
