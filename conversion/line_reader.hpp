@@ -132,7 +132,7 @@ private:
     };
 
     // Finds the line feed that ends the line at bytes among its first limit
-    // bytes (at least one), when no carriage return stands before it but one
+    // bytes (at least one), when no carriage return stands before it, save one
     // right before it. False when there is no such line feed. Blocks may be
     // read up to kSlack bytes past the limit.
     static bool find_plain_line(const char* bytes, std::size_t limit, PlainLine& line)
