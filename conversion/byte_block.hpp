@@ -32,39 +32,46 @@ inline ByteMask first_bytes(int count)
     return (ByteMask{1} << count) - 1;
 }
 
-// The portable form: two 64-bit words.
-class WordBlock {
+// The portable form: a block of Words 64-bit words.
+template <std::size_t Words>
+class WordsBlock {
 public:
-    static constexpr std::size_t kSize = 16;
+    static constexpr std::size_t kSize = 8 * Words;
 
-    static WordBlock load(const char* bytes)
+    static WordsBlock load(const char* bytes)
     {
-        WordBlock block;
+        WordsBlock block;
         std::memcpy(block.w_, bytes, kSize);
         return block;
     }
     void store(char* to) const { std::memcpy(to, w_, kSize); }
     ByteMask equal_to(char byte) const
     {
-        return gathered(bytes_equal_to(w_[0], byte)) | gathered(bytes_equal_to(w_[1], byte)) << 8;
+        ByteMask mask = 0;
+        for (std::size_t i = 0; i < Words; ++i)
+            mask |= gathered(bytes_equal_to(w_[i], byte)) << (8 * i);
+        return mask;
     }
     // The bytes of 128 or more.
     ByteMask high() const
     {
         constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-        return gathered(w_[0] & kHighBits) | gathered(w_[1] & kHighBits) << 8;
+        ByteMask mask = 0;
+        for (std::size_t i = 0; i < Words; ++i)
+            mask |= gathered(w_[i] & kHighBits) << (8 * i);
+        return mask;
     }
     // The letters a to z upper-cased; every other byte stays as it is.
-    WordBlock upper_ascii() const
+    WordsBlock upper_ascii() const
     {
-        WordBlock block;
-        block.w_[0] = upper_ascii_word(w_[0]);
-        block.w_[1] = upper_ascii_word(w_[1]);
+        WordsBlock block;
+        for (std::size_t i = 0; i < Words; ++i)
+            block.w_[i] = upper_ascii_word(w_[i]);
         return block;
     }
 
 private:
-    WordBlock() = default;
+    WordsBlock() = default;
     // The high bits of a word's eight bytes as eight bits, in memory order.
     static ByteMask gathered(std::uint64_t high_bits)
     {
@@ -77,8 +84,12 @@ private:
             return mask;
         }
     }
-    std::uint64_t w_[2];
+    std::uint64_t w_[Words];
 };
+
+using WordBlock = WordsBlock<2>;
+// Eight bytes: for texts shorter than a block.
+using HalfBlock = WordsBlock<1>;
 
 #if defined(CALVARO_BYTE_BLOCK_SSE2)
 // The same with SSE2.

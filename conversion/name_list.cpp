@@ -12,15 +12,26 @@ namespace calvaro {
 
 namespace {
 
-// The mask without the bits of the first count bytes, in memory order.
-std::uint64_t without_first_bytes(std::uint64_t mask, int count)
+// Upper-cases size bytes from in into out a block at a time, and hands each
+// comma's place to note_comma in order. A text of a block or more ends with its
+// last block, which may overlap those before; only the commas not yet seen count
+// there.
+template <class Block, class NoteComma>
+void upper_case_blocks(const char* in, char* out, std::size_t size, NoteComma&& note_comma)
 {
-    if (count == 0)
-        return mask;
-    if constexpr (std::endian::native == std::endian::little)
-        return mask & (~std::uint64_t{0} << (8 * count));
-    else
-        return mask & (~std::uint64_t{0} >> (8 * count));
+    const auto take = [&](std::size_t at, ByteMask seen) {
+        const Block block = Block::load(in + at);
+        block.upper_ascii().store(out + at);
+        for (ByteMask commas = block.equal_to(',') & ~seen; commas != 0; commas &= commas - 1)
+            note_comma(at + static_cast<std::size_t>(first_in_mask(commas)));
+    };
+    std::size_t at = 0;
+    for (; at + Block::kSize <= size; at += Block::kSize)
+        take(at, 0);
+    if (at < size) {
+        const std::size_t last = size - Block::kSize;
+        take(last, first_bytes(static_cast<int>(at - last)));
+    }
 }
 
 }  // namespace
@@ -59,9 +70,7 @@ void NameList::push_back(std::string_view name)
 void NameList::assign_upper(std::string_view text)
 {
     // One pass, sixteen or eight bytes at a time: each block is upper-cased into
-    // the names and its commas noted as name ends. A text as long as a block or
-    // longer ends with its last block, which may overlap those before; only the
-    // commas not yet seen count there.
+    // the names and its commas noted as name ends.
     const std::size_t size = text.size();
     const char* const in = text.data();
     char* const out = room_for(size);
@@ -84,43 +93,10 @@ void NameList::assign_upper(std::string_view text)
         }
         ends[count++] = end;
     };
-    const auto note_commas = [&](std::size_t at, std::uint64_t commas) {
-        for (; commas != 0; commas = without_first_marked_byte(commas))
-            note_end(at + static_cast<std::size_t>(first_marked_byte(commas)));
-    };
     if (size >= ByteBlock::kSize) {
-        std::size_t at = 0;
-        const auto note_comma_bits = [&](std::size_t from, ByteMask commas) {
-            for (; commas != 0; commas &= commas - 1)
-                note_end(from + static_cast<std::size_t>(first_in_mask(commas)));
-        };
-        for (; at + ByteBlock::kSize <= size; at += ByteBlock::kSize) {
-            const ByteBlock block = ByteBlock::load(in + at);
-            block.upper_ascii().store(out + at);
-            note_comma_bits(at, block.equal_to(','));
-        }
-        if (at < size) {
-            const std::size_t last = size - ByteBlock::kSize;
-            const ByteBlock block = ByteBlock::load(in + last);
-            block.upper_ascii().store(out + last);
-            note_comma_bits(last, block.equal_to(',') & ~first_bytes(static_cast<int>(at - last)));
-        }
-    } else if (size >= 8) {
-        std::size_t at = 0;
-        std::uint64_t word = 0;
-        for (; at + 8 <= size; at += 8) {
-            std::memcpy(&word, in + at, 8);
-            const std::uint64_t upper = upper_ascii_word(word);
-            std::memcpy(out + at, &upper, 8);
-            note_commas(at, bytes_equal_to(word, ','));
-        }
-        if (at < size) {
-            const std::size_t last = size - 8;
-            std::memcpy(&word, in + last, 8);
-            const std::uint64_t upper = upper_ascii_word(word);
-            std::memcpy(out + last, &upper, 8);
-            note_commas(last, without_first_bytes(bytes_equal_to(word, ','), static_cast<int>(at - last)));
-        }
+        upper_case_blocks<ByteBlock>(in, out, size, note_end);
+    } else if (size >= HalfBlock::kSize) {
+        upper_case_blocks<HalfBlock>(in, out, size, note_end);
     } else {
         for (std::size_t at = 0; at < size; ++at) {
             out[at] = static_cast<char>(upper_ascii_word(static_cast<unsigned char>(in[at])));

@@ -48,24 +48,6 @@ inline std::uint64_t bytes_equal_to(std::uint64_t word, char byte)
     return ~(((differ & kLowBits) + kLowBits) | differ | kLowBits);
 }
 
-// The index, in memory order, of the first byte whose high bit the mask sets.
-inline int first_marked_byte(std::uint64_t mask)
-{
-    if constexpr (std::endian::native == std::endian::little)
-        return std::countr_zero(mask) / 8;
-    else
-        return std::countl_zero(mask) / 8;
-}
-
-// The mask without the bit of its first marked byte.
-inline std::uint64_t without_first_marked_byte(std::uint64_t mask)
-{
-    if constexpr (std::endian::native == std::endian::little)
-        return mask & (mask - 1);
-    else
-        return mask & ~(std::uint64_t{0x80} << (56 - 8 * first_marked_byte(mask)));
-}
-
 // True when no byte is 128 or more: such text reads the same in every encoding.
 inline bool is_ascii(std::string_view bytes)
 {
