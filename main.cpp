@@ -2,9 +2,9 @@
 // settings, then the long-text prompt dialog, and runs the event loop until the
 // main window closes (which saves the settings).
 
-#include "ui/main.hpp"
-#include "ui/application.hpp"
-#include "ui/prompt.hpp"
+#include "ui/qt/main.hpp"
+#include "ui/qt/application.hpp"
+#include "ui/qt/prompt.hpp"
 
 #include <QIcon>
 

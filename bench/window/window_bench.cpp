@@ -8,10 +8,10 @@
 // prompt is off. OUTPUT is removed before each run. Prints the time of each run and the
 // best; --picture saves the window as it looks after the last run.
 
-#include "ui/application.hpp"
-#include "ui/main.hpp"
-#include "ui/message_box.hpp"
-#include "ui/prompt.hpp"
+#include "ui/qt/application.hpp"
+#include "ui/qt/main.hpp"
+#include "ui/qt/message_box.hpp"
+#include "ui/qt/prompt.hpp"
 
 #include <QLabel>
 #include <QPixmap>

@@ -3,7 +3,7 @@
 // Xvfb; it saves the dialog as it is drawn on that screen.
 // Usage: calvaro-preview-picture HISTORY NAME PNG
 
-#include "ui/preview.hpp"
+#include "ui/qt/preview.hpp"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -18,7 +18,7 @@ set(CALVARO_DIALOG_SOURCES
   preview.cpp
   lcd_display.hpp
   lcd_display.cpp
-  lcd_font.hpp
-  lcd_font.cpp
+  ../lcd_font.hpp
+  ../lcd_font.cpp
   calvaro.qrc
 )

@@ -1,6 +1,6 @@
 // The message-box layer: captions, full stops, the test queue and real boxes.
 
-#include "ui/message_box.hpp"
+#include "ui/qt/message_box.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>

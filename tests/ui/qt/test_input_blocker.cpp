@@ -1,7 +1,7 @@
 // The input blocker: while it lives, the user's input to the blocked window is
 // dropped, and a dialog opened over that window still takes its own input.
 
-#include "ui/input_blocker.hpp"
+#include "ui/qt/input_blocker.hpp"
 
 #include <QDialog>
 #include <QLineEdit>

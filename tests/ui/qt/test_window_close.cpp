@@ -3,7 +3,7 @@
 #include "window_fixture.hpp"
 
 #include "settings/settings_store.hpp"
-#include "ui/message_box.hpp"
+#include "ui/qt/message_box.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,9 +4,9 @@
 // window with its prompt dialog and a settings file in a fresh folder.
 
 #include "support/temp_dir.hpp"
-#include "ui/application.hpp"
-#include "ui/main.hpp"
-#include "ui/prompt.hpp"
+#include "ui/qt/application.hpp"
+#include "ui/qt/main.hpp"
+#include "ui/qt/prompt.hpp"
 
 #include <QString>
 #include <QWidget>

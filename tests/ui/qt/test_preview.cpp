@@ -2,9 +2,9 @@
 // display of the picked record following the geometry, and unreadable files.
 
 #include "support/temp_dir.hpp"
-#include "ui/lcd_display.hpp"
+#include "ui/qt/lcd_display.hpp"
 #include "ui/lcd_font.hpp"
-#include "ui/preview.hpp"
+#include "ui/qt/preview.hpp"
 
 #include <QImage>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The long-text prompt dialog and the program info dialog.
 
-#include "ui/info.hpp"
-#include "ui/prompt.hpp"
+#include "ui/qt/info.hpp"
+#include "ui/qt/prompt.hpp"
 
 #include <QApplication>
 #include <QCheckBox>

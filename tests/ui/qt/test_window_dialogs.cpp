@@ -2,10 +2,10 @@
 
 #include "window_fixture.hpp"
 
-#include "ui/info.hpp"
-#include "ui/lcd_display.hpp"
-#include "ui/message_box.hpp"
-#include "ui/preview.hpp"
+#include "ui/qt/info.hpp"
+#include "ui/qt/lcd_display.hpp"
+#include "ui/qt/message_box.hpp"
+#include "ui/qt/preview.hpp"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The byte <-> character mapping at the window's edge.
 
-#include "ui/text_codec.hpp"
+#include "ui/qt/text_codec.hpp"
 
 #include <QtTest>
 

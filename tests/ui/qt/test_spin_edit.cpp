@@ -3,7 +3,7 @@
 
 #include "window_fixture.hpp"
 
-#include "ui/spin_edit.hpp"
+#include "ui/qt/spin_edit.hpp"
 
 #include <QClipboard>
 #include <QFocusEvent>

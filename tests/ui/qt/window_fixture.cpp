@@ -1,7 +1,7 @@
 #include "window_fixture.hpp"
 
-#include "ui/message_box.hpp"
-#include "ui/path_edit.hpp"
+#include "ui/qt/message_box.hpp"
+#include "ui/qt/path_edit.hpp"
 
 #include <QApplication>
 #include <QLineEdit>
