@@ -9,9 +9,6 @@ namespace calvaro::cli {
 
 namespace {
 
-// The progress line is repainted at most this often; the last state always shows.
-constexpr std::chrono::milliseconds kPaintInterval{100};
-
 // Ruler and edited text line up behind this margin.
 constexpr const char* margin = "  ";
 
@@ -37,7 +34,7 @@ Console Console::standard()
 }
 
 ConsoleHost::ConsoleHost(ConversionSettings settings, Flags flags, Console console)
-    : SettingsHost(std::move(settings)), flags_(flags), console_(console)
+    : settings_(std::move(settings)), flags_(flags), console_(console)
 {}
 
 void ConsoleHost::print(const std::string& text)
@@ -66,7 +63,7 @@ void ConsoleHost::paint()
         line.resize(static_cast<std::size_t>(console_.columns - 1));
     print("\r" + line + "\x1b[K");
     line_showing_ = true;
-    last_paint_ = std::chrono::steady_clock::now();
+    throttle_.painted();
 }
 
 void ConsoleHost::end_progress_line()
@@ -144,7 +141,8 @@ void ConsoleHost::repaint()
 {
     if (!progress_on_ || flags_.quiet || !console_.err_is_terminal)
         return;
-    if (line_showing_ && std::chrono::steady_clock::now() - last_paint_ < kPaintInterval)
+    // The last state always shows: the end of the run paints it.
+    if (line_showing_ && !throttle_.due())
         return;
     paint();
 }

@@ -3,10 +3,12 @@
 // messages and progress on standard error, questions and the long-text prompt
 // asked and answered at the terminal.
 
-#include "conversion/run.hpp"
-#include "conversion/settings_host.hpp"
+#include "ui/progress_throttle.hpp"
 
-#include <chrono>
+#include "conversion/conversion_settings.hpp"
+#include "conversion/host.hpp"
+#include "conversion/run.hpp"
+
 #include <cstdio>
 #include <string>
 
@@ -24,7 +26,7 @@ struct Console {
     static Console standard();
 };
 
-class ConsoleHost final : public SettingsHost {
+class ConsoleHost final : public Host {
 public:
     struct Flags {
         bool force = false;  // overwrite without asking
@@ -33,6 +35,9 @@ public:
 
     ConsoleHost(ConversionSettings settings, Flags flags, Console console = Console::standard());
 
+    // The settings of the run, which its messages name the files of.
+    const ConversionSettings& settings() const { return settings_; }
+
     // Ends the progress line, if one is showing, so that what follows starts on a line of its own.
     void end_progress_line();
     // Shows how the run finished: the last progress texts on a line of their own,
@@ -40,6 +45,7 @@ public:
     // history file that is not empty gave no entry.
     void report_finished(const RunSummary& summary);
 
+    void untick_prompt() override {}
     void show_error(const std::string& text) override;
     bool answered_no(const std::string& question) override;
     void set_progress(ProgressText which, const std::string& text) override;
@@ -54,6 +60,7 @@ private:
     void print(const std::string& text);
     void ask(const std::string& text);
 
+    ConversionSettings settings_;
     Flags flags_;
     Console console_;
     std::string what_;
@@ -61,7 +68,7 @@ private:
     std::string ruler_;
     bool progress_on_ = false;   // the run has shown its progress texts
     bool line_showing_ = false;  // a progress line stands unfinished on the terminal
-    std::chrono::steady_clock::time_point last_paint_{};
+    ui::ProgressThrottle throttle_{ui::kTerminalPaintInterval};
 };
 
 }  // namespace calvaro::cli

@@ -81,7 +81,7 @@ int convert(const calvaro::cli::CommandLine& command)
                 console.err_is_terminal = false;
         }
         host.emplace(std::move(settings), cli::ConsoleHost::Flags{command.force, command.quiet}, console);
-        if (run_conversion(*host, options, &summary) != RunOutcome::Done)
+        if (run_conversion(host->settings(), *host, options, &summary) != RunOutcome::Done)
             return code(cli::ExitStatus::NotDone);
     } catch (const FileError& error) {
         if (host)

@@ -1,41 +1,58 @@
 #include "display.hpp"
 
 #include "list_file.hpp"
-#include "long_texts.hpp"
 
 #include <algorithm>
 
 namespace calvaro {
 
-void fit_entry(std::string_view biography_line, const DisplayGeometry& geometry, FittedEntry& entry)
+void fit_entry(std::string_view biography_line, const DisplayGeometry& geometry, FittedEntry& entry,
+               LongTextPrompt* prompt, std::string_view first_name)
 {
-    split_biography(biography_line, entry.bio);
-    entry.desc_cut = entry.copyright_cut = false;
+    entry.bio = split_biography(biography_line);
+    entry.too_long = {};
     if (entry.bio.found) {
-        const std::int64_t limit = text_limit(geometry.mode, geometry.columns);
-        entry.desc_cut = cut_description(entry.bio.GameDesc, limit);
-        entry.copyright_cut = cut_copyright(entry.bio.GameCopyright, limit);
+        LongTextPrompt cut_only;
+        entry.too_long = fit_texts(entry.bio, text_limit(geometry.mode, geometry.columns),
+                                   prompt != nullptr ? *prompt : cut_only, first_name, entry.edited);
     }
-    lay_out_rows(entry.bio.GameDesc, entry.bio.GameCopyright, geometry.mode, geometry.columns, geometry.center,
-                 entry.rows);
+    lay_out_row_views(entry.bio.GameDesc, entry.bio.GameCopyright, geometry.mode, geometry.columns, geometry.center,
+                      entry.rows);
 }
 
-std::vector<std::string> display_rows(const EntryRows& rows, const DisplayGeometry& geometry)
+namespace {
+
+std::string row_text(const RowView& row)
+{
+    return std::string(row.pad, ' ').append(row.text);
+}
+
+}  // namespace
+
+std::vector<std::string> display_rows(const EntryRowViews& rows, const DisplayGeometry& geometry,
+                                      std::vector<bool>* wider)
 {
     std::vector<std::string> shown;
     switch (geometry.mode) {
     case RowMode::One:
         shown.push_back(
-            rows.DescRow1 +
+            row_text(rows.DescRow1) +
             std::string(static_cast<std::size_t>(one_row_gap(rows.DescRow1.size(), geometry.columns)), ' ') +
-            rows.CopyRow1);
+            row_text(rows.CopyRow1));
         break;
-    case RowMode::Two: shown = {rows.DescRow1, rows.CopyRow1}; break;
-    case RowMode::Four: shown = {rows.DescRow1, rows.DescRow2, rows.CopyRow1, rows.CopyRow2}; break;
+    case RowMode::Two: shown = {row_text(rows.DescRow1), row_text(rows.CopyRow1)}; break;
+    case RowMode::Four:
+        shown = {row_text(rows.DescRow1), row_text(rows.DescRow2), row_text(rows.CopyRow1), row_text(rows.CopyRow2)};
+        break;
     }
     const auto width = static_cast<std::size_t>(std::max<std::int64_t>(geometry.columns, 0));
-    for (std::string& row : shown)
+    if (wider != nullptr)
+        wider->clear();
+    for (std::string& row : shown) {
+        if (wider != nullptr)
+            wider->push_back(row.size() > width);
         row.resize(width, ' ');
+    }
     return shown;
 }
 

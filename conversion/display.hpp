@@ -1,15 +1,17 @@
 #pragma once
 // What the display shows for an entry: the entry's texts fitted exactly as a
 // run fits them (cut where a run would cut or prompt, split and centred), laid
-// out on the display's rows. The window's preview and calvaro-cli --preview show
-// these rows; the run writes the same texts into the list file.
+// out on the display's rows. The run writes each entry fitted here; the
+// window's preview and calvaro-cli --preview show the same rows.
 
 #include "conversion_settings.hpp"
 #include "history_records.hpp"
+#include "long_texts.hpp"
 #include "row_layout.hpp"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace calvaro {
@@ -20,23 +22,36 @@ struct DisplayGeometry {
     bool center = false;
 };
 
-// An entry's texts as a run without prompting writes them.
+// An entry's texts as the list file gets them: views of the biography line, or
+// of the texts the user edited, which the entry keeps (so it is not copied).
 struct FittedEntry {
-    Biography bio;          // after cutting
-    EntryRows rows;         // laid out
-    bool desc_cut = false;  // the description was too long: cut here, offered for editing when prompting
-    bool copyright_cut = false;
+    FittedEntry() = default;
+    FittedEntry(const FittedEntry&) = delete;
+    FittedEntry& operator=(const FittedEntry&) = delete;
+
+    BiographyView bio;   // after fitting
+    EntryRowViews rows;  // laid out
+    EditedTexts edited;  // what the views of edited texts show
+    TooLong too_long;    // each text that was cut, or offered for editing
+
+    bool desc_cut() const { return too_long.desc; }
+    bool copyright_cut() const { return too_long.copyright; }
 };
 
-// Splits the biography line and fits its texts to the geometry. Texts without
-// "(c)" are never cut. The geometry must allow a text limit of at least 1.
-void fit_entry(std::string_view biography_line, const DisplayGeometry& geometry, FittedEntry& entry);
+// Splits the biography line and fits its texts to the geometry, with the views
+// valid while the line stays unchanged. Texts without "(c)" are never cut. A
+// too-long text is cut unless prompt is given and prompting, which offers it to
+// the user under first_name. The geometry must allow a text limit of at least 1.
+void fit_entry(std::string_view biography_line, const DisplayGeometry& geometry, FittedEntry& entry,
+               LongTextPrompt* prompt = nullptr, std::string_view first_name = {});
 
 // The display's rows, each exactly `columns` characters: padded with blanks,
 // and anything past the edge left out. One row: the description, the blanks
 // and the copyright text as the list file's one-row entry places them. Two rows:
 // the description, then the copyright text. Four rows: the two description rows,
-// then the two copyright rows.
-std::vector<std::string> display_rows(const EntryRows& rows, const DisplayGeometry& geometry);
+// then the two copyright rows. When wider is given, it tells for each row
+// whether its text ran past the edge.
+std::vector<std::string> display_rows(const EntryRowViews& rows, const DisplayGeometry& geometry,
+                                      std::vector<bool>* wider = nullptr);
 
 }  // namespace calvaro

@@ -141,12 +141,4 @@ BiographyView split_biography(std::string_view line)
     return {line.substr(0, mark >= 1 ? mark - 1 : 0), line.substr(mark, line.size() - 1 - mark), true};
 }
 
-void split_biography(std::string_view line, Biography& bio)
-{
-    const BiographyView view = split_biography(line);
-    bio.GameDesc.assign(view.GameDesc);
-    bio.GameCopyright.assign(view.GameCopyright);
-    bio.found = view.found;
-}
-
 }  // namespace calvaro

@@ -59,23 +59,16 @@ inline void fill_names(std::string_view line, NameList& names)
 // the reader reads on. ascii tells whether every byte of it is below 128.
 bool find_biography_line(LineReader& reader, std::string& line, std::string_view& text, bool& ascii);
 
-struct Biography {
-    std::string GameDesc;
-    std::string GameCopyright;
-    bool found = false;  // the mark "(c)" was in the line
-};
-
-// The same texts as views: parts of the line, or a fixed text.
+// The two texts of a biography line, as views: parts of the line, or a fixed text.
 struct BiographyView {
     std::string_view GameDesc;
     std::string_view GameCopyright;
-    bool found = false;
+    bool found = false;  // the mark "(c)" was in the line
 };
 
 // Splits a biography line at its first "(c)": the description is what stands
 // before it less the one character in front of the mark; the copyright text runs
 // from the mark to the line's second-to-last character.
-void split_biography(std::string_view line, Biography& bio);
 BiographyView split_biography(std::string_view line);
 
 }  // namespace calvaro

@@ -1,11 +1,10 @@
 #pragma once
-// What a conversion run needs from the program that drives it. The window program,
-// calvaro-cli and the tests' fake host each implement this; the run touches nothing
-// else outside its two files.
+// What a conversion run needs from the program that drives it: somewhere to show
+// messages, ask questions, show progress and offer too-long texts for editing.
+// The window programs, calvaro-cli and the tests' fake host each implement
+// this; the run touches nothing else outside its two files. The settings reach
+// the run as a value of their own (see run.hpp).
 
-#include "conversion_settings.hpp"
-
-#include <optional>
 #include <string>
 
 namespace calvaro {
@@ -24,14 +23,8 @@ class Host {
 public:
     virtual ~Host() = default;
 
-    // Current values of the settings. A run reads the display's (rows, columns,
-    // centring, delimiter) once at its start, the others at the moment of use.
-    virtual std::string text_setting(TextField field) = 0;
-    virtual int lcd_length() = 0;
-    virtual std::optional<RowMode> row_mode() = 0;
-    virtual bool center() = 0;
-    virtual bool prompt() = 0;
-    // Switch prompting off (the user asked not to be prompted again).
+    // The user asked not to be prompted again: the run has switched prompting
+    // off for the rest of its texts, and the host unticks its own prompt box.
     virtual void untick_prompt() = 0;
 
     // An error message box with an OK button.

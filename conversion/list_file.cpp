@@ -179,13 +179,6 @@ void ListWriter::write_header(std::string_view Header, std::string_view Footer)
     hand_over_held();
 }
 
-void ListWriter::write_entry(const NameList& names, const EntryRows& rows, RowMode mode, std::int64_t LCDLength,
-                             std::string_view Shared)
-{
-    const EntryRowViews views{{0, rows.DescRow1}, {0, rows.DescRow2}, {0, rows.CopyRow1}, {0, rows.CopyRow2}};
-    write_entry(names, views, mode, LCDLength, Shared);
-}
-
 void ListWriter::write_entry(const NameList& names, const EntryRowViews& rows, RowMode mode, std::int64_t LCDLength,
                              std::string_view Shared)
 {

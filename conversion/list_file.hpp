@@ -38,8 +38,6 @@ public:
     void write_header(std::string_view Header, std::string_view Footer);
     // The names line (each name with its description rows) and the info line
     // (the copyright rows, placed after the description on one row).
-    void write_entry(const NameList& names, const EntryRows& rows, RowMode mode, std::int64_t LCDLength,
-                     std::string_view Shared);
     void write_entry(const NameList& names, const EntryRowViews& rows, RowMode mode, std::int64_t LCDLength,
                      std::string_view Shared);
     // "default," DefPre, then DefPost; then everything held is handed over.

@@ -16,25 +16,33 @@ class Host;
 // the last digit of i, the last position "!". Needs a limit of at least 1.
 std::string ruler_text(std::int64_t limit);
 
-// Cuts a too-long description to limit - 1 characters, a too-long copyright text
-// to limit; true when the text was too long (and so cut).
-bool cut_description(std::string& GameDesc, std::int64_t limit);
-bool cut_copyright(std::string& GameCopyright, std::int64_t limit);
-
-// Fits the description and the copyright text to limit. A too-long text is
-// offered to the user while the host's prompting is on (taken as edited only on
-// OK, never tested again); otherwise the description is cut to limit - 1
-// characters and the copyright text to limit.
-void fit_texts(Host& host, std::string_view first_name, std::string& GameDesc, std::string& GameCopyright,
-               std::int64_t limit);
+// Where a run's too-long texts go: to the user through the host while prompting
+// is on, cut otherwise. "Don't prompt me again" switches prompting off here for
+// the rest of the run, and the host is told so that it can untick its box.
+struct LongTextPrompt {
+    Host* host = nullptr;  // none: every too-long text is cut
+    bool prompting = false;
+};
 
 // Where the texts the user edited are kept.
 struct EditedTexts {
     std::string GameDesc;
     std::string GameCopyright;
 };
-// The same on the texts as views: a cut text becomes a shorter view, an edited
-// one is kept in edited and shown from there.
-void fit_texts(Host& host, std::string_view first_name, BiographyView& bio, std::int64_t limit, EditedTexts& edited);
+
+// What fitting did to each text: it was too long, and so was cut or offered for
+// editing.
+struct TooLong {
+    bool desc = false;
+    bool copyright = false;
+};
+
+// Fits the description and the copyright text to limit, as views: a too-long
+// text is offered to the user while prompt is prompting (taken as edited only
+// on OK, kept in edited and never tested again), otherwise the description is
+// cut to limit - 1 characters and the copyright text to limit. first_name names
+// the entry in the prompt.
+TooLong fit_texts(BiographyView& bio, std::int64_t limit, LongTextPrompt& prompt, std::string_view first_name,
+                  EditedTexts& edited);
 
 }  // namespace calvaro

@@ -65,19 +65,7 @@ void lay_out_text(std::string_view text, RowMode mode, std::int64_t columns, boo
     row2 = rest.empty() ? RowView{} : row_of(rest, width, center);
 }
 
-void set_row(std::string& row, const RowView& view)
-{
-    row.assign(view.pad, ' ').append(view.text);
-}
-
 }  // namespace
-
-void split_rows(const std::string& text, std::int64_t width, std::string& row1, std::string& row2)
-{
-    const SplitPoint split = split_point(text, width);
-    row1.assign(text, 0, split.row1_end);
-    row2.assign(text, split.row2_from);
-}
 
 void lay_out_row_views(std::string_view GameDesc, std::string_view GameCopyright, RowMode mode, std::int64_t LCDLength,
                        bool Center, EntryRowViews& rows)
@@ -86,17 +74,6 @@ void lay_out_row_views(std::string_view GameDesc, std::string_view GameCopyright
     const std::int64_t width = mode == RowMode::One ? LCDLength / 2 : LCDLength;
     lay_out_text(GameDesc, mode, LCDLength, Center, width, rows.DescRow1, rows.DescRow2);
     lay_out_text(GameCopyright, mode, LCDLength, Center, width, rows.CopyRow1, rows.CopyRow2);
-}
-
-void lay_out_rows(const std::string& GameDesc, const std::string& GameCopyright, RowMode mode, std::int64_t LCDLength,
-                  bool Center, EntryRows& rows)
-{
-    EntryRowViews views;
-    lay_out_row_views(GameDesc, GameCopyright, mode, LCDLength, Center, views);
-    set_row(rows.DescRow1, views.DescRow1);
-    set_row(rows.DescRow2, views.DescRow2);
-    set_row(rows.CopyRow1, views.CopyRow1);
-    set_row(rows.CopyRow2, views.CopyRow2);
 }
 
 }  // namespace calvaro

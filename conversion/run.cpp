@@ -1,12 +1,12 @@
 #include "run.hpp"
 
+#include "display.hpp"
 #include "files.hpp"
 #include "history_records.hpp"
 #include "history_source.hpp"
 #include "host.hpp"
 #include "list_file.hpp"
 #include "long_texts.hpp"
-#include "row_layout.hpp"
 #include "text.hpp"
 
 #include <memory>
@@ -64,25 +64,21 @@ std::string history_refusal(const std::string& path, const RunOptions& options)
 namespace {
 
 // The checks made before any file is opened; false when the run must not start.
-bool checks_pass(Host& host, const RunOptions& options, std::int64_t& limit)
+bool checks_pass(const ConversionSettings& settings, Host& host, const RunOptions& options, std::int64_t& limit)
 {
-    if (const std::string refusal = history_refusal(host.text_setting(TextField::HistPath), options);
-        !refusal.empty()) {
+    if (const std::string refusal = history_refusal(settings.HistPath, options); !refusal.empty()) {
         host.show_error(refusal);
         return false;
     }
-    const std::string list_path = host.text_setting(TextField::LCDPath);
-    if (list_path.empty()) {
+    if (settings.LCDPath.empty()) {
         host.show_error("No output file path specified!");
         return false;
     }
-    const auto mode = host.row_mode();
-    const int columns = host.lcd_length();
-    if (const auto refusal = geometry_refusal(mode, columns)) {
+    if (const auto refusal = geometry_refusal(settings.RowMode, settings.LCDLength)) {
         host.show_error(*refusal);
         return false;
     }
-    limit = text_limit(*mode, columns);
+    limit = text_limit(*settings.RowMode, settings.LCDLength);
     return true;
 }
 
@@ -116,18 +112,18 @@ std::optional<std::string> geometry_refusal(std::optional<RowMode> mode, std::in
     return std::nullopt;
 }
 
-RunOutcome run_conversion(Host& host, const RunOptions& options, RunSummary* summary)
+RunOutcome run_conversion(ConversionSettings settings, Host& host, const RunOptions& options, RunSummary* summary)
 {
     RunSummary local;
     RunSummary& done = summary != nullptr ? *summary : local;
     done = RunSummary{};
-    const bool to_stream = options.output_stream != nullptr;
+    const bool to_stream = options.output_stream != nullptr || options.output_sink != nullptr;
     std::int64_t limit = 0;
-    if (!checks_pass(host, options, limit))
+    if (!checks_pass(settings, host, options, limit))
         return RunOutcome::Refused;
 
-    const std::string history_path = host.text_setting(TextField::HistPath);
-    const std::string list_path = host.text_setting(TextField::LCDPath);
+    const std::string& history_path = settings.HistPath;
+    const std::string& list_path = settings.LCDPath;
     if (!to_stream && is_existing_file(list_path)) {
         const std::string question =
             "The file \"" + file_name_part(list_path) + "\" already exists, is it OK to overwrite it?";
@@ -136,8 +132,11 @@ RunOutcome run_conversion(Host& host, const RunOptions& options, RunSummary* sum
     }
 
     InputFile input(history_path, {options.input_stream, options.history_streams});
-    std::unique_ptr<OutputFile> output = to_stream ? std::make_unique<OutputFile>(options.output_stream, list_path)
-                                                   : std::make_unique<OutputFile>(list_path, history_path);
+    std::unique_ptr<OutputFile> output;
+    if (options.output_sink == nullptr)
+        output = to_stream ? std::make_unique<OutputFile>(options.output_stream, list_path)
+                           : std::make_unique<OutputFile>(list_path, history_path);
+    ByteSink& list = output ? *output : *options.output_sink;
 
     host.set_progress(ProgressText::What, "Processing");
     // "Processing " and the first name of the names last read; the start is kept.
@@ -148,26 +147,20 @@ RunOutcome run_conversion(Host& host, const RunOptions& options, RunSummary* sum
     host.show_progress();
 
     // The list goes to the file in large blocks.
-    ListWriter writer(*output, 256 * 1024);
-    writer.write_header(host.text_setting(TextField::Header), host.text_setting(TextField::Footer));
+    ListWriter writer(list, 256 * 1024);
+    writer.write_header(settings.Header, settings.Footer);
 
     long long& record_count = done.records;
     host.set_ruler(ruler_text(limit));
 
-    // The display settings stay the same through a run (the window takes no
-    // input while it converts), so they are read once; prompting alone can be
-    // switched off on the way.
-    const RowMode mode = host.row_mode().value_or(RowMode::Two);
-    const std::int64_t columns = host.lcd_length();
-    const bool center = host.center();
-    const std::string shared = host.text_setting(TextField::Shared);
+    const DisplayGeometry geometry{*settings.RowMode, settings.LCDLength, settings.Center};
+    LongTextPrompt prompt{&host, settings.Prompt};
 
     CountingSource counted(input);
     const std::unique_ptr<HistorySource> source = open_history_source(counted, options.encoding, history_path);
     // Kept across entries so their memory is reused.
     HistoryItem item;
-    EditedTexts edited;
-    EntryRowViews rows;
+    FittedEntry entry;
     while (source->next(item)) {
         if (item.kind == HistoryItem::Kind::PassedOver) {
             ++done.software_biographies;
@@ -180,24 +173,21 @@ RunOutcome run_conversion(Host& host, const RunOptions& options, RunSummary* sum
             host.repaint();
             continue;
         }
-        // The texts are views of the biography line until one is edited.
-        BiographyView bio = split_biography(item.biography);
-        if (bio.found)
-            fit_texts(host, first_name(item.names), bio, limit, edited);
-        lay_out_row_views(bio.GameDesc, bio.GameCopyright, mode, columns, center, rows);
-        writer.write_entry(item.names, rows, mode, columns, shared);
+        fit_entry(item.biography, geometry, entry, &prompt, first_name(item.names));
+        writer.write_entry(item.names, entry.rows, geometry.mode, geometry.columns, settings.Shared);
         ++record_count;
         count.add_one();
         host.set_progress(ProgressText::Count, count.text());
         host.repaint();
     }
 
-    writer.write_default(host.text_setting(TextField::DefPre), host.text_setting(TextField::DefPost));
+    writer.write_default(settings.DefPre, settings.DefPost);
     host.set_progress(ProgressText::What, "Processing finished!");
     host.set_progress(ProgressText::Count, count.text());
     done.history_empty = counted.count() == 0;
     input.close();
-    output->commit();
+    if (output)
+        output->commit();
     return RunOutcome::Done;
 }
 

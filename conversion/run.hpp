@@ -12,6 +12,7 @@
 
 namespace calvaro {
 
+class ByteSink;
 class Host;
 
 enum class RunOutcome {
@@ -24,6 +25,9 @@ struct RunOptions {
     // When set, the list goes to this stream (such as standard output) instead of
     // the file the list path names; no overwrite question is asked.
     std::FILE* output_stream = nullptr;
+    // When set, the list goes to this sink (a list kept in memory) instead of
+    // any file; no overwrite question is asked.
+    ByteSink* output_sink = nullptr;
     // How a history.dat's texts are read (a history.xml is always UTF-8).
     TextEncoding encoding = TextEncoding::Auto;
     // When set, the history is read from this stream (such as standard input)
@@ -51,9 +55,12 @@ std::string history_refusal(const std::string& path, const RunOptions& options);
 // rows!", "The LCD is too small for this number of rows!"), or nothing when it can.
 std::optional<std::string> geometry_refusal(std::optional<RowMode> mode, std::int64_t LCDLength);
 
-// Runs one conversion. File errors end the run with a FileError (both files closed,
-// an earlier list file left as it was); messages for the checks go to the host.
-// A summary, when asked for, is filled in as far as the run got.
-RunOutcome run_conversion(Host& host, const RunOptions& options = {}, RunSummary* summary = nullptr);
+// Runs one conversion with the settings given. They stay as they are through
+// the run, but for prompting, which the prompt's "Don't prompt me again" can
+// switch off (the host is told). File errors end the run with a FileError (both
+// files closed, an earlier list file left as it was); messages for the checks
+// go to the host. A summary, when asked for, is filled in as far as the run got.
+RunOutcome run_conversion(ConversionSettings settings, Host& host, const RunOptions& options = {},
+                          RunSummary* summary = nullptr);
 
 }  // namespace calvaro

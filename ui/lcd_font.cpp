@@ -115,7 +115,7 @@ constexpr GlyphArt kGlyphArt[] = {
 
 static_assert(std::size(kGlyphArt) == 0x7F - 0x20);
 
-constexpr std::array<LcdGlyph, 0x7F - 0x20> makeGlyphs()
+constexpr std::array<LcdGlyph, 0x7F - 0x20> make_glyphs()
 {
     std::array<LcdGlyph, 0x7F - 0x20> glyphs{};
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
@@ -131,18 +131,18 @@ constexpr std::array<LcdGlyph, 0x7F - 0x20> makeGlyphs()
     return glyphs;
 }
 
-constexpr auto kGlyphs = makeGlyphs();
+constexpr auto kGlyphs = make_glyphs();
 
 }  // namespace
 
-std::optional<LcdGlyph> lcdGlyph(unsigned char byte)
+std::optional<LcdGlyph> lcd_glyph(unsigned char byte)
 {
     if (byte < 0x20 || byte >= 0x7F)
         return std::nullopt;
     return kGlyphs[byte - 0x20];
 }
 
-bool lcdDotLit(const LcdGlyph& glyph, int row, int dot)
+bool lcd_dot_lit(const LcdGlyph& glyph, int row, int dot)
 {
     return (glyph[static_cast<std::size_t>(row)] >> (kLcdGlyphWidth - 1 - dot)) & 1;
 }

@@ -15,9 +15,9 @@ constexpr int kLcdGlyphHeight = 8;
 using LcdGlyph = std::array<std::uint8_t, kLcdGlyphHeight>;
 
 // The glyph of a byte from 0x20 to 0x7E; nothing for any other byte.
-std::optional<LcdGlyph> lcdGlyph(unsigned char byte);
+std::optional<LcdGlyph> lcd_glyph(unsigned char byte);
 
 // Whether the dot at (row, dot), counted from the top left, is lit.
-bool lcdDotLit(const LcdGlyph& glyph, int row, int dot);
+bool lcd_dot_lit(const LcdGlyph& glyph, int row, int dot);
 
 }  // namespace calvaro::ui

@@ -73,7 +73,35 @@ TEST(Display, RowsAsTheRunFitsThem)
         FittedEntry entry;
         fit_entry(c.biography, c.geometry, entry);
         EXPECT_EQ(display_rows(entry.rows, c.geometry), c.rows) << c.name;
-        EXPECT_EQ(entry.desc_cut, c.desc_cut) << c.name;
-        EXPECT_EQ(entry.copyright_cut, c.copyright_cut) << c.name;
+        EXPECT_EQ(entry.desc_cut(), c.desc_cut) << c.name;
+        EXPECT_EQ(entry.copyright_cut(), c.copyright_cut) << c.name;
+    }
+}
+
+TEST(Display, RowsWiderThanTheDisplayAreTold)
+{
+    struct Case {
+        const char* name;
+        std::string biography;
+        DisplayGeometry geometry;
+        std::vector<bool> wider;
+    };
+    const Case cases[] = {
+        // A four-row split leaves a long word alone on a row.
+        {"a word longer than the row",
+         "'96 Flag Rally (c) 1996 X.",
+         {RowMode::Four, 8, false},
+         {false, true, false, false}},
+        {"no (c): neither text is ever cut", "A title without a maker", {RowMode::Two, 10, false}, {true, true}},
+        {"one row, both halves fit", "Moon Racer (c) 1981 X.", {RowMode::One, 40, false}, {false}},
+        {"one row without (c)", "A title without a maker", {RowMode::One, 20, false}, {true}},
+        {"cut texts fit", "Moon Racer Super Edition (c) 1981 Example Corp.", {RowMode::Two, 12, true}, {false, false}},
+    };
+    for (const auto& c : cases) {
+        FittedEntry entry;
+        fit_entry(c.biography, c.geometry, entry);
+        std::vector<bool> wider;
+        display_rows(entry.rows, c.geometry, &wider);
+        EXPECT_EQ(wider, c.wider) << c.name;
     }
 }

@@ -108,8 +108,7 @@ TEST(Biography, SplitAtTheFirstCopyrightMark)
         {"   ", "   ", "No mfg/vendor info", false},
     };
     for (const auto& c : cases) {
-        Biography bio;
-        split_biography(c.line, bio);
+        const BiographyView bio = split_biography(c.line);
         EXPECT_EQ(bio.GameDesc, c.desc) << c.line;
         EXPECT_EQ(bio.GameCopyright, c.copyright) << c.line;
         EXPECT_EQ(bio.found, c.found) << c.line;

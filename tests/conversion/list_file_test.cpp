@@ -6,6 +6,13 @@ using namespace calvaro;
 
 namespace {
 
+// An entry's rows as plain texts, handed to the writer as views.
+struct EntryRows {
+    std::string DescRow1, DescRow2, CopyRow1, CopyRow2;
+
+    EntryRowViews views() const { return {{0, DescRow1}, {0, DescRow2}, {0, CopyRow1}, {0, CopyRow2}}; }
+};
+
 struct StringSink : ByteSink {
     std::string bytes;
     void write(std::string_view b) override { bytes.append(b); }
@@ -16,7 +23,7 @@ std::string entry(const std::vector<std::string>& names, const EntryRows& rows, 
 {
     StringSink sink;
     ListWriter writer(sink);
-    writer.write_entry(NameList(names), rows, mode, columns, shared);
+    writer.write_entry(NameList(names), rows.views(), mode, columns, shared);
     return sink.bytes;
 }
 
@@ -157,8 +164,8 @@ TEST(ListFile, AHoldGivesTheSinkLargeBlocksAndEverythingAtTheEnd)
     each_writer.write_header("\\c", "");
     const EntryRows rows{"Moon Racer", "", "(c) 1981", ""};
     for (int i = 0; i < 200; ++i) {
-        held_writer.write_entry({"MOONRACE"}, rows, RowMode::Two, 16, "|");
-        each_writer.write_entry({"MOONRACE"}, rows, RowMode::Two, 16, "|");
+        held_writer.write_entry({"MOONRACE"}, rows.views(), RowMode::Two, 16, "|");
+        each_writer.write_entry({"MOONRACE"}, rows.views(), RowMode::Two, 16, "|");
     }
     EXPECT_LT(held.bytes.size(), each.bytes.size());  // the last entries are still held
     held_writer.write_default("*", "");

@@ -7,6 +7,25 @@
 using namespace calvaro;
 using calvaro::test::FakeHost;
 
+namespace {
+
+// Fits the two texts as a run does, with prompting through host as its
+// settings say; returns what fitting left of them.
+std::pair<std::string, std::string> fit(FakeHost& host, const std::string& desc, const std::string& copy,
+                                        std::int64_t limit, TooLong* too_long = nullptr)
+{
+    BiographyView bio{desc, copy, true};
+    LongTextPrompt prompt{&host, host.settings_.Prompt};
+    EditedTexts edited;
+    const TooLong found = fit_texts(bio, limit, prompt, "GAME", edited);
+    if (too_long != nullptr)
+        *too_long = found;
+    EXPECT_EQ(prompt.prompting, host.settings_.Prompt);
+    return {std::string(bio.GameDesc), std::string(bio.GameCopyright)};
+}
+
+}  // namespace
+
 TEST(Ruler, DigitsWithTheLimitMarked)
 {
     EXPECT_EQ(ruler_text(1), "!");
@@ -27,10 +46,13 @@ TEST(LongTexts, CutWithoutPrompting)
     };
     for (const auto& c : cases) {
         FakeHost host;
-        std::string desc(c.desc_length, 'd'), copy(c.copy_length, 'c');
-        fit_texts(host, "GAME", desc, copy, 20);
+        TooLong too_long;
+        const auto [desc, copy] =
+            fit(host, std::string(c.desc_length, 'd'), std::string(c.copy_length, 'c'), 20, &too_long);
         EXPECT_EQ(desc.size(), c.desc_after);
         EXPECT_EQ(copy.size(), c.copy_after);
+        EXPECT_EQ(too_long.desc, c.desc_length > 20);
+        EXPECT_EQ(too_long.copyright, c.copy_length > 20);
         EXPECT_TRUE(host.events_.empty());
     }
 }
@@ -75,8 +97,7 @@ TEST(LongTexts, PromptAnswers)
         FakeHost host;
         host.settings_.Prompt = true;
         host.prompt_answers_.assign(c.answers.begin(), c.answers.end());
-        std::string d = desc, k = copy;
-        fit_texts(host, "GAME", d, k, 20);
+        const auto [d, k] = fit(host, desc, copy, 20);
         EXPECT_EQ(d, c.desc_after) << c.name;
         EXPECT_EQ(k, c.copy_after) << c.name;
         EXPECT_EQ(host.events_, c.events) << c.name;

@@ -5,6 +5,34 @@
 
 using namespace calvaro;
 
+namespace {
+
+// An entry's rows as texts.
+struct EntryRows {
+    std::string DescRow1, DescRow2, CopyRow1, CopyRow2;
+};
+
+std::string text_of(const RowView& row)
+{
+    return std::string(row.pad, ' ') + std::string(row.text);
+}
+
+EntryRows rows_of(const EntryRowViews& views)
+{
+    return {text_of(views.DescRow1), text_of(views.DescRow2), text_of(views.CopyRow1), text_of(views.CopyRow2)};
+}
+
+// A text split for four rows, as the layout splits the description.
+void split_rows(const std::string& text, int width, std::string& row1, std::string& row2)
+{
+    EntryRowViews views;
+    lay_out_row_views(text, "", RowMode::Four, width, false, views);
+    row1 = views.DescRow1.text;
+    row2 = views.DescRow2.text;
+}
+
+}  // namespace
+
 TEST(RowLayout, FourRowSplit)
 {
     struct Case {
@@ -77,8 +105,9 @@ TEST(RowLayout, CentringPerMode)
         {RowMode::Two, 4, true, "toolongrow", "x", {"toolongrow", "", " x", ""}},
     };
     for (const auto& c : cases) {
-        EntryRows rows{"stale", "stale", "stale", "stale"};
-        lay_out_rows(c.desc, c.copy, c.mode, c.columns, c.center, rows);
+        EntryRowViews views{{1, "stale"}, {1, "stale"}, {1, "stale"}, {1, "stale"}};
+        lay_out_row_views(c.desc, c.copy, c.mode, c.columns, c.center, views);
+        const EntryRows rows = rows_of(views);
         EXPECT_EQ(rows.DescRow1, c.rows.DescRow1) << c.desc;
         EXPECT_EQ(rows.DescRow2, c.rows.DescRow2) << c.desc;
         EXPECT_EQ(rows.CopyRow1, c.rows.CopyRow1) << c.desc;
@@ -97,13 +126,29 @@ void centre(std::string& row, std::int64_t width)
         row.insert(0, static_cast<std::size_t>(pad), ' ');
 }
 
+// The four-row split made plainly: the last blank from position width down to
+// 2, or else a cut at the width.
+void plain_split(const std::string& text, int width, std::string& row1, std::string& row2)
+{
+    if (static_cast<int>(text.size()) <= width) {
+        row1 = text;
+        row2.clear();
+        return;
+    }
+    const std::size_t blank = width >= 2 ? text.rfind(' ', static_cast<std::size_t>(width) - 1) : std::string::npos;
+    const bool at_blank = blank != std::string::npos && blank >= 1;
+    const std::size_t end = at_blank ? blank : static_cast<std::size_t>(std::max(width, 0));
+    row1 = text.substr(0, end);
+    row2 = text.substr(at_blank ? blank + 1 : end);
+}
+
 // Rows made plainly: split for four rows, then centred in place.
 EntryRows plain_rows(const std::string& desc, const std::string& copy, RowMode mode, int columns, bool center)
 {
     EntryRows rows{desc, "", copy, ""};
     if (mode == RowMode::Four) {
-        split_rows(desc, columns, rows.DescRow1, rows.DescRow2);
-        split_rows(copy, columns, rows.CopyRow1, rows.CopyRow2);
+        plain_split(desc, columns, rows.DescRow1, rows.DescRow2);
+        plain_split(copy, columns, rows.CopyRow1, rows.CopyRow2);
     }
     if (center) {
         const int width = mode == RowMode::One ? columns / 2 : columns;
@@ -114,14 +159,9 @@ EntryRows plain_rows(const std::string& desc, const std::string& copy, RowMode m
     return rows;
 }
 
-std::string text_of(const RowView& row)
-{
-    return std::string(row.pad, ' ') + std::string(row.text);
-}
-
 }  // namespace
 
-TEST(RowLayout, RowsAndRowViewsMatchSplittingThenCentring)
+TEST(RowLayout, RowViewsMatchSplittingThenCentring)
 {
     const std::string texts[] = {
         "", "a", "Moon Racer Super Edition", "abcdefgh ij", " abcdefgh", "(c) 1981 Example Corp"};
@@ -131,18 +171,13 @@ TEST(RowLayout, RowsAndRowViewsMatchSplittingThenCentring)
                 for (const auto& desc : texts)
                     for (const auto& copy : texts) {
                         const EntryRows expected = plain_rows(desc, copy, mode, columns, center);
-                        EntryRows rows;
                         EntryRowViews views;
-                        lay_out_rows(desc, copy, mode, columns, center, rows);
                         lay_out_row_views(desc, copy, mode, columns, center, views);
+                        const EntryRows rows = rows_of(views);
                         const std::string what = desc + " / " + copy + ", " + std::to_string(columns);
                         EXPECT_EQ(rows.DescRow1, expected.DescRow1) << what;
                         EXPECT_EQ(rows.DescRow2, expected.DescRow2) << what;
                         EXPECT_EQ(rows.CopyRow1, expected.CopyRow1) << what;
                         EXPECT_EQ(rows.CopyRow2, expected.CopyRow2) << what;
-                        EXPECT_EQ(text_of(views.DescRow1), expected.DescRow1) << what;
-                        EXPECT_EQ(text_of(views.DescRow2), expected.DescRow2) << what;
-                        EXPECT_EQ(text_of(views.CopyRow1), expected.CopyRow1) << what;
-                        EXPECT_EQ(text_of(views.CopyRow2), expected.CopyRow2) << what;
                     }
 }

@@ -107,7 +107,7 @@ TEST_F(Run, RefusalsComeInOrderBeforeAnyFileIsTouched)
         h.settings_.LCDPath = c.lcd;
         h.settings_.RowMode = c.rows;
         h.settings_.LCDLength = c.columns;
-        EXPECT_EQ(run_conversion(h), RunOutcome::Refused) << c.name;
+        EXPECT_EQ(h.run(), RunOutcome::Refused) << c.name;
         EXPECT_EQ(h.events_, std::vector<std::string>{c.message}) << c.name;
     }
     EXPECT_EQ(read_file(dir_.file("old.lcd")), "old");
@@ -118,13 +118,13 @@ TEST_F(Run, OverwriteQuestion)
     write_file(host_.settings_.LCDPath, "old");
     write_file(host_.settings_.HistPath, kMoonRacer);
     host_.no_answers_ = {true, false};
-    EXPECT_EQ(run_conversion(host_), RunOutcome::Declined);
+    EXPECT_EQ(host_.run(), RunOutcome::Declined);
     EXPECT_EQ(read_file(host_.settings_.LCDPath), "old");
     EXPECT_FALSE(host_.progress_shown_);
     EXPECT_EQ(host_.events_,
               std::vector<std::string>{"question: The file \"list.lcd\" already exists, is it OK to overwrite it?"});
 
-    EXPECT_EQ(run_conversion(host_), RunOutcome::Done);
+    EXPECT_EQ(host_.run(), RunOutcome::Done);
     EXPECT_NE(read_file(host_.settings_.LCDPath), "old");
 }
 
@@ -138,7 +138,7 @@ TEST_F(Run, ListPathNamingTheHistoryFileFailsAndKeepsIt)
 #endif
     for (const std::string& lcd : names) {
         host_.settings_.LCDPath = lcd;
-        EXPECT_THROW(run_conversion(host_), FileError) << lcd;
+        EXPECT_THROW(host_.run(), FileError) << lcd;
         EXPECT_EQ(read_file(host_.settings_.HistPath), kMoonRacer);
     }
 }

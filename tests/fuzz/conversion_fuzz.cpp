@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RunOutcome outcome = RunOutcome::Done;
     bool file_error = false;
     try {
-        outcome = calvaro::run_conversion(host, options);
+        outcome = host.run(options);
     } catch (const calvaro::FileError&) {
         // Only a history.xml that cannot be parsed ends a run here: the
         // earlier list stays as it was.

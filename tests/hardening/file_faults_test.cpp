@@ -85,7 +85,7 @@ TEST_F(FileFaults, ADiskThatFillsUpPartWayKeepsTheEarlierListFile)
         int code = 3;
         std::string message = "the run completed";
         try {
-            calvaro::run_conversion(host_);
+            host_.run();
         } catch (const FileError& e) {
             code = 0;
             message = e.what();
@@ -111,7 +111,7 @@ TEST_F(FileFaults, ADiskThatFillsUpPartWayKeepsTheEarlierListFile)
     EXPECT_EQ(folder_contents(), (std::set<std::string>{"history.dat", "list.lcd"}));
 
     // With room again, the same run completes.
-    EXPECT_EQ(calvaro::run_conversion(host_), RunOutcome::Done);
+    EXPECT_EQ(host_.run(), RunOutcome::Done);
     EXPECT_EQ(host_.progress_count_, "5000 records created");
 }
 

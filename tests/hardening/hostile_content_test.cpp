@@ -87,7 +87,7 @@ TEST_F(HostileContent, AHugeFileWithoutALineFeedIsPassedOverInLittleMemory)
         ASSERT_EQ(std::fclose(out), 0);
     }
     const PeakMeter meter;
-    EXPECT_EQ(calvaro::run_conversion(host_), RunOutcome::Done);
+    EXPECT_EQ(host_.run(), RunOutcome::Done);
     EXPECT_LT(meter.growth(), 4 * kMiB);
     EXPECT_EQ(read_file(host_.settings_.LCDPath), list_of("HUGE,Huge Game\r\n\\r\\n(c) 2000 Maker\r\n"));
 }
@@ -111,7 +111,7 @@ TEST_F(HostileContent, ANamesLineWith100000Names)
         list_of(names_with(title) + "\\r\\n(c) Maker\r\n" + names_with("Second") + "\\r\\nNo mfg/vendor info\r\n");
     write_file(host_.settings_.HistPath, names_line + "\n$bio\n" + title + " (c) Maker.\n$bio\nSecond\n");
     const PeakMeter meter;
-    EXPECT_EQ(calvaro::run_conversion(host_), RunOutcome::Done);
+    EXPECT_EQ(host_.run(), RunOutcome::Done);
     EXPECT_LT(meter.growth(), 16 * kMiB);
     EXPECT_EQ(read_file(host_.settings_.LCDPath), expected);
     EXPECT_EQ(host_.events_starting("what: Processing ").front(), "what: Processing N0");
@@ -125,7 +125,7 @@ TEST_F(HostileContent, ALongNamesLineWithFewNames)
     const std::string name(kLength, 'n');
     write_file(host_.settings_.HistPath, "$info=" + name + ",x\n$bio\nTitle (c) Maker.\n");
     const PeakMeter meter;
-    EXPECT_EQ(calvaro::run_conversion(host_), RunOutcome::Done);
+    EXPECT_EQ(host_.run(), RunOutcome::Done);
     // The line is held a handful of times (read, upper-cased, in the progress
     // text and this host's record of it, composed): about 9 bytes a byte, not 9
     // more for a table of name ends as long as the line.
@@ -217,7 +217,7 @@ TEST_F(HostileContent, ABigHistoryXmlIsReadInLittleMemory)
         ASSERT_EQ(std::fclose(out), 0);
     }
     const PeakMeter meter;
-    EXPECT_EQ(calvaro::run_conversion(host_), RunOutcome::Done);
+    EXPECT_EQ(host_.run(), RunOutcome::Done);
     EXPECT_LT(meter.growth(), 4 * kMiB);
     EXPECT_EQ(host_.progress_count_, std::to_string(entries) + " records created");
 }

@@ -118,7 +118,7 @@ TEST_F(NonRegularFiles, AHistoryPathThatNamesNoRegularFileCountsAsNoFile)
                                     dir_.file("link-to-folder"), dir_.file("dangling-link")}) {
         host_.events_.clear();
         host_.settings_.HistPath = path;
-        EXPECT_EQ(calvaro::run_conversion(host_), RunOutcome::Refused) << path;
+        EXPECT_EQ(host_.run(), RunOutcome::Refused) << path;
         EXPECT_EQ(host_.events_, std::vector<std::string>{"error: The history.dat file does not exist!"}) << path;
     }
     EXPECT_EQ(read_file(dir_.file("list.lcd")), "earlier list");
@@ -142,16 +142,16 @@ TEST_F(NonRegularFiles, WithStreamsAllowedAPipeOrADeviceIsReadAndTheRestRefused)
     for (const std::string& path : {dir_.file("folder"), dir_.file("socket"), dir_.file("link-to-folder")}) {
         host_.events_.clear();
         host_.settings_.HistPath = path;
-        EXPECT_EQ(calvaro::run_conversion(host_, options), RunOutcome::Refused) << path;
+        EXPECT_EQ(host_.run(options), RunOutcome::Refused) << path;
         EXPECT_EQ(host_.events_,
                   std::vector<std::string>{"error: The history file \"" + path + "\" is not a regular file."});
     }
     host_.settings_.HistPath = dir_.file("nothing");
-    EXPECT_EQ(calvaro::run_conversion(host_, options), RunOutcome::Refused);
+    EXPECT_EQ(host_.run(options), RunOutcome::Refused);
     EXPECT_EQ(host_.events_.back(), "error: The history.dat file does not exist!");
 
     host_.settings_.HistPath = "/dev/null";
-    EXPECT_EQ(calvaro::run_conversion(host_, options), RunOutcome::Done);
+    EXPECT_EQ(host_.run(options), RunOutcome::Done);
     EXPECT_EQ(host_.progress_count_, "0 records created");
 
     host_.settings_.HistPath = dir_.file("fifo");
@@ -162,7 +162,7 @@ TEST_F(NonRegularFiles, WithStreamsAllowedAPipeOrADeviceIsReadAndTheRestRefused)
             ::close(fd);
         return written;
     });
-    EXPECT_EQ(calvaro::run_conversion(host_, options), RunOutcome::Done);
+    EXPECT_EQ(host_.run(options), RunOutcome::Done);
     EXPECT_TRUE(writer.get());
     EXPECT_EQ(read_file(dir_.file("list.lcd")), expected);
 }
@@ -180,7 +180,7 @@ TEST_F(NonRegularFiles, AListPathThatNamesADeviceIsWrittenStraightIn)
     for (const std::string& path : {device, dir_.file("link-to-device")}) {
         host_.events_.clear();
         host_.settings_.LCDPath = path;
-        EXPECT_EQ(calvaro::run_conversion(host_), RunOutcome::Done) << path;
+        EXPECT_EQ(host_.run(), RunOutcome::Done) << path;
         EXPECT_TRUE(fs::is_character_file(device)) << path;
         EXPECT_TRUE(host_.events_starting("question:").empty()) << path;
         EXPECT_EQ(host_.progress_count_, "1 records created");
@@ -203,7 +203,7 @@ TEST_F(NonRegularFiles, AListPathThatNamesAPipeIsWrittenStraightIn)
         host_.events_.clear();
         host_.settings_.LCDPath = path;
         PipeReader reader(dir_.file("fifo"));
-        EXPECT_EQ(calvaro::run_conversion(host_), RunOutcome::Done) << path;
+        EXPECT_EQ(host_.run(), RunOutcome::Done) << path;
         EXPECT_EQ(reader.bytes(), expected) << path;
         EXPECT_TRUE(host_.events_starting("question:").empty()) << path;
         EXPECT_TRUE(fs::is_fifo(dir_.file("fifo"))) << path;

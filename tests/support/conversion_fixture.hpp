@@ -30,7 +30,7 @@ protected:
     std::string convert(const std::string& history)
     {
         write_file(host_.settings_.HistPath, history);
-        EXPECT_EQ(run_conversion(host_), RunOutcome::Done);
+        EXPECT_EQ(host_.run(), RunOutcome::Done);
         return read_file(host_.settings_.LCDPath);
     }
 
@@ -39,7 +39,7 @@ protected:
     void expect_file_error(const std::string& path, const std::string& reason)
     {
         try {
-            run_conversion(host_);
+            host_.run();
             ADD_FAILURE() << path << ": no error";
         } catch (const FileError& e) {
             const std::string message = e.what();

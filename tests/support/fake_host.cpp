@@ -11,9 +11,14 @@ std::vector<std::string> FakeHost::events_starting(const std::string& prefix) co
     return out;
 }
 
+RunOutcome FakeHost::run(const RunOptions& options, RunSummary* summary)
+{
+    return run_conversion(settings_, *this, options, summary);
+}
+
 void FakeHost::untick_prompt()
 {
-    SettingsHost::untick_prompt();
+    settings_.Prompt = false;
     events_.push_back("untick prompt");
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// A host for tests: settings held in a struct, and a record of everything the run
-// showed or asked, with answers given in advance.
+// A host for tests: the settings a test runs with, and a record of everything
+// the run showed or asked, with answers given in advance.
 
-#include "conversion/settings_host.hpp"
+#include "conversion/conversion_settings.hpp"
+#include "conversion/host.hpp"
+#include "conversion/run.hpp"
 
 #include <deque>
 #include <string>
@@ -10,8 +12,11 @@
 
 namespace calvaro::test {
 
-class FakeHost : public SettingsHost {
+class FakeHost : public Host {
 public:
+    // What run() hands the run; "untick prompt" unticks Prompt here.
+    ConversionSettings settings_;
+
     // Answers, taken in order. No more answers: the question is answered Yes and
     // a prompt is closed with Cancel.
     std::deque<bool> no_answers_;
@@ -25,6 +30,9 @@ public:
     std::string progress_count_;
     bool progress_shown_ = false;
     std::string ruler_;
+
+    // Runs a conversion with settings_ and this host.
+    RunOutcome run(const RunOptions& options = {}, RunSummary* summary = nullptr);
 
     // Only the events whose text starts with prefix.
     std::vector<std::string> events_starting(const std::string& prefix) const;

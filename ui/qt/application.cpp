@@ -3,8 +3,9 @@
 #include "message_box.hpp"
 #include "text_codec.hpp"
 
+#include "ui/messages.hpp"
+
 #include <exception>
-#include <string>
 
 namespace calvaro::ui {
 
@@ -21,25 +22,11 @@ bool Application::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
-namespace {
-
-void showReport(const std::string& message)
-{
-    MessageBoxes::showException(QApplication::activeWindow(), toQString(message));
-}
-
-}  // namespace
-
 void reportCurrentException() noexcept
 {
     try {
-        try {
-            throw;
-        } catch (const std::exception& error) {
-            showReport(error.what());
-        } catch (...) {
-            showReport("An unexpected error occurred");
-        }
+        MessageBoxes::showException(QApplication::activeWindow(),
+                                    toQString(exception_message(std::current_exception())));
     } catch (...) {
         // The report itself failed; nothing is left to show it with.
     }

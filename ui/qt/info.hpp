@@ -2,7 +2,6 @@
 // The program information dialog: the program's title and short usage notes.
 
 #include <QDialog>
-#include <QString>
 
 #include <memory>
 
@@ -25,10 +24,3 @@ private:
 
     std::unique_ptr<Ui::InfoForm> ui_;
 };
-
-namespace calvaro::ui {
-
-// The text of the dialog's text box, lines separated by "\n".
-QString infoText();
-
-}  // namespace calvaro::ui

@@ -1,6 +1,6 @@
 #include "lcd_display.hpp"
 
-#include "lcd_font.hpp"
+#include "ui/lcd_font.hpp"
 
 #include <QPainter>
 
@@ -120,10 +120,10 @@ void LcdDisplay::paintEvent(QPaintEvent*)
     for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
         const std::string& text = rows_[static_cast<std::size_t>(row)];
         for (int column = 0; column < static_cast<int>(text.size()); ++column) {
-            const auto glyph = lcdGlyph(static_cast<unsigned char>(text[static_cast<std::size_t>(column)]));
+            const auto glyph = lcd_glyph(static_cast<unsigned char>(text[static_cast<std::size_t>(column)]));
             for (int dotRow = 0; dotRow < kLcdGlyphHeight; ++dotRow) {
                 for (int dot = 0; dot < kLcdGlyphWidth; ++dot) {
-                    const bool lit = glyph ? lcdDotLit(*glyph, dotRow, dot) : true;
+                    const bool lit = glyph ? lcd_dot_lit(*glyph, dotRow, dot) : true;
                     painter.fillRect(dotRect(row, column, dotRow, dot), lit ? litColor() : unlitColor());
                 }
             }

@@ -11,23 +11,17 @@
 #include "text_codec.hpp"
 #include "ui_main.h"
 
-#include "conversion/run.hpp"
-#include "conversion/text.hpp"
-
 #include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScopeGuard>
 #include <QSessionManager>
 #include <QToolButton>
 
 #include <algorithm>
-#include <array>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -43,22 +37,20 @@ namespace {
 using calvaro::ui::toBytes;
 using calvaro::ui::toQString;
 
-// The text settings, each shown in its own field.
-constexpr std::array kTextFields{calvaro::TextField::HistPath, calvaro::TextField::LCDPath, calvaro::TextField::Header,
-                                 calvaro::TextField::Footer,   calvaro::TextField::DefPre,  calvaro::TextField::DefPost,
-                                 calvaro::TextField::Shared};
-
-// The items of the row list, in their order.
-constexpr std::array kRowModes{calvaro::RowMode::One, calvaro::RowMode::Two, calvaro::RowMode::Four};
-
 // Space kept between the introduction text and the About button.
 constexpr int kIntroGap = 4;
 
 // The file dialog's size: wide enough for its columns, and then some.
 constexpr QSize kOpenDialogSize(800, 500);
 
-// A screen frame: progress texts are painted at most this often during a run.
-constexpr qint64 kPaintIntervalMs = 16;
+// A filter as Qt's file dialog takes it: "History files (*.dat *.xml)".
+QString nameFilter(const calvaro::ui::FileFilter& filter)
+{
+    QStringList patterns;
+    for (const std::string& pattern : filter.patterns)
+        patterns.append(QString::fromStdString(pattern));
+    return QString::fromStdString(filter.label) + QStringLiteral(" (") + patterns.join(u' ') + u')';
+}
 
 }  // namespace
 
@@ -67,7 +59,7 @@ THeaderEdit::THeaderEdit(const std::filesystem::path& settingsFile, QWidget* par
 {}
 
 THeaderEdit::THeaderEdit(calvaro::SettingsFiles settingsFiles, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::HeaderEditForm>()), settingsFiles_(std::move(settingsFiles))
+    : QWidget(parent), ui_(std::make_unique<Ui::HeaderEditForm>()), logic_(*this, std::move(settingsFiles))
 {
     registerPictures();
     ui_->setupUi(this);
@@ -149,39 +141,17 @@ void THeaderEdit::setPromptForm(TPromptForm* form)
 
 void THeaderEdit::FormCreate()
 {
-    setFieldSettings(calvaro::load_settings(settingsFiles_.load));
+    setFieldValues(logic_.load());
 }
 
 bool THeaderEdit::FormCloseQuery()
 {
-    try {
-        calvaro::save_settings(settingsFiles_.save, fieldSettings());
-        return true;
-    } catch (...) {
-        return closeDespiteFailedSave();
-    }
-}
-
-bool THeaderEdit::closeDespiteFailedSave()
-{
-    calvaro::ui::reportCurrentException();
-    try {
-        throw;
-    } catch (const calvaro::SettingsFileError&) {
-        // A full disk or a read-only home would otherwise hold the window open
-        // for good; a setting the user can mend (a missing row count) does not ask.
-        return calvaro::ui::MessageBoxes::askYesNo(this, QStringLiteral("Close without saving the settings?"),
-                                                   calvaro::ui::MessageAnswer::No) == calvaro::ui::MessageAnswer::Yes;
-    } catch (...) {
-        return false;
-    }
+    return logic_.close_query(fieldValues());
 }
 
 void THeaderEdit::closeEvent(QCloseEvent* event)
 {
-    // A run holds the window until it ends (a close can only come from the
-    // desktop while the prompt dialog is open).
-    if (runFields_ || !FormCloseQuery()) {
+    if (!FormCloseQuery()) {
         event->ignore();
         return;
     }
@@ -190,17 +160,9 @@ void THeaderEdit::closeEvent(QCloseEvent* event)
 
 void THeaderEdit::commitData(QSessionManager& manager)
 {
-    try {
-        calvaro::save_settings(settingsFiles_.save, fieldSettings());
-    } catch (...) {
-        if (manager.allowsInteraction()) {
-            const bool close = closeDespiteFailedSave();
-            manager.release();
-            if (close)
-                return;
-        }
-        manager.cancel();
-    }
+    if (logic_.session_end(fieldValues(), manager.allowsInteraction()) == calvaro::ui::SessionEnd::Allow)
+        return;
+    manager.cancel();
 }
 
 void THeaderEdit::keyPressEvent(QKeyEvent* event)
@@ -229,23 +191,6 @@ calvaro::ui::PathEdit* THeaderEdit::pathField(calvaro::TextField field) const
     }
 }
 
-std::string THeaderEdit::fieldText(calvaro::TextField field) const
-{
-    // A path keeps its bytes; the other texts go into the list file, and their
-    // fields show them in its code page.
-    if (const calvaro::ui::PathEdit* path = pathField(field))
-        return path->path();
-    return toBytes(textField(field)->text());
-}
-
-void THeaderEdit::setFieldText(calvaro::TextField field, const std::string& text)
-{
-    if (calvaro::ui::PathEdit* path = pathField(field))
-        path->setPath(text);
-    else
-        textField(field)->setText(toQString(text));
-}
-
 QLineEdit* THeaderEdit::textField(calvaro::TextField field) const
 {
     switch (field) {
@@ -260,83 +205,80 @@ QLineEdit* THeaderEdit::textField(calvaro::TextField field) const
     return ui_->ShareEdit;
 }
 
-std::optional<calvaro::RowMode> THeaderEdit::shownRowMode() const
+calvaro::ui::FieldValues THeaderEdit::fieldValues() const
 {
-    const int index = ui_->RowCombo->currentIndex();
-    if (index < 0 || index >= static_cast<int>(kRowModes.size()))
-        return std::nullopt;
-    return kRowModes[static_cast<std::size_t>(index)];
+    calvaro::ui::FieldValues values;
+    // A path keeps its bytes; the other texts go into the list file, and their
+    // fields show them in its code page.
+    for (const calvaro::TextField field : calvaro::ui::kTextFields) {
+        const calvaro::ui::PathEdit* path = pathField(field);
+        values.text(field) = path != nullptr ? path->path() : toBytes(textField(field)->text());
+    }
+    values.columns = toBytes(ui_->LCDSpin->text());
+    values.row_index = ui_->RowCombo->currentIndex();
+    values.center = ui_->CenterCheck->isChecked();
+    values.prompt = ui_->LinePromptCheck->isChecked();
+    return values;
+}
+
+void THeaderEdit::setFieldValues(const calvaro::ui::FieldValues& values)
+{
+    for (const calvaro::TextField field : calvaro::ui::kTextFields)
+        if (calvaro::ui::PathEdit* path = pathField(field))
+            path->setPath(values.text(field));
+        else
+            textField(field)->setText(toQString(values.text(field)));
+    ui_->LCDSpin->setText(toQString(values.columns));
+    ui_->RowCombo->setCurrentIndex(values.row_index);
+    ui_->CenterCheck->setChecked(values.center);
+    ui_->LinePromptCheck->setChecked(values.prompt);
 }
 
 calvaro::ConversionSettings THeaderEdit::fieldSettings() const
 {
-    calvaro::ConversionSettings settings;
-    for (const calvaro::TextField field : kTextFields)
-        settings.text(field) = fieldText(field);
-    settings.LCDLength = ui_->LCDSpin->value();
-    settings.RowMode = shownRowMode();
-    settings.Center = ui_->CenterCheck->isChecked();
-    settings.Prompt = ui_->LinePromptCheck->isChecked();
-    return settings;
+    return calvaro::ui::settings_from_fields(fieldValues());
 }
 
 void THeaderEdit::setFieldSettings(const calvaro::ConversionSettings& settings)
 {
-    for (const calvaro::TextField field : kTextFields)
-        setFieldText(field, settings.text(field));
-    ui_->LCDSpin->setValue(settings.LCDLength);
-    int index = -1;
-    for (std::size_t i = 0; i < kRowModes.size(); ++i)
-        if (settings.RowMode == kRowModes[i])
-            index = static_cast<int>(i);
-    ui_->RowCombo->setCurrentIndex(index);
-    ui_->CenterCheck->setChecked(settings.Center);
-    ui_->LinePromptCheck->setChecked(settings.Prompt);
+    setFieldValues(calvaro::ui::fields_from_settings(settings));
 }
 
 void THeaderEdit::Button1Click()
 {
-    // history.dat, and history.xml which newer releases ship.
-    OpenDialog->setNameFilters({QStringLiteral("History files (*.dat *.xml)"), QStringLiteral("All Files (*)")});
-    browseInto(ui_->HistPathEdit);
+    browseInto(ui_->HistPathEdit, logic_.browse().for_history(ui_->HistPathEdit->path()));
 }
 
 void THeaderEdit::Button2Click()
 {
-    // No filter: every file shows, as in a dialog that was never given one.
-    OpenDialog->setNameFilter(QStringLiteral("All Files (*)"));
-    dialogFileName_ = QStringLiteral("list.lcd");
-    browseInto(ui_->LCDPathEdit);
+    browseInto(ui_->LCDPathEdit, logic_.browse().for_list(ui_->LCDPathEdit->path()));
 }
 
-void THeaderEdit::browseInto(calvaro::ui::PathEdit* field)
+void THeaderEdit::browseInto(calvaro::ui::PathEdit* field, const calvaro::ui::BrowseRequest& request)
 {
-    const std::string folder = calvaro::folder_part(field->path());
-    if (!folder.empty())
-        OpenDialog->setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
-    OpenDialog->selectFile(QFileInfo(dialogFileName_).fileName());
+    QStringList filters;
+    for (const calvaro::ui::FileFilter& filter : request.filters)
+        filters.append(nameFilter(filter));
+    OpenDialog->setNameFilters(filters);
+    if (!request.folder.empty())
+        OpenDialog->setDirectory(QFile::decodeName(QByteArray::fromStdString(request.folder)));
+    OpenDialog->selectFile(QFile::decodeName(QByteArray::fromStdString(request.file_name)));
     if (OpenDialog->exec() != QDialog::Accepted)
         return;
     const QStringList chosen = OpenDialog->selectedFiles();
     if (chosen.isEmpty())
         return;
-    dialogFileName_ = chosen.front();
-    field->setPath(QFile::encodeName(chosen.front()).toStdString());
+    const std::string path = QFile::encodeName(chosen.front()).toStdString();
+    logic_.browse().chosen(path);
+    field->setPath(path);
 }
 
 void THeaderEdit::StartButtonClick()
 {
-    if (runFields_)
+    if (logic_.running())
         return;  // a run is already under way
     const calvaro::ui::InputBlocker blocker(this);
-    runFields_ = fieldSettings();
-    lastPaint_.invalidate();
-    // The texts a run set last show however it ends, a file error included.
-    const auto done = qScopeGuard([this] {
-        runFields_.reset();
-        showPendingProgress();
-    });
-    calvaro::run_conversion(*this);
+    logic_.start(fieldValues());
 }
 
 void THeaderEdit::AboutButtonClick()
@@ -349,13 +291,14 @@ void THeaderEdit::PreviewButtonClick()
     if (PreviewForm == nullptr) {
         PreviewForm = new TPreviewForm(this);
         PreviewForm->setObjectName(QStringLiteral("PreviewForm"));
+        PreviewForm->placeBeside(this);
     }
     showGeometryInPreview();
     PreviewForm->show();
     PreviewForm->raise();
     PreviewForm->activateWindow();
     // The history file is read anew each time: its path or its contents may have changed.
-    PreviewForm->loadHistory(fieldText(calvaro::TextField::HistPath));
+    PreviewForm->loadHistory(ui_->HistPathEdit->path());
 }
 
 void THeaderEdit::showGeometryInPreview()
@@ -366,96 +309,37 @@ void THeaderEdit::showGeometryInPreview()
     PreviewForm->setGeometry(fields.RowMode, fields.LCDLength, fields.Center);
 }
 
-std::string THeaderEdit::text_setting(calvaro::TextField field)
+void THeaderEdit::show_message(calvaro::ui::MessageKind kind, const std::string& text)
 {
-    if (runFields_)
-        return runFields_->text(field);
-    return fieldText(field);
+    if (kind == calvaro::ui::MessageKind::Warning)
+        calvaro::ui::MessageBoxes::showWarning(this, toQString(text));
+    else
+        calvaro::ui::MessageBoxes::showError(this, toQString(text));
 }
 
-int THeaderEdit::lcd_length()
+calvaro::ui::MessageAnswer THeaderEdit::ask(const std::string& question, calvaro::ui::MessageAnswer defaultAnswer)
 {
-    return runFields_ ? runFields_->LCDLength : ui_->LCDSpin->value();
+    return calvaro::ui::MessageBoxes::askYesNo(this, toQString(question), defaultAnswer);
 }
 
-std::optional<calvaro::RowMode> THeaderEdit::row_mode()
+void THeaderEdit::show_progress(const calvaro::ui::ProgressTexts& texts)
 {
-    return runFields_ ? runFields_->RowMode : shownRowMode();
+    ui_->ProgStat2->setText(toQString(texts.what));
+    ui_->ProgStat3->setText(toQString(texts.count));
+    for (QWidget* progress : {ui_->ProgStat1, ui_->ProgStat2, ui_->ProgStat3})
+        progress->show();
+    // Paints at once, without taking any input from the event queue.
+    ui_->Panel1->repaint();
 }
 
-bool THeaderEdit::center()
+calvaro::PromptResult THeaderEdit::prompt_for_text(const calvaro::ui::PromptRequest& request)
 {
-    return runFields_ ? runFields_->Center : ui_->CenterCheck->isChecked();
-}
-
-bool THeaderEdit::prompt()
-{
-    return ui_->LinePromptCheck->isChecked();
+    if (PromptForm == nullptr)
+        throw std::logic_error("The long-text prompt dialog was not created");
+    return PromptForm->PromptForLongText(request);
 }
 
 void THeaderEdit::untick_prompt()
 {
     ui_->LinePromptCheck->setChecked(false);
-}
-
-void THeaderEdit::show_error(const std::string& text)
-{
-    calvaro::ui::MessageBoxes::showError(this, toQString(text));
-}
-
-bool THeaderEdit::answered_no(const std::string& question)
-{
-    // Only Yes overwrites; closing the question without an answer keeps the file.
-    return calvaro::ui::MessageBoxes::askYesNo(this, toQString(question)) != calvaro::ui::MessageAnswer::Yes;
-}
-
-void THeaderEdit::set_progress(calvaro::ProgressText which, const std::string& text)
-{
-    // Kept until the next paint: a run sets the texts far more often than a
-    // screen can show them.
-    (which == calvaro::ProgressText::What ? pendingWhat_ : pendingCount_) = text;
-}
-
-void THeaderEdit::showPendingProgress()
-{
-    if (pendingWhat_) {
-        ui_->ProgStat2->setText(toQString(*pendingWhat_));
-        pendingWhat_.reset();
-    }
-    if (pendingCount_) {
-        ui_->ProgStat3->setText(toQString(*pendingCount_));
-        pendingCount_.reset();
-    }
-}
-
-void THeaderEdit::show_progress()
-{
-    showPendingProgress();
-    for (QWidget* progress : {ui_->ProgStat1, ui_->ProgStat2, ui_->ProgStat3})
-        progress->show();
-}
-
-void THeaderEdit::repaint()
-{
-    if (lastPaint_.isValid() && lastPaint_.elapsed() < kPaintIntervalMs)
-        return;
-    showPendingProgress();
-    // Paints at once, without taking any input from the event queue.
-    ui_->Panel1->repaint();
-    lastPaint_.start();
-}
-
-void THeaderEdit::set_ruler(const std::string& ruler)
-{
-    if (PromptForm != nullptr)
-        PromptForm->setRuler(ruler);
-}
-
-calvaro::PromptResult THeaderEdit::prompt_for_long_text(const std::string& name, const std::string& text)
-{
-    if (PromptForm == nullptr)
-        throw std::logic_error("The long-text prompt dialog was not created");
-    // The window behind the dialog shows where the run stands.
-    showPendingProgress();
-    return PromptForm->PromptForLongText(name, text);
 }

@@ -1,18 +1,19 @@
 #pragma once
 // The main window: the settings fields, the two Browse buttons, START with its
-// progress texts, and About. It loads the settings when it is created, saves
-// them when it closes, and is the host of the conversion run that START makes.
+// progress texts, Preview and About. Its widgets and their glue: what the
+// window does (loading and saving the settings, the run, the close, Browse's
+// rules) is ui/'s MainWindow, to which it is the front end.
 
-#include "conversion/conversion_settings.hpp"
-#include "conversion/host.hpp"
+#include "ui/fields.hpp"
+#include "ui/front_end.hpp"
+#include "ui/main.hpp"
+
 #include "settings/settings_store.hpp"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 class QFileDialog;
@@ -29,7 +30,7 @@ namespace Ui {
 class HeaderEditForm;
 }
 
-class THeaderEdit : public QWidget, private calvaro::Host {
+class THeaderEdit : public QWidget, private calvaro::ui::FrontEnd {
     Q_OBJECT
 
 public:
@@ -50,8 +51,6 @@ public:
     QFileDialog* openDialog() const { return OpenDialog; }
     // The LCD preview, once the Preview button has opened it.
     TPreviewForm* previewForm() const { return PreviewForm; }
-    // The run's host operations, for driving them directly.
-    calvaro::Host& host() { return *this; }
 
 public slots:
     void FormCreate();
@@ -72,50 +71,27 @@ protected:
 private:
     // The desktop session is ending: save, and refuse the log-off when that fails.
     void commitData(QSessionManager& manager);
-    // Reports the save's failure; true when the user then lets the window close
-    // without saving the settings. Call it only from inside a catch block.
-    bool closeDespiteFailedSave();
     void fitCaptions();
-    void browseInto(calvaro::ui::PathEdit* field);
-    // The field that shows a text setting, and the setting as the field holds it.
+    void browseInto(calvaro::ui::PathEdit* field, const calvaro::ui::BrowseRequest& request);
+    // What the fields hold, and putting values into them.
+    calvaro::ui::FieldValues fieldValues() const;
+    void setFieldValues(const calvaro::ui::FieldValues& values);
+    // The field that shows a text setting.
     QLineEdit* textField(calvaro::TextField field) const;
     calvaro::ui::PathEdit* pathField(calvaro::TextField field) const;  // null for the other texts
-    std::string fieldText(calvaro::TextField field) const;
-    void setFieldText(calvaro::TextField field, const std::string& text);
-    std::optional<calvaro::RowMode> shownRowMode() const;
-    void showPendingProgress();
     // The preview follows the columns, the rows and centring as they change.
     void showGeometryInPreview();
 
-    // calvaro::Host
-    std::string text_setting(calvaro::TextField field) override;
-    int lcd_length() override;
-    std::optional<calvaro::RowMode> row_mode() override;
-    bool center() override;
-    bool prompt() override;
+    // calvaro::ui::FrontEnd
+    void show_message(calvaro::ui::MessageKind kind, const std::string& text) override;
+    calvaro::ui::MessageAnswer ask(const std::string& question, calvaro::ui::MessageAnswer defaultAnswer) override;
+    void show_progress(const calvaro::ui::ProgressTexts& texts) override;
+    calvaro::PromptResult prompt_for_text(const calvaro::ui::PromptRequest& request) override;
     void untick_prompt() override;
-    void show_error(const std::string& text) override;
-    bool answered_no(const std::string& question) override;
-    void set_progress(calvaro::ProgressText which, const std::string& text) override;
-    void show_progress() override;
-    void repaint() override;
-    void set_ruler(const std::string& ruler) override;
-    calvaro::PromptResult prompt_for_long_text(const std::string& name, const std::string& text) override;
 
     std::unique_ptr<Ui::HeaderEditForm> ui_;
     QFileDialog* OpenDialog;
     TPromptForm* PromptForm = nullptr;
     TPreviewForm* PreviewForm = nullptr;  // made at the first Preview, owned by this window
-    calvaro::SettingsFiles settingsFiles_;
-    // The file name the dialog offers at its next showing.
-    QString dialogFileName_;
-
-    // While a run lasts the window takes no input, so its fields cannot change:
-    // the run reads them once (all but the prompt box, which the prompt dialog
-    // can untick).
-    std::optional<calvaro::ConversionSettings> runFields_;
-    // Progress texts not yet shown, and when they were last painted.
-    std::optional<std::string> pendingWhat_;
-    std::optional<std::string> pendingCount_;
-    QElapsedTimer lastPaint_;
+    calvaro::ui::MainWindow logic_;
 };

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMessageBox>
@@ -71,11 +70,11 @@ private:
     bool closed_ = false;
 };
 
-void showOkBox(QWidget* parent, const QString& text)
+void showOkBox(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::Critical)
 {
     if (takeQueuedAnswer(text))
         return;
-    AnswerBox box(QMessageBox::Critical, text, QMessageBox::Ok, parent);
+    AnswerBox box(icon, text, QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -84,6 +83,11 @@ void showOkBox(QWidget* parent, const QString& text)
 void MessageBoxes::showError(QWidget* parent, const QString& text)
 {
     showOkBox(parent, text);
+}
+
+void MessageBoxes::showWarning(QWidget* parent, const QString& text)
+{
+    showOkBox(parent, text, QMessageBox::Warning);
 }
 
 MessageAnswer MessageBoxes::askYesNo(QWidget* parent, const QString& text, MessageAnswer defaultAnswer)
@@ -105,7 +109,7 @@ MessageAnswer MessageBoxes::askYesNo(QWidget* parent, const QString& text, Messa
 
 void MessageBoxes::showException(QWidget* parent, const QString& message)
 {
-    showOkBox(parent, withFullStop(message));
+    showOkBox(parent, QString::fromStdString(with_full_stop(message.toStdString())));
 }
 
 void MessageBoxes::queueAnswer(MessageAnswer answer)
@@ -126,25 +130,7 @@ void MessageBoxes::clearForTest()
 
 QString applicationTitle()
 {
-    return titleFromFilePath(QCoreApplication::applicationFilePath());
-}
-
-QString titleFromFilePath(const QString& filePath)
-{
-    QString name = QFileInfo(filePath).fileName();
-    const qsizetype stop = name.indexOf(u'.');
-    if (stop >= 0)
-        name.truncate(stop);
-    if (name.isEmpty())
-        return name;
-    return name.front() + name.mid(1).toLower();  // the first letter stays as it is
-}
-
-QString withFullStop(const QString& message)
-{
-    if (message.isEmpty() || message.back() <= QChar(u'.'))
-        return message;
-    return message + u'.';
+    return QString::fromStdString(title_from_file_path(QCoreApplication::applicationFilePath().toStdString()));
 }
 
 }  // namespace calvaro::ui

@@ -1,102 +1,52 @@
 #include "preview.hpp"
 
+#include "dialog_look.hpp"
 #include "lcd_display.hpp"
 #include "text_codec.hpp"
 #include "ui_preview.h"
 
-#include "conversion/display.hpp"
-#include "conversion/files.hpp"
-#include "conversion/history_records.hpp"
-#include "conversion/preview.hpp"
-#include "conversion/run.hpp"
+#include "ui/preview.hpp"
 
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QScopeGuard>
+#include <QScreen>
 
 namespace calvaro::ui {
 
-// The records of the history file, as the list shows them: the first name and
-// the title. Only each record's names and biography line are kept; a search
-// keeps the records whose name or title holds its text.
+// The list of ui/'s preview model, as Qt's list view reads it.
 class RecordListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    struct Record {
-        std::vector<std::string> names;
-        std::string biography;
-    };
+    PreviewModel& records() { return records_; }
+    const PreviewModel& records() const { return records_; }
 
-    void setRecords(std::vector<Record> records)
+    // Changes the records listed (a load or a search) and tells the view.
+    template <typename Change>
+    void change(Change&& how)
     {
         beginResetModel();
-        records_ = std::move(records);
-        listAll();
+        how(records_);
         endResetModel();
     }
-
-    void search(const QString& text)
-    {
-        beginResetModel();
-        if (text.isEmpty()) {
-            listAll();
-        } else {
-            listed_.clear();
-            for (std::size_t i = 0; i < records_.size(); ++i)
-                if (matches(records_[i], text))
-                    listed_.push_back(i);
-        }
-        endResetModel();
-    }
-
-    const Record* record(int row) const
-    {
-        return row >= 0 && row < rowCount() ? &records_[listed_[static_cast<std::size_t>(row)]] : nullptr;
-    }
-
-    std::size_t recordCount() const { return records_.size(); }
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(listed_.size());
+        return parent.isValid() ? 0 : static_cast<int>(records_.listed_count());
     }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        const Record* r = record(index.row());
-        if (r == nullptr || role != Qt::DisplayRole)
+        if (role != Qt::DisplayRole || index.row() < 0)
             return {};
-        const QString name = r->names.empty() ? QString() : toQString(r->names.front());
-        return name + QStringLiteral("   ") + title(*r);
+        return toQString(records_.label(static_cast<std::size_t>(index.row())));
     }
 
 private:
-    static QString title(const Record& r)
-    {
-        Biography bio;
-        split_biography(r.biography, bio);
-        return toQString(bio.GameDesc);
-    }
-
-    static bool matches(const Record& r, const QString& text)
-    {
-        for (const std::string& name : r.names)
-            if (toQString(name).contains(text, Qt::CaseInsensitive))
-                return true;
-        return title(r).contains(text, Qt::CaseInsensitive);
-    }
-
-    void listAll()
-    {
-        listed_.resize(records_.size());
-        for (std::size_t i = 0; i < listed_.size(); ++i)
-            listed_[i] = i;
-    }
-
-    std::vector<Record> records_;
-    std::vector<std::size_t> listed_;
+    PreviewModel records_;
 };
 
 }  // namespace calvaro::ui
@@ -109,10 +59,12 @@ TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent), ui_(std::make_uni
     ui_->setupUi(this);
     model_ = new RecordListModel(this);
     ui_->RecordList->setModel(model_);
+    ui_->SearchEdit->installEventFilter(this);
     connect(
         ui_->SearchEdit, &QLineEdit::textChanged, this,
         [this](const QString& text) {
-            model_->search(text);
+            model_->change([&text](calvaro::ui::PreviewModel& records) { records.search(calvaro::ui::toBytes(text)); });
+            ui_->StatusLabel->setText(toQString(model_->records().status()));
             if (listedCount() > 0)
                 pickListed(0);
             else
@@ -124,34 +76,49 @@ TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent), ui_(std::make_uni
 
 TPreviewForm::~TPreviewForm() = default;
 
+bool TPreviewForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui_->SearchEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const calvaro::ui::SearchKey searchKey = key == Qt::Key_Down       ? calvaro::ui::SearchKey::Down
+                                                 : key == Qt::Key_PageDown ? calvaro::ui::SearchKey::PageDown
+                                                                           : calvaro::ui::SearchKey::Other;
+        if (calvaro::ui::moves_into_list(searchKey) && listedCount() > 0) {
+            ui_->RecordList->setFocus(Qt::TabFocusReason);
+            if (!ui_->RecordList->currentIndex().isValid())
+                pickListed(0);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TPreviewForm::placeBeside(const QWidget* mainWindow)
+{
+    // The dialog's frame is not known before it is first shown: the usual
+    // title bar and border are counted in.
+    const QRect main = mainWindow->frameGeometry();
+    const QScreen* screen = mainWindow->screen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : main;
+    const int frameWidth = main.width() - mainWindow->width();
+    const int frameHeight = main.height() - mainWindow->height();
+    const calvaro::ui::Point at =
+        calvaro::ui::preview_position({main.x(), main.y(), main.width(), main.height()}, width() + frameWidth,
+                                      height() + frameHeight, {area.x(), area.y(), area.width(), area.height()});
+    move(at.x, at.y);
+}
+
 void TPreviewForm::loadHistory(const std::string& path)
 {
-    std::vector<RecordListModel::Record> records;
-    ui_->StatusLabel->setText(tr("Reading %1 ...").arg(toQString(path)));
+    ui_->StatusLabel->setText(toQString(calvaro::ui::reading_status(path)));
     ui_->StatusLabel->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    QString status;
-    const calvaro::RunOptions windowRules;  // a regular file, read as a run reads it
-    if (const std::string refusal = calvaro::history_refusal(path, windowRules); !refusal.empty()) {
-        status = toQString(refusal);
-    } else {
-        try {
-            calvaro::InputFile input(path);
-            calvaro::read_records(input, windowRules.encoding, path,
-                                  [&records](const calvaro::NameList& names, const std::string& biography) {
-                                      records.push_back({names.strings(), biography});
-                                  });
-            input.close();
-            status = records.size() == 1 ? tr("1 record") : tr("%1 records").arg(records.size());
-        } catch (const calvaro::FileError& error) {
-            status = toQString(error.what());
-            records.clear();
-        }
-    }
-    model_->setRecords(std::move(records));
+    model_->change([&path](calvaro::ui::PreviewModel& records) { records.load(path); });
+    // Clearing the search lists every record and shows the status.
+    const QSignalBlocker quiet(ui_->SearchEdit);
     ui_->SearchEdit->clear();
-    ui_->StatusLabel->setText(status);
+    ui_->StatusLabel->setText(toQString(model_->records().status()));
     if (listedCount() > 0)
         pickListed(0);
     else
@@ -160,9 +127,7 @@ void TPreviewForm::loadHistory(const std::string& path)
 
 void TPreviewForm::setGeometry(std::optional<calvaro::RowMode> mode, int columns, bool center)
 {
-    mode_ = mode;
-    columns_ = columns;
-    center_ = center;
+    model_->records().set_geometry(mode, columns, center);
     showPicked();
 }
 
@@ -194,32 +159,12 @@ QString TPreviewForm::cutText() const
 
 void TPreviewForm::showPicked()
 {
-    ui_->CutLabel->clear();
-    if (const auto refusal = calvaro::geometry_refusal(mode_, columns_)) {
-        ui_->LcdPanel->setMessage(toQString(*refusal));
-        return;
-    }
-    const calvaro::DisplayGeometry geometry{*mode_, columns_, center_};
-    const RecordListModel::Record* record = model_->record(ui_->RecordList->currentIndex().row());
-    calvaro::FittedEntry entry;
-    if (record != nullptr)
-        calvaro::fit_entry(record->biography, geometry, entry);
-    std::vector<std::string> rows = calvaro::display_rows(entry.rows, geometry);
-    // The rows that hold a text cut to fit, which a run with prompting offers for editing.
-    std::vector<bool> cut(rows.size(), false);
-    switch (geometry.mode) {
-    case calvaro::RowMode::One: cut[0] = entry.desc_cut || entry.copyright_cut; break;
-    case calvaro::RowMode::Two: cut = {entry.desc_cut, entry.copyright_cut}; break;
-    case calvaro::RowMode::Four:
-        cut = {entry.desc_cut, entry.desc_cut && !entry.rows.DescRow2.empty(), entry.copyright_cut,
-               entry.copyright_cut && !entry.rows.CopyRow2.empty()};
-        break;
-    }
-    ui_->LcdPanel->setRows(std::move(rows), std::move(cut));
-    if (entry.desc_cut && entry.copyright_cut)
-        ui_->CutLabel->setText(tr("The title and the copyright text are cut to fit (marked)."));
-    else if (entry.desc_cut)
-        ui_->CutLabel->setText(tr("The title is cut to fit (marked)."));
-    else if (entry.copyright_cut)
-        ui_->CutLabel->setText(tr("The copyright text is cut to fit (marked)."));
+    const int row = ui_->RecordList->currentIndex().row();
+    calvaro::ui::PreviewDisplay shown =
+        model_->records().display(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt);
+    ui_->CutLabel->setText(toQString(shown.note));
+    if (!shown.message.empty())
+        ui_->LcdPanel->setMessage(toQString(shown.message));
+    else
+        ui_->LcdPanel->setRows(std::move(shown.rows), std::move(shown.marked));
 }

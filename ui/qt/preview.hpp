@@ -1,7 +1,8 @@
 #pragma once
 // The LCD preview: lists the records of the history file named in the main
 // window, and shows the display of the one picked, as the main window's columns,
-// rows and centring lay it out, following them as they change.
+// rows and centring lay it out, following them as they change. The records,
+// the search, the rows and their marks are ui/'s preview model.
 
 #include "conversion/conversion_settings.hpp"
 
@@ -10,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace Ui {
 class PreviewForm;
@@ -32,6 +32,9 @@ public:
     // first name and title. A file that cannot be read shows the run's message.
     void loadHistory(const std::string& path);
 
+    // Moves the dialog beside the main window, where it hides none of its fields.
+    void placeBeside(const QWidget* mainWindow);
+
     // The geometry the display follows.
     void setGeometry(std::optional<calvaro::RowMode> mode, int columns, bool center);
 
@@ -42,12 +45,12 @@ public:
     QString statusText() const;
     QString cutText() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showPicked();
 
     std::unique_ptr<Ui::PreviewForm> ui_;
     calvaro::ui::RecordListModel* model_ = nullptr;
-    std::optional<calvaro::RowMode> mode_ = calvaro::RowMode::Two;
-    int columns_ = 20;
-    bool center_ = false;
 };

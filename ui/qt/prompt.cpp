@@ -4,6 +4,8 @@
 #include "text_codec.hpp"
 #include "ui_prompt.h"
 
+#include "ui/prompt.hpp"
+
 #include <QColor>
 #include <QPalette>
 #include <QStyle>
@@ -58,6 +60,7 @@ TPromptForm::~TPromptForm() = default;
 
 void TPromptForm::setRuler(const std::string& ruler)
 {
+    ruler_ = ruler;
     ui_->LengthIndicator->setText(calvaro::ui::toQString(ruler));
     placeRuler();
 }
@@ -72,10 +75,17 @@ void TPromptForm::placeRuler()
 
 calvaro::PromptResult TPromptForm::PromptForLongText(const std::string& name, const std::string& text)
 {
-    ui_->GameName->setText(QStringLiteral("Game: ") + calvaro::ui::toQString(name));
+    return PromptForLongText(calvaro::ui::prompt_request(name, text, ruler_));
+}
+
+calvaro::PromptResult TPromptForm::PromptForLongText(const calvaro::ui::PromptRequest& request)
+{
+    if (request.ruler != ruler_)
+        setRuler(request.ruler);
+    ui_->GameName->setText(calvaro::ui::toQString(request.game));
     ui_->GameName->adjustSize();
     QLineEdit* edit = ui_->PromptEdit;
-    edit->setText(calvaro::ui::toQString(text));
+    edit->setText(calvaro::ui::toQString(request.text));
     // The whole text is selected, ready to be replaced, but the cursor stands at its
     // start so the edit shows the beginning, where the ruler counts from.
     edit->setSelection(static_cast<int>(edit->text().size()), -static_cast<int>(edit->text().size()));

@@ -2,7 +2,7 @@
 // The dialog that offers a too-long description or copyright text for editing,
 // with a ruler under the edit field whose "!" marks the last column that fits.
 
-#include "conversion/host.hpp"
+#include "ui/front_end.hpp"
 
 #include <QDialog>
 
@@ -23,12 +23,17 @@ public:
     // Shows the ruler under the edit field until the next call.
     void setRuler(const std::string& ruler);
 
-    // Shows the dialog modally with the game's name and the text. ok is true only
-    // when the user pressed OK; Cancel, Escape and the close box all give false.
+    // Shows the dialog modally with the game line, the text and the ruler. ok is
+    // true only when the user pressed OK; Cancel, Escape and the close box all
+    // give false.
+    calvaro::PromptResult PromptForLongText(const calvaro::ui::PromptRequest& request);
+    // The same for a game's name and text, under the ruler last set.
     calvaro::PromptResult PromptForLongText(const std::string& name, const std::string& text);
 
 private:
     void placeRuler();
+
+    std::string ruler_;
 
     std::unique_ptr<Ui::PromptForm> ui_;
 };

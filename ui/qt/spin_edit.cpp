@@ -2,7 +2,7 @@
 
 #include "text_codec.hpp"
 
-#include "settings/integer_text.hpp"
+#include "ui/fields.hpp"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -12,8 +12,6 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolButton>
-
-#include <algorithm>
 
 namespace calvaro::ui {
 
@@ -55,28 +53,25 @@ SpinEdit::SpinEdit(QWidget* parent)
 
 int SpinEdit::value() const
 {
-    return calvaro::read_integer(toBytes(text())).value_or(kMinimum);
+    return column_number(toBytes(text()));
 }
 
 void SpinEdit::setValue(long long number)
 {
-    setText(QString::number(std::clamp<long long>(number, kMinimum, kMaximum)));
+    setText(toQString(column_text(number)));
 }
 
 void SpinEdit::stepBy(int steps)
 {
-    setValue(static_cast<long long>(value()) + steps);
+    setText(toQString(stepped_column_text(toBytes(text()), steps)));
 }
 
 bool SpinEdit::acceptsTyped(const QString& text) const
 {
-    const QString separator = QLocale().decimalPoint();
-    for (const QChar c : text) {
-        const bool control = c.unicode() < 0x20 || c.unicode() == 0x7F;
-        const bool digit = c >= u'0' && c <= u'9';
-        if (!control && !digit && c != u'+' && c != u'-' && !separator.contains(c))
+    const std::u32string separator = QLocale().decimalPoint().toStdU32String();
+    for (const char32_t c : text.toStdU32String())
+        if (!column_accepts_typed(c, separator))
             return false;
-    }
     return true;
 }
 
@@ -120,9 +115,8 @@ void SpinEdit::focusOutEvent(QFocusEvent* event)
     const Qt::FocusReason reason = event->reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return;
-    const auto number = calvaro::read_integer(toBytes(text()));
-    if (number && (*number < kMinimum || *number > kMaximum))
-        setValue(*number);
+    if (const auto shown = column_text_on_leave(toBytes(text())))
+        setText(toQString(*shown));
 }
 
 void SpinEdit::resizeEvent(QResizeEvent* event)

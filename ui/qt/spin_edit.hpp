@@ -4,7 +4,9 @@
 // pasted text goes in as it is. The arrows and the Up and Down keys step the
 // current number by one within the range; a number outside the range is brought
 // to the nearer bound when the focus moves to another control, while a text that
-// is no number stays as typed.
+// is no number stays as typed. The rules are ui/fields.hpp's.
+
+#include "ui/fields.hpp"
 
 #include <QLineEdit>
 
@@ -16,8 +18,8 @@ class SpinEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    static constexpr int kMinimum = 1;
-    static constexpr int kMaximum = 80;
+    static constexpr int kMinimum = kMinColumns;
+    static constexpr int kMaximum = kMaxColumns;
 
     explicit SpinEdit(QWidget* parent = nullptr);
 

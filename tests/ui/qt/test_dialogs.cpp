@@ -1,7 +1,9 @@
 // The long-text prompt dialog and the program info dialog.
 
+#include "ui/info.hpp"
 #include "ui/qt/info.hpp"
 #include "ui/qt/prompt.hpp"
+#include "ui/qt/text_codec.hpp"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -342,7 +344,7 @@ private slots:
 
     void infoTextIsTheUsageNotes()
     {
-        const QStringList lines = calvaro::ui::infoText().split(u'\n');
+        const QStringList lines = calvaro::ui::toQString(calvaro::ui::info_text()).split(u'\n');
         QCOMPARE(lines.size(), qsizetype(46));
         QCOMPARE(lines[0], QString("Calvaro"));
         QCOMPARE(lines[1], QString(43, u'-'));
@@ -419,7 +421,7 @@ private slots:
         QVERIFY2(seen.wrapped.isEmpty(), qPrintable(seen.wrapped.join(" | ")));
         // Nor is the box much wider than its widest line, unless at its design size.
         QVERIFY2(seen.size.width() == 312 || seen.spare < 16, qPrintable(QString::number(seen.spare)));
-        QCOMPARE(seen.text, calvaro::ui::infoText());
+        QCOMPARE(seen.text, calvaro::ui::toQString(calvaro::ui::info_text()));
         QVERIFY(!seen.readOnly);
         QVERIFY2(seen.clipped.isEmpty(), qPrintable(seen.clipped.join("; ")));
         QVERIFY(owner.findChildren<TInfoForm*>().isEmpty());  // freed when it closed

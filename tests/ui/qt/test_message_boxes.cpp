@@ -59,76 +59,13 @@ class MessageBoxesTest : public QObject {
 private slots:
     void init() { MessageBoxes::clearForTest(); }
 
-    void titleIsTheExecutablesNameUpToTheFirstStop_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("plain: the first letter stays as it is") << "/usr/bin/calvaro"
-                                                                << "calvaro";
-        QTest::newRow("upper case with extension") << "C:/Games/CALVARO.EXE"
-                                                   << "Calvaro";
-        QTest::newRow("mixed case") << "/opt/CalVaro"
-                                    << "Calvaro";
-        QTest::newRow("first stop counts") << "/tmp/my.prog.exe"
-                                           << "my";
-        QTest::newRow("non-letters kept") << "/x/calvaro-Qt6"
-                                          << "calvaro-qt6";
-        QTest::newRow("non-ASCII letters") << QString::fromUtf8("/x/ÄPFEL.exe") << QString::fromUtf8("Äpfel");
-        QTest::newRow("starts with a stop") << "/x/.hidden"
-                                            << "";
-        QTest::newRow("empty") << ""
-                               << "";
-    }
-
-    void titleIsTheExecutablesNameUpToTheFirstStop()
-    {
-        QFETCH(QString, path);
-        QFETCH(QString, title);
-        QCOMPARE(calvaro::ui::titleFromFilePath(path), title);
-    }
-
     void applicationTitleComesFromTheRunningProgram()
     {
         const QString title = calvaro::ui::applicationTitle();
         QVERIFY(!title.isEmpty());
         QVERIFY(!title.contains(u'.'));
-        QCOMPARE(title, calvaro::ui::titleFromFilePath(QCoreApplication::applicationFilePath()));
-    }
-
-    void fullStopIsAddedAfterLaterCharacters_data()
-    {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Cannot open file"
-                                << "Cannot open file.";
-        QTest::newRow("already a stop") << "Disk full."
-                                        << "Disk full.";
-        QTest::newRow("digit") << "Error 5"
-                               << "Error 5.";
-        QTest::newRow("slash sorts after") << "C:/data/"
-                                           << "C:/data/.";
-        QTest::newRow("question mark sorts after") << "Why?"
-                                                   << "Why?.";
-        QTest::newRow("quote sorts before") << "Cannot open \"x\""
-                                            << "Cannot open \"x\"";
-        QTest::newRow("exclamation sorts before") << "Stop!"
-                                                  << "Stop!";
-        QTest::newRow("hyphen sorts before") << "range 1-"
-                                             << "range 1-";
-        QTest::newRow("blank sorts before") << "trailing "
-                                            << "trailing ";
-        QTest::newRow("line break sorts before") << "two\nlines\n"
-                                                 << "two\nlines\n";
-        QTest::newRow("non-ASCII sorts after") << QString::fromUtf8("Fehler ä") << QString::fromUtf8("Fehler ä.");
-        QTest::newRow("empty stays empty") << ""
-                                           << "";
-    }
-
-    void fullStopIsAddedAfterLaterCharacters()
-    {
-        QFETCH(QString, message);
-        QFETCH(QString, shown);
-        QCOMPARE(calvaro::ui::withFullStop(message), shown);
+        QCOMPARE(title, QString::fromStdString(
+                            calvaro::ui::title_from_file_path(QCoreApplication::applicationFilePath().toStdString())));
     }
 
     void queuedAnswersAreTakenInOrderAndTextsRecorded()

@@ -2,12 +2,13 @@
 // display of the picked record following the geometry, and unreadable files.
 
 #include "support/temp_dir.hpp"
-#include "ui/qt/lcd_display.hpp"
 #include "ui/lcd_font.hpp"
+#include "ui/qt/lcd_display.hpp"
 #include "ui/qt/preview.hpp"
 
 #include <QImage>
 #include <QLineEdit>
+#include <QListView>
 #include <QtTest>
 
 using calvaro::RowMode;
@@ -56,10 +57,10 @@ private slots:
             image.pixelColor(display.dotRect(0, 0, 0, 0).center() - QPoint(0, display.dotRect(0, 0, 0, 0).height())),
             LcdDisplay::panelColor());
         // The font has a glyph for printable ASCII only.
-        QVERIFY(calvaro::ui::lcdGlyph(' ').has_value());
-        QVERIFY(calvaro::ui::lcdGlyph('~').has_value());
-        QVERIFY(!calvaro::ui::lcdGlyph(0x7F).has_value());
-        QVERIFY(!calvaro::ui::lcdGlyph(0xE9).has_value());
+        QVERIFY(calvaro::ui::lcd_glyph(' ').has_value());
+        QVERIFY(calvaro::ui::lcd_glyph('~').has_value());
+        QVERIFY(!calvaro::ui::lcd_glyph(0x7F).has_value());
+        QVERIFY(!calvaro::ui::lcd_glyph(0xE9).has_value());
     }
 
     void theDisplayScalesWithTheWidget()
@@ -134,6 +135,26 @@ private slots:
                                         "\": line 2, column 17: mismatched tag"));
         preview.loadHistory(dir.file("missing.dat"));
         QCOMPARE(preview.statusText(), QStringLiteral("The history.dat file does not exist!"));
+    }
+
+    void downInTheSearchFieldMovesIntoTheList()
+    {
+        TempDir dir;
+        write_file(dir.file("history.dat"), kHistory);
+        TPreviewForm preview;
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        preview.loadHistory(dir.file("history.dat"));
+        auto* search = preview.findChild<QLineEdit*>("SearchEdit");
+        auto* list = preview.findChild<QListView*>("RecordList");
+        QVERIFY(search && list);
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_PageDown}) {
+            search->setFocus();
+            QTest::keyClick(search, key);
+            QCOMPARE(QApplication::focusWidget(), list);
+        }
+        // The list shows every name of a record.
+        QCOMPARE(list->model()->index(0, 0).data().toString(), QStringLiteral("MOONRACE,MOONRACJ   Moon Racer"));
     }
 
     void closesWithEscape()

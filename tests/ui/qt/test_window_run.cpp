@@ -73,6 +73,19 @@ private slots:
         QVERIFY(MessageBoxes::shownTexts().isEmpty());
     }
 
+    // A file that gives no entry ends with the warning calvaro-cli gives too.
+    void aHistoryFileThatGivesNoEntryIsWarnedAbout()
+    {
+        RunFixture f("These are my notes, not a history file.\n");
+        MessageBoxes::queueAnswer(MessageAnswer::Ok);
+        f.clickStart();
+        QCOMPARE(MessageBoxes::shownTexts(),
+                 QStringList{QString::fromStdString("No game biography was found in the history file \"" +
+                                                    f.historyPath_ + "\".")});
+        QCOMPARE(f.progress("ProgStat2"), QStringLiteral("Processing finished!"));
+        QCOMPARE(f.progress("ProgStat3"), QStringLiteral("0 records created"));
+    }
+
     // Paints are skipped while they come faster than the screen shows them;
     // the last texts show all the same.
     void aLongRunEndsWithItsLastTexts()

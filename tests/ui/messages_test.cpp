@@ -1,0 +1,85 @@
+#include "ui/info.hpp"
+#include "ui/messages.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace calvaro::ui;
+
+TEST(Messages, TitleIsTheExecutablesNameUpToTheFirstStop)
+{
+    struct Case {
+        const char* path;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"/usr/bin/calvaro", "calvaro"},  // the first letter stays as it is
+        {"C:/Games/CALVARO.EXE", "Calvaro"},
+        {"C:\\Games\\CALVARO.EXE", "Calvaro"},
+        {"/opt/CalVaro", "Calvaro"},
+        {"/tmp/my.prog.exe", "my"},  // the first stop counts
+        {"/x/calvaro-Qt6", "calvaro-qt6"},
+        {"/x/\xC3\x84PFEL.exe", "\xC3\x84pfel"},  // UTF-8 letters: the first stays, the others lower
+        {"/x/\xC3\xA9T\xC3\x89\xC3\x97", "\xC3\xA9t\xC3\xA9\xC3\x97"},  // the multiplication sign is no letter
+        {"/x/.hidden", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(title_from_file_path(c.path), c.title) << c.path;
+}
+
+TEST(Messages, FullStopIsAddedAfterLaterCharacters)
+{
+    struct Case {
+        const char* message;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Cannot open file", "Cannot open file."},
+        {"Disk full.", "Disk full."},
+        {"Error 5", "Error 5."},
+        {"C:/data/", "C:/data/."},  // "/" sorts after "."
+        {"Why?", "Why?."},
+        {"Cannot open \"x\"", "Cannot open \"x\""},  // a quote sorts before it
+        {"Stop!", "Stop!"},
+        {"range 1-", "range 1-"},
+        {"trailing ", "trailing "},
+        {"two\nlines\n", "two\nlines\n"},
+        {"Fehler \xC3\xA4", "Fehler \xC3\xA4."},  // non-ASCII sorts after
+        {"Caf\xE9", "Caf\xE9."},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(with_full_stop(c.message), c.shown) << c.message;
+}
+
+TEST(Messages, ReportsOfFailures)
+{
+    EXPECT_EQ(exception_report(std::make_exception_ptr(std::runtime_error("Unable to write to /x/calvaro.INI"))),
+              "Unable to write to /x/calvaro.INI.");
+    EXPECT_EQ(exception_report(std::make_exception_ptr(42)), "An unexpected error occurred.");
+    EXPECT_EQ(no_biography_warning("/x/notes.txt"),
+              "No game biography was found in the history file \"/x/notes.txt\".");
+}
+
+TEST(Info, TheUsageNotes)
+{
+    const std::string& text = info_text();
+    std::vector<std::string> lines;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = text.find('\n', from);
+        lines.push_back(text.substr(from, end - from));
+        if (end == std::string::npos)
+            break;
+        from = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 46u);
+    EXPECT_EQ(lines[0], "Calvaro");
+    EXPECT_EQ(lines[1], std::string(43, '-'));
+    EXPECT_EQ(lines[5], "This small utility creates a \"list.lcd\" file for use with  ");  // blanks kept
+    EXPECT_EQ(lines[23], "Display header: \\c");
+    EXPECT_EQ(lines[32], "Default post info: *\\r\\nNo info available");
+    EXPECT_EQ(lines[41], "reports etc! My email is " CALVARO_CONTACT);
+    EXPECT_EQ(lines[45], CALVARO_HOMEPAGE);
+}

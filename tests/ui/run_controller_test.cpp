@@ -1,0 +1,170 @@
+// START as the window logic runs it: the guard against a second run, the
+// overwrite answer, the progress the window is shown, the prompt, and what is
+// shown when a run ends.
+
+#include "fake_front_end.hpp"
+#include "support/temp_dir.hpp"
+#include "ui/run_controller.hpp"
+
+#include "conversion/files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+using namespace calvaro;
+using calvaro::test::FakeFrontEnd;
+using calvaro::test::TempDir;
+using calvaro::ui::MessageAnswer;
+using calvaro::ui::RunController;
+
+namespace {
+
+const std::string kOneGame = "$info=moonrace,moonracj,\n$bio\nMoon Racer (c) 1981 Example Corp.\n$end\n";
+
+class RunControllerTest : public ::testing::Test {
+protected:
+    TempDir dir_;
+    FakeFrontEnd window_;
+    ConversionSettings settings_;
+
+    void SetUp() override
+    {
+        settings_.HistPath = dir_.file("history.dat");
+        settings_.LCDPath = dir_.file("list.lcd");
+    }
+};
+
+}  // namespace
+
+TEST_F(RunControllerTest, ARunShowsItsProgressAndItsLastTexts)
+{
+    test::write_file(settings_.HistPath, kOneGame + kOneGame);
+    RunController runs(window_);
+    EXPECT_TRUE(runs.start(settings_));
+    EXPECT_FALSE(runs.running());
+    ASSERT_GE(window_.events_.size(), 2u);
+    EXPECT_EQ(window_.events_.front(), "progress: Processing | 0 records created");
+    EXPECT_EQ(window_.events_.back(), "progress: Processing finished! | 2 records created");
+    EXPECT_NE(test::read_file(settings_.LCDPath).find("MOONRACE,Moon Racer"), std::string::npos);
+}
+
+TEST_F(RunControllerTest, ProgressIsPacedButTheLastStateShows)
+{
+    std::string history;
+    for (int i = 0; i < 2000; ++i)
+        history += "$info=game" + std::to_string(i) + ",\n$bio\nGame (c) 1990 X.\n";
+    test::write_file(settings_.HistPath, history);
+    // An interval no run reaches: only the first and the last state are painted.
+    RunController runs(window_, std::chrono::hours(1));
+    runs.start(settings_);
+    EXPECT_EQ(window_.events_, (std::vector<std::string>{"progress: Processing | 0 records created",
+                                                         "progress: Processing finished! | 2000 records created"}));
+}
+
+TEST_F(RunControllerTest, OnlyYesOverwrites)
+{
+    struct Case {
+        MessageAnswer answer;
+        bool overwritten;
+    };
+    for (const Case c :
+         {Case{MessageAnswer::Yes, true}, Case{MessageAnswer::No, false}, Case{MessageAnswer::Closed, false}}) {
+        test::write_file(settings_.HistPath, kOneGame);
+        test::write_file(settings_.LCDPath, "earlier");
+        window_.events_.clear();
+        window_.answers_ = {c.answer};
+        RunController runs(window_);
+        runs.start(settings_);
+        EXPECT_EQ(window_.events_.front(),
+                  "question (default Yes): The file \"list.lcd\" already exists, is it OK to overwrite it?");
+        EXPECT_EQ(test::read_file(settings_.LCDPath) != "earlier", c.overwritten);
+        if (!c.overwritten)
+            EXPECT_EQ(window_.events_.size(), 1u);  // the progress texts are not touched
+    }
+}
+
+TEST_F(RunControllerTest, ASecondStartDuringARunDoesNothing)
+{
+    test::write_file(settings_.HistPath, "$info=long,\n$bio\n" + std::string(30, 'x') + " (c) 1990 X.\n");
+    settings_.Prompt = true;
+    RunController runs(window_);
+    bool second = true;
+    window_.while_prompting_ = [&] {
+        EXPECT_TRUE(runs.running());
+        second = runs.start(settings_);
+    };
+    EXPECT_TRUE(runs.start(settings_));
+    EXPECT_FALSE(second);
+    // One run: one prompt, and its end.
+    EXPECT_EQ(std::count_if(window_.events_.begin(), window_.events_.end(),
+                            [](const std::string& e) { return e.rfind("prompt: ", 0) == 0; }),
+              1);
+    EXPECT_EQ(window_.events_.back(), "progress: Processing finished! | 1 records created");
+}
+
+TEST_F(RunControllerTest, ThePromptShowsTheGameAndTheRulerAndCanBeSwitchedOff)
+{
+    test::write_file(settings_.HistPath, "$info=long,\n$bio\n" + std::string(30, 'd') + " (c) " + std::string(30, 'c') +
+                                             ".\n" + "$info=next,\n$bio\n" + std::string(30, 'n') + " (c) 1990 X.\n");
+    settings_.Prompt = true;
+    settings_.LCDLength = 10;
+    window_.prompt_answers_ = {PromptResult{true, "Short", true}};
+    RunController runs(window_);
+    runs.start(settings_);
+    const std::vector<std::string> expected{
+        "progress: Processing | 0 records created",
+        "prompt: Game: LONG|" + std::string(30, 'd') + "|123456789!",
+        "untick prompt",
+        "progress: Processing finished! | 2 records created",
+    };
+    // The progress in between depends on the pace; the window behind the prompt
+    // shows where the run stands.
+    std::vector<std::string> seen;
+    for (std::size_t i = 0; i < window_.events_.size(); ++i) {
+        const std::string& e = window_.events_[i];
+        if (e.rfind("prompt: ", 0) == 0)
+            EXPECT_EQ(window_.events_[i - 1], "progress: Processing LONG | 0 records created");
+        const bool between = e.rfind("progress: Processing ", 0) == 0 && e.rfind("progress: Processing |", 0) != 0 &&
+                             e.rfind("progress: Processing finished!", 0) != 0;
+        if (!between)
+            seen.push_back(e);
+    }
+    EXPECT_EQ(seen, expected);
+    const std::string list = test::read_file(settings_.LCDPath);
+    EXPECT_NE(list.find("LONG,Short\r\n"), std::string::npos);
+    EXPECT_NE(list.find("NEXT,nnnnnnnnn\r\n"), std::string::npos);  // cut: no more prompts
+}
+
+TEST_F(RunControllerTest, AHistoryThatGivesNoEntryEndsWithAWarning)
+{
+    test::write_file(settings_.HistPath, "just some notes\nno biography\n");
+    RunController runs(window_);
+    runs.start(settings_);
+    EXPECT_EQ(window_.events_.back(),
+              "warning: No game biography was found in the history file \"" + settings_.HistPath + "\".");
+    EXPECT_EQ(window_.events_[window_.events_.size() - 2],
+              "progress: Processing finished! | 0 records created");  // shown before the warning
+
+    // An empty history file is a plain empty list, with no warning.
+    test::write_file(settings_.HistPath, "");
+    window_.events_.clear();
+    runs.start(settings_);
+    EXPECT_EQ(window_.events_.back(), "progress: Processing finished! | 0 records created");
+}
+
+TEST_F(RunControllerTest, ChecksAndFileErrors)
+{
+    RunController runs(window_);
+    runs.start(settings_);  // no history file
+    EXPECT_EQ(window_.events_, std::vector<std::string>{"error: The history.dat file does not exist!"});
+
+    // A file error leaves the run after the texts it set last are shown.
+    test::write_file(settings_.HistPath, kOneGame);
+    settings_.LCDPath = dir_.file("missing-folder/list.lcd");
+    window_.events_.clear();
+    EXPECT_THROW(runs.start(settings_), FileError);
+    EXPECT_FALSE(runs.running());
+    EXPECT_TRUE(window_.events_.empty());  // the list file cannot be created: nothing was shown
+}

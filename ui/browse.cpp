@@ -1,0 +1,29 @@
+#include "browse.hpp"
+
+#include "conversion/text.hpp"
+
+namespace calvaro::ui {
+
+namespace {
+
+const FileFilter kAllFiles{"All Files", {"*"}};
+
+}  // namespace
+
+BrowseRequest FileBrowse::for_history(const std::string& current_path) const
+{
+    return {{{"History files", {"*.dat", "*.xml"}}, kAllFiles}, folder_part(current_path), file_name_};
+}
+
+BrowseRequest FileBrowse::for_list(const std::string& current_path)
+{
+    file_name_ = "list.lcd";
+    return {{kAllFiles}, folder_part(current_path), file_name_};
+}
+
+void FileBrowse::chosen(const std::string& path)
+{
+    file_name_ = file_name_part(path);
+}
+
+}  // namespace calvaro::ui

@@ -1,0 +1,45 @@
+#pragma once
+// What a window program does for the window logic: the one interface through
+// which ui/ reaches a toolkit. Each toolkit's main window implements it.
+
+#include "messages.hpp"
+
+#include "conversion/host.hpp"
+
+#include <string>
+
+namespace calvaro::ui {
+
+enum class MessageKind { Error, Warning };
+
+// The two progress texts beside START ("Progress:" is the fixed first one).
+struct ProgressTexts {
+    std::string what;   // "Processing MOONRACE"
+    std::string count;  // "12 records created"
+};
+
+// What the long-text prompt shows.
+struct PromptRequest {
+    std::string game;   // "Game: " and the entry's first name
+    std::string text;   // the too-long text, for editing
+    std::string ruler;  // the length ruler under the edit field
+};
+
+class FrontEnd {
+public:
+    virtual ~FrontEnd() = default;
+
+    // A message box with an OK button, titled by the program's title.
+    virtual void show_message(MessageKind kind, const std::string& text) = 0;
+    // A question with Yes and No; default_answer is the default button.
+    virtual MessageAnswer ask(const std::string& question, MessageAnswer default_answer) = 0;
+    // Shows the progress texts (they are hidden until the first run shows them)
+    // and paints them at once, taking no input.
+    virtual void show_progress(const ProgressTexts& texts) = 0;
+    // The modal long-text prompt.
+    virtual PromptResult prompt_for_text(const PromptRequest& request) = 0;
+    // Unticks "Prompt if lines exceeds LCD length".
+    virtual void untick_prompt() = 0;
+};
+
+}  // namespace calvaro::ui

@@ -1,0 +1,61 @@
+#include "main.hpp"
+
+#include "settings/settings_store.hpp"
+
+namespace calvaro::ui {
+
+MainWindow::MainWindow(FrontEnd& front_end, SettingsFiles settings_files)
+    : front_end_(front_end), settings_files_(std::move(settings_files)), run_(front_end)
+{}
+
+FieldValues MainWindow::load() const
+{
+    return fields_from_settings(load_settings(settings_files_.load));
+}
+
+bool MainWindow::close_query(const FieldValues& fields)
+{
+    if (running())
+        return false;
+    try {
+        save_settings(settings_files_.save, settings_from_fields(fields));
+        return true;
+    } catch (...) {
+        return close_despite_failed_save(std::current_exception());
+    }
+}
+
+SessionEnd MainWindow::session_end(const FieldValues& fields, bool may_ask)
+{
+    if (running())
+        return SessionEnd::Refuse;
+    try {
+        save_settings(settings_files_.save, settings_from_fields(fields));
+        return SessionEnd::Allow;
+    } catch (...) {
+        if (!may_ask)
+            return SessionEnd::Refuse;
+        return close_despite_failed_save(std::current_exception()) ? SessionEnd::Allow : SessionEnd::Refuse;
+    }
+}
+
+bool MainWindow::close_despite_failed_save(const std::exception_ptr& failure)
+{
+    front_end_.show_message(MessageKind::Error, exception_report(failure));
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SettingsFileError&) {
+        // A full disk or a read-only home would otherwise hold the window open
+        // for good; a setting the user can mend (a missing row count) does not ask.
+        return front_end_.ask(std::string(kCloseWithoutSaving), MessageAnswer::No) == MessageAnswer::Yes;
+    } catch (...) {
+        return false;
+    }
+}
+
+void MainWindow::start(const FieldValues& fields)
+{
+    run_.start(settings_from_fields(fields));
+}
+
+}  // namespace calvaro::ui

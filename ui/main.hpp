@@ -1,0 +1,56 @@
+#pragma once
+// What the main window does, with no toolkit: loads the settings into the
+// fields when it is made, saves them when it closes (and asks when that
+// fails), runs START, and tells the Browse dialog what to show. Each toolkit's
+// window reads its controls into FieldValues, calls this and shows the answer.
+
+#include "browse.hpp"
+#include "fields.hpp"
+#include "front_end.hpp"
+#include "run_controller.hpp"
+
+#include "settings/settings_path.hpp"
+
+#include <exception>
+
+namespace calvaro::ui {
+
+// What the window says when the desktop session ends.
+enum class SessionEnd { Allow, Refuse };
+
+class MainWindow {
+public:
+    MainWindow(FrontEnd& front_end, SettingsFiles settings_files);
+
+    // The fields as the settings file gives them (the window's creation).
+    FieldValues load() const;
+
+    // The user asked to close the window: true when it may close. The settings
+    // are saved first; a failed save is reported, and keeps the window open
+    // unless the settings file itself cannot be written and the user then
+    // chooses to close without saving. A run holds the window until it ends.
+    bool close_query(const FieldValues& fields);
+    // The desktop session is ending (log-off, shut-down): saved as for a close;
+    // may_ask tells whether the user can be asked now. A run refuses it.
+    SessionEnd session_end(const FieldValues& fields, bool may_ask);
+
+    // START: a run with the fields' settings; nothing while a run lasts.
+    void start(const FieldValues& fields);
+    bool running() const { return run_.running(); }
+    RunController& runs() { return run_; }
+
+    FileBrowse& browse() { return browse_; }
+    const SettingsFiles& settings_files() const { return settings_files_; }
+
+private:
+    // Reports a save's failure; true when the user then lets the window close
+    // without saving the settings.
+    bool close_despite_failed_save(const std::exception_ptr& failure);
+
+    FrontEnd& front_end_;
+    SettingsFiles settings_files_;
+    RunController run_;
+    FileBrowse browse_;
+};
+
+}  // namespace calvaro::ui

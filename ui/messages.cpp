@@ -1,0 +1,60 @@
+#include "messages.hpp"
+
+#include <stdexcept>
+
+namespace calvaro::ui {
+
+std::string no_biography_warning(const std::string& history_path)
+{
+    return "No game biography was found in the history file \"" + history_path + "\".";
+}
+
+std::string title_from_file_path(std::string_view file_path)
+{
+    const std::size_t slash = file_path.find_last_of("/\\:");
+    std::string_view name = slash == std::string_view::npos ? file_path : file_path.substr(slash + 1);
+    name = name.substr(0, name.find('.'));
+    std::string title(name);
+    // The first character (one byte, or the bytes of one UTF-8 character) stays.
+    std::size_t at = 1;
+    while (at < title.size() && (static_cast<unsigned char>(title[at]) & 0xC0) == 0x80)
+        ++at;
+    for (; at < title.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(title[at]);
+        if (byte >= 'A' && byte <= 'Z') {
+            title[at] = static_cast<char>(byte + ('a' - 'A'));
+        } else if (byte == 0xC3 && at + 1 < title.size()) {
+            // U+00C0 to U+00DE, but for the multiplication sign U+00D7.
+            const auto next = static_cast<unsigned char>(title[at + 1]);
+            if (next >= 0x80 && next <= 0x9E && next != 0x97)
+                title[at + 1] = static_cast<char>(next + 0x20);
+            ++at;
+        }
+    }
+    return title;
+}
+
+std::string with_full_stop(std::string message)
+{
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        message += '.';
+    return message;
+}
+
+std::string exception_message(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "An unexpected error occurred";
+    }
+}
+
+std::string exception_report(const std::exception_ptr& failure)
+{
+    return with_full_stop(exception_message(failure));
+}
+
+}  // namespace calvaro::ui

@@ -1,0 +1,38 @@
+#pragma once
+// The texts that the windows show in message boxes, and how a box is titled.
+// Both window programs show exactly these.
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace calvaro::ui {
+
+// How the user left a message box. Closed: by its close box or Escape, without
+// pressing a button.
+enum class MessageAnswer { Ok, Yes, No, Closed };
+
+// The question after a save that failed because the settings file cannot be written.
+inline constexpr std::string_view kCloseWithoutSaving = "Close without saving the settings?";
+
+// The warning after a run that read a history file with bytes in it but found
+// no biography to write: "No game biography was found in the history file "X"."
+std::string no_biography_warning(const std::string& history_path);
+
+// The title of the program's message boxes, made from the executable's path
+// (UTF-8): its file name up to the first full stop, the first character as it
+// is and every letter after it lower-cased ("/opt/calvaro" gives "calvaro",
+// "CALVARO.EXE" gives "Calvaro"). Letter case changes for the letters of
+// ASCII and of Latin-1.
+std::string title_from_file_path(std::string_view file_path);
+
+// The message with "." added, unless it already ends in "." or in a character
+// that sorts before it (code below 0x2E, such as a blank, "!" or "-"). An empty
+// message stays empty: there is no sentence to end.
+std::string with_full_stop(std::string message);
+
+// The message of an unforeseen failure, and its report: the message with a full stop.
+std::string exception_message(const std::exception_ptr& failure);
+std::string exception_report(const std::exception_ptr& failure);
+
+}  // namespace calvaro::ui

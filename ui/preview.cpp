@@ -1,0 +1,220 @@
+#include "preview.hpp"
+
+#include "conversion/display.hpp"
+#include "conversion/files.hpp"
+#include "conversion/history_records.hpp"
+#include "conversion/preview.hpp"
+#include "conversion/run.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace calvaro::ui {
+
+namespace {
+
+// Windows-1252 letters in lower case, every other byte as it is.
+constexpr std::array<unsigned char, 256> make_folding()
+{
+    std::array<unsigned char, 256> fold{};
+    for (std::size_t i = 0; i < fold.size(); ++i)
+        fold[i] = static_cast<unsigned char>(i);
+    for (std::size_t c = 'A'; c <= 'Z'; ++c)
+        fold[c] = static_cast<unsigned char>(c + 0x20);
+    for (std::size_t c = 0xC0; c <= 0xDE; ++c)
+        if (c != 0xD7)  // the multiplication sign
+            fold[c] = static_cast<unsigned char>(c + 0x20);
+    fold[0x8A] = 0x9A;  // S caron
+    fold[0x8C] = 0x9C;  // OE
+    fold[0x8E] = 0x9E;  // Z caron
+    fold[0x9F] = 0xFF;  // Y diaeresis
+    return fold;
+}
+
+constexpr auto kFolding = make_folding();
+
+std::string folded(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(kFolding[static_cast<unsigned char>(c)]);
+    return out;
+}
+
+// Whether text holds wanted (already folded), whatever the letter case.
+bool holds(std::string_view text, std::string_view wanted)
+{
+    const auto same = [](char a, char b) {
+        return kFolding[static_cast<unsigned char>(a)] == static_cast<unsigned char>(b);
+    };
+    return std::search(text.begin(), text.end(), wanted.begin(), wanted.end(), same) != text.end();
+}
+
+std::string records_text(std::size_t n)
+{
+    return std::to_string(n) + (n == 1 ? " record" : " records");
+}
+
+// "1", "1 and 2", "1, 2 and 4".
+std::string listed_numbers(const std::vector<std::size_t>& numbers)
+{
+    std::string text;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == numbers.size() ? " and " : ", ";
+        text += std::to_string(numbers[i]);
+    }
+    return text;
+}
+
+std::string cut_note(const FittedEntry& entry)
+{
+    if (entry.desc_cut() && entry.copyright_cut())
+        return "The title and the copyright text are cut to fit (marked).";
+    if (entry.desc_cut())
+        return "The title is cut to fit (marked).";
+    if (entry.copyright_cut())
+        return "The copyright text is cut to fit (marked).";
+    return {};
+}
+
+std::string wider_note(const std::vector<bool>& wider)
+{
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < wider.size(); ++i)
+        if (wider[i])
+            rows.push_back(i + 1);
+    if (rows.empty())
+        return {};
+    return (rows.size() == 1 ? "Row " : "Rows ") + listed_numbers(rows) + (rows.size() == 1 ? " is" : " are") +
+           " wider than the display (marked).";
+}
+
+}  // namespace
+
+std::string reading_status(const std::string& path)
+{
+    return "Reading " + path + " ...";
+}
+
+std::string record_title(std::string_view biography)
+{
+    return std::string(split_biography(biography).GameDesc);
+}
+
+void PreviewModel::load(const std::string& path)
+{
+    records_.clear();
+    failure_.clear();
+    const RunOptions window_rules;  // a regular file, read as a run reads it
+    if (const std::string refusal = history_refusal(path, window_rules); !refusal.empty()) {
+        failure_ = refusal;
+    } else {
+        try {
+            InputFile input(path);
+            read_records(input, window_rules.encoding, path, [this](const NameList& names, const std::string& line) {
+                records_.push_back({std::string(names.joined()), line});
+            });
+            input.close();
+        } catch (const FileError& error) {
+            failure_ = error.what();
+            records_.clear();
+        }
+    }
+    search({});
+}
+
+void PreviewModel::search(std::string_view text)
+{
+    search_ = folded(text);
+    listed_.clear();
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        const PreviewRecord& r = records_[i];
+        if (search_.empty() || holds(r.names, search_) || holds(record_title(r.biography), search_))
+            listed_.push_back(i);
+    }
+}
+
+std::string PreviewModel::status() const
+{
+    if (!failure_.empty())
+        return failure_;
+    if (search_.empty())
+        return records_text(records_.size());
+    if (listed_.empty())
+        return "No record matches.";
+    return std::to_string(listed_.size()) + " of " + records_text(records_.size());
+}
+
+const PreviewRecord* PreviewModel::listed(std::size_t row) const
+{
+    return row < listed_.size() ? &records_[listed_[row]] : nullptr;
+}
+
+std::string PreviewModel::label(std::size_t row) const
+{
+    const PreviewRecord* r = listed(row);
+    return r == nullptr ? std::string() : r->names + "   " + record_title(r->biography);
+}
+
+void PreviewModel::set_geometry(std::optional<RowMode> mode, int columns, bool center)
+{
+    mode_ = mode;
+    columns_ = columns;
+    center_ = center;
+}
+
+PreviewDisplay PreviewModel::display(std::optional<std::size_t> row) const
+{
+    PreviewDisplay shown;
+    if (const auto refusal = geometry_refusal(mode_, columns_)) {
+        shown.message = *refusal;
+        return shown;
+    }
+    const DisplayGeometry geometry{*mode_, columns_, center_};
+    const PreviewRecord* record = row ? listed(*row) : nullptr;
+    FittedEntry entry;
+    fit_entry(record != nullptr ? std::string_view(record->biography) : std::string_view(), geometry, entry);
+    if (record == nullptr)
+        entry.rows = {};
+    std::vector<bool> wider;
+    shown.rows = display_rows(entry.rows, geometry, &wider);
+    const bool desc = entry.desc_cut(), copy = entry.copyright_cut();
+    switch (geometry.mode) {
+    case RowMode::One: shown.marked = {desc || copy}; break;
+    case RowMode::Two: shown.marked = {desc, copy}; break;
+    case RowMode::Four:
+        shown.marked = {desc, desc && !entry.rows.DescRow2.empty(), copy, copy && !entry.rows.CopyRow2.empty()};
+        break;
+    }
+    for (std::size_t i = 0; i < shown.marked.size(); ++i)
+        shown.marked[i] = shown.marked[i] || wider[i];
+    const std::string cut = cut_note(entry), too_wide = wider_note(wider);
+    shown.note = cut.empty() || too_wide.empty() ? cut + too_wide : cut + " " + too_wide;
+    return shown;
+}
+
+Point preview_position(const Rect& main_frame, int preview_width, int preview_height, const Rect& screen)
+{
+    // Room left between the two windows.
+    constexpr int kGap = 8;
+    const int screen_right = screen.x + screen.width;
+    const int screen_bottom = screen.y + screen.height;
+    const auto inside = [](int at, int size, int low, int high) { return std::max(low, std::min(at, high - size)); };
+    const int top = inside(main_frame.y, preview_height, screen.y, screen_bottom);
+    const int right = main_frame.x + main_frame.width + kGap;
+    if (right + preview_width <= screen_right)
+        return {right, top};
+    const int left = main_frame.x - kGap - preview_width;
+    if (left >= screen.x)
+        return {left, top};
+    return {inside(main_frame.x, preview_width, screen.x, screen_right),
+            inside(main_frame.y + main_frame.height + kGap, preview_height, screen.y, screen_bottom)};
+}
+
+bool moves_into_list(SearchKey key)
+{
+    return key == SearchKey::Down || key == SearchKey::PageDown;
+}
+
+}  // namespace calvaro::ui

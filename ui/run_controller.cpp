@@ -1,0 +1,97 @@
+#include "run_controller.hpp"
+
+#include "prompt.hpp"
+
+namespace calvaro::ui {
+
+RunController::RunController(FrontEnd& front_end, std::chrono::milliseconds paint_interval)
+    : front_end_(front_end), throttle_(paint_interval)
+{}
+
+bool RunController::start(const ConversionSettings& settings, const RunOptions& options)
+{
+    if (running_)
+        return false;
+    running_ = true;
+    progress_shown_ = progress_pending_ = false;
+    throttle_.reset();
+    // The texts a run set last show however it ends, a file error included.
+    struct Done {
+        RunController& controller;
+        ~Done()
+        {
+            controller.running_ = false;
+            try {
+                controller.show_pending_progress();
+            } catch (...) {
+                // Showing failed too; the run's own failure is the one to report.
+            }
+        }
+    } done{*this};
+    RunSummary summary;
+    if (run_conversion(settings, *this, options, &summary) == RunOutcome::Done && !summary.history_empty &&
+        summary.records == 0) {
+        show_pending_progress();
+        front_end_.show_message(MessageKind::Warning, no_biography_warning(settings.HistPath));
+    }
+    return true;
+}
+
+void RunController::show_pending_progress()
+{
+    if (!progress_shown_ || !progress_pending_)
+        return;
+    progress_pending_ = false;
+    front_end_.show_progress(progress_);
+    throttle_.painted();
+}
+
+void RunController::untick_prompt()
+{
+    front_end_.untick_prompt();
+}
+
+void RunController::show_error(const std::string& text)
+{
+    front_end_.show_message(MessageKind::Error, text);
+}
+
+bool RunController::answered_no(const std::string& question)
+{
+    // Only Yes overwrites; closing the question without an answer keeps the file.
+    return front_end_.ask(question, MessageAnswer::Yes) != MessageAnswer::Yes;
+}
+
+void RunController::set_progress(ProgressText which, const std::string& text)
+{
+    // Kept until the next paint.
+    (which == ProgressText::What ? progress_.what : progress_.count) = text;
+    progress_pending_ = true;
+}
+
+void RunController::show_progress()
+{
+    progress_shown_ = true;
+    progress_pending_ = true;
+    show_pending_progress();
+}
+
+void RunController::repaint()
+{
+    if (progress_pending_ && throttle_.due())
+        show_pending_progress();
+}
+
+void RunController::set_ruler(const std::string& ruler)
+{
+    ruler_ = ruler;
+}
+
+PromptResult RunController::prompt_for_long_text(const std::string& name, const std::string& text)
+{
+    // The window behind the dialog shows where the run stands.
+    show_pending_progress();
+    return front_end_.prompt_for_text(prompt_request(name, text, ruler_));
+}
+
+}  // namespace calvaro::ui

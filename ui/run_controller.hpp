@@ -1,0 +1,57 @@
+#pragma once
+// START: one conversion run at a time, with the fields' settings as they were
+// at the click (the window takes no input while the run lasts), its progress
+// paced for the screen, and what the window shows when the run ends.
+
+#include "front_end.hpp"
+#include "progress_throttle.hpp"
+
+#include "conversion/conversion_settings.hpp"
+#include "conversion/host.hpp"
+#include "conversion/run.hpp"
+
+#include <optional>
+#include <string>
+
+namespace calvaro::ui {
+
+class RunController final : private Host {
+public:
+    explicit RunController(FrontEnd& front_end, std::chrono::milliseconds paint_interval = kWindowPaintInterval);
+
+    // Whether a run is under way.
+    bool running() const { return running_; }
+
+    // Runs one conversion with these settings, unless a run is already under way
+    // (a second START does nothing: false). The progress texts set last show
+    // however the run ends; a FileError leaves the run here, after them. A run
+    // that read a history file with bytes in it but wrote no entry ends with a
+    // warning.
+    bool start(const ConversionSettings& settings, const RunOptions& options = {});
+
+    // The host the runs talk to, for driving its operations directly.
+    Host& host() { return *this; }
+
+private:
+    void show_pending_progress();
+
+    // Host
+    void untick_prompt() override;
+    void show_error(const std::string& text) override;
+    bool answered_no(const std::string& question) override;
+    void set_progress(ProgressText which, const std::string& text) override;
+    void show_progress() override;
+    void repaint() override;
+    void set_ruler(const std::string& ruler) override;
+    PromptResult prompt_for_long_text(const std::string& name, const std::string& text) override;
+
+    FrontEnd& front_end_;
+    ProgressThrottle throttle_;
+    bool running_ = false;
+    ProgressTexts progress_;
+    bool progress_shown_ = false;    // the run has shown its progress texts
+    bool progress_pending_ = false;  // set since they were last shown
+    std::string ruler_;
+};
+
+}  // namespace calvaro::ui
