@@ -64,8 +64,7 @@ TEST(Fields, TheColumnFieldsNumber)
         EXPECT_EQ(column_number(c.text), c.number) << c.text;
         const auto left = column_text_on_leave(c.text);
         EXPECT_EQ(left.has_value(), c.on_leave != nullptr) << c.text;
-        if (left && c.on_leave)
-            EXPECT_EQ(*left, c.on_leave) << c.text;
+        EXPECT_EQ(left.value_or("stays"), c.on_leave ? c.on_leave : "stays") << c.text;
         EXPECT_EQ(stepped_column_text(c.text, 1), c.up) << c.text;
     }
     EXPECT_EQ(stepped_column_text("1", -1), "1");

@@ -163,22 +163,30 @@ TEST_F(PreviewTest, AFileThatCannotBeReadShowsTheRunsMessage)
 TEST(PreviewPlacement, BesideTheMainWindow)
 {
     const Rect screen{0, 0, 1920, 1080};
+    const Size preview{550, 480}, smallest{300, 400};
     struct Case {
         const char* name;
+        Rect screen;
         Rect main;
-        Point at;
+        Rect frame;
     };
     const Case cases[] = {
-        {"room on the right", {100, 100, 450, 420}, {558, 100}},
-        {"no room on the right: left", {1300, 100, 450, 420}, {742, 100}},
-        {"neither side: below", {500, 100, 900, 420}, {500, 528}},
-        {"below, kept inside the screen", {500, 700, 900, 420}, {500, 600}},
-        {"kept inside vertically", {100, 900, 450, 100}, {558, 600}},
+        {"room on the right", screen, {100, 100, 450, 420}, {558, 100, 550, 480}},
+        {"no room on the right: left", screen, {1300, 100, 450, 420}, {742, 100, 550, 480}},
+        {"neither side: below", screen, {500, 100, 900, 420}, {500, 528, 550, 480}},
+        {"kept inside vertically", screen, {100, 900, 450, 100}, {558, 600, 550, 480}},
+        // A centred window on a small screen: the roomier side, the dialog narrowed to it.
+        {"no side has room: shrunk", {0, 0, 1280, 800}, {420, 180, 440, 420}, {868, 180, 412, 480}},
+        {"the left is roomier", {0, 0, 1280, 800}, {500, 180, 440, 420}, {0, 180, 492, 480}},
+        {"too narrow beside it: shorter, below", {0, 0, 1024, 900}, {300, 0, 440, 420}, {300, 428, 550, 472}},
+        {"nothing fits: on the right, inside the screen", {0, 0, 800, 600}, {100, 100, 600, 500}, {250, 100, 550, 480}},
     };
     for (const auto& c : cases) {
-        const Point at = preview_position(c.main, 550, 480, screen);
-        EXPECT_EQ(at.x, c.at.x) << c.name;
-        EXPECT_EQ(at.y, c.at.y) << c.name;
+        const Rect frame = preview_frame(c.main, preview, smallest, c.screen);
+        EXPECT_EQ(frame.x, c.frame.x) << c.name;
+        EXPECT_EQ(frame.y, c.frame.y) << c.name;
+        EXPECT_EQ(frame.width, c.frame.width) << c.name;
+        EXPECT_EQ(frame.height, c.frame.height) << c.name;
     }
     EXPECT_TRUE(moves_into_list(SearchKey::Down));
     EXPECT_TRUE(moves_into_list(SearchKey::PageDown));

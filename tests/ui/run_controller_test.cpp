@@ -80,8 +80,8 @@ TEST_F(RunControllerTest, OnlyYesOverwrites)
         EXPECT_EQ(window_.events_.front(),
                   "question (default Yes): The file \"list.lcd\" already exists, is it OK to overwrite it?");
         EXPECT_EQ(test::read_file(settings_.LCDPath) != "earlier", c.overwritten);
-        if (!c.overwritten)
-            EXPECT_EQ(window_.events_.size(), 1u);  // the progress texts are not touched
+        // Without an overwrite the progress texts are not touched.
+        EXPECT_TRUE(c.overwritten || window_.events_.size() == 1u);
     }
 }
 
@@ -124,8 +124,8 @@ TEST_F(RunControllerTest, ThePromptShowsTheGameAndTheRulerAndCanBeSwitchedOff)
     std::vector<std::string> seen;
     for (std::size_t i = 0; i < window_.events_.size(); ++i) {
         const std::string& e = window_.events_[i];
-        if (e.rfind("prompt: ", 0) == 0)
-            EXPECT_EQ(window_.events_[i - 1], "progress: Processing LONG | 0 records created");
+        const bool prompt = e.rfind("prompt: ", 0) == 0;
+        EXPECT_TRUE(!prompt || window_.events_[i - 1] == "progress: Processing LONG | 0 records created");
         const bool between = e.rfind("progress: Processing ", 0) == 0 && e.rfind("progress: Processing |", 0) != 0 &&
                              e.rfind("progress: Processing finished!", 0) != 0;
         if (!between)

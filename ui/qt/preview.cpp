@@ -102,10 +102,13 @@ void TPreviewForm::placeBeside(const QWidget* mainWindow)
     const QRect area = screen != nullptr ? screen->availableGeometry() : main;
     const int frameWidth = main.width() - mainWindow->width();
     const int frameHeight = main.height() - mainWindow->height();
-    const calvaro::ui::Point at =
-        calvaro::ui::preview_position({main.x(), main.y(), main.width(), main.height()}, width() + frameWidth,
-                                      height() + frameHeight, {area.x(), area.y(), area.width(), area.height()});
-    move(at.x, at.y);
+    const QSize smallest = minimumSizeHint();
+    const calvaro::ui::Rect frame = calvaro::ui::preview_frame(
+        {main.x(), main.y(), main.width(), main.height()}, {width() + frameWidth, height() + frameHeight},
+        {smallest.width() + frameWidth, smallest.height() + frameHeight},
+        {area.x(), area.y(), area.width(), area.height()});
+    resize(frame.width - frameWidth, frame.height - frameHeight);
+    move(frame.x, frame.y);
 }
 
 void TPreviewForm::loadHistory(const std::string& path)
