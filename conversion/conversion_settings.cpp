@@ -41,14 +41,4 @@ std::string& ConversionSettings::text(TextField field)
     return const_cast<std::string&>(static_cast<const ConversionSettings&>(*this).text(field));
 }
 
-std::int64_t text_limit(RowMode mode, std::int64_t lcd_length)
-{
-    switch (mode) {
-    case RowMode::One: return lcd_length / 2;
-    case RowMode::Two: return lcd_length;
-    case RowMode::Four: return 2 * lcd_length;
-    }
-    return lcd_length;
-}
-
 }  // namespace calvaro

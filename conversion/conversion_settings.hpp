@@ -37,6 +37,14 @@ struct ConversionSettings {
 
 // The most characters a description or copyright text may have before it counts
 // as too long: half the columns on one row, the columns on two, twice them on four.
-std::int64_t text_limit(RowMode mode, std::int64_t lcd_length);
+inline std::int64_t text_limit(RowMode mode, std::int64_t lcd_length)
+{
+    switch (mode) {
+    case RowMode::One: return lcd_length / 2;
+    case RowMode::Two: return lcd_length;
+    case RowMode::Four: return 2 * lcd_length;
+    }
+    return lcd_length;
+}
 
 }  // namespace calvaro

@@ -6,20 +6,6 @@
 
 namespace calvaro {
 
-void fit_entry(std::string_view biography_line, const DisplayGeometry& geometry, FittedEntry& entry,
-               LongTextPrompt* prompt, std::string_view first_name)
-{
-    entry.bio = split_biography(biography_line);
-    entry.too_long = {};
-    if (entry.bio.found) {
-        LongTextPrompt cut_only;
-        entry.too_long = fit_texts(entry.bio, text_limit(geometry.mode, geometry.columns),
-                                   prompt != nullptr ? *prompt : cut_only, first_name, entry.edited);
-    }
-    lay_out_row_views(entry.bio.GameDesc, entry.bio.GameCopyright, geometry.mode, geometry.columns, geometry.center,
-                      entry.rows);
-}
-
 namespace {
 
 std::string row_text(const RowView& row)

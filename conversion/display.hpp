@@ -9,6 +9,7 @@
 #include "long_texts.hpp"
 #include "row_layout.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,8 +43,25 @@ struct FittedEntry {
 // valid while the line stays unchanged. Texts without "(c)" are never cut. A
 // too-long text is cut unless prompt is given and prompting, which offers it to
 // the user under first_name. The geometry must allow a text limit of at least 1.
-void fit_entry(std::string_view biography_line, const DisplayGeometry& geometry, FittedEntry& entry,
-               LongTextPrompt* prompt = nullptr, std::string_view first_name = {});
+// Inline: a run calls it for every entry.
+inline void fit_entry(std::string_view biography_line, const DisplayGeometry& geometry, FittedEntry& entry,
+                      LongTextPrompt* prompt = nullptr, std::string_view first_name = {})
+{
+    entry.bio = split_biography(biography_line);
+    entry.too_long = {};
+    if (entry.bio.found) {
+        const auto limit =
+            static_cast<std::size_t>(std::max<std::int64_t>(text_limit(geometry.mode, geometry.columns), 0));
+        // Most texts fit: only a long one goes to the cutting and the prompt.
+        if (entry.bio.GameDesc.size() > limit || entry.bio.GameCopyright.size() > limit) {
+            LongTextPrompt cut_only;
+            entry.too_long = fit_texts(entry.bio, static_cast<std::int64_t>(limit),
+                                       prompt != nullptr ? *prompt : cut_only, first_name, entry.edited);
+        }
+    }
+    lay_out_row_views(entry.bio.GameDesc, entry.bio.GameCopyright, geometry.mode, geometry.columns, geometry.center,
+                      entry.rows);
+}
 
 // The display's rows, each exactly `columns` characters: padded with blanks,
 // and anything past the edge left out. One row: the description, the blanks
