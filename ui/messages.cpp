@@ -9,6 +9,13 @@ std::string no_biography_warning(const std::string& history_path)
     return "No game biography was found in the history file \"" + history_path + "\".";
 }
 
+std::string path_outside_code_page(const std::string& path)
+{
+    return "The path \"" + path +
+           "\" cannot be used: the ANSI code page of Windows, with which files are opened, cannot hold every "
+           "character of it.";
+}
+
 std::string title_from_file_path(std::string_view file_path)
 {
     const std::size_t slash = file_path.find_last_of("/\\:");

@@ -19,6 +19,10 @@ inline constexpr std::string_view kCloseWithoutSaving = "Close without saving th
 // no biography to write: "No game biography was found in the history file "X"."
 std::string no_biography_warning(const std::string& history_path);
 
+// Why a path cannot be used where files are opened with the ANSI functions of
+// Windows: its code page cannot hold every character of it.
+std::string path_outside_code_page(const std::string& path);
+
 // The title of the program's message boxes, made from the executable's path
 // (UTF-8): its file name up to the first full stop, the first character as it
 // is and every letter after it lower-cased ("/opt/calvaro" gives "calvaro",

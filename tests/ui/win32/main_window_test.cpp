@@ -1,0 +1,165 @@
+// The Windows main window: a run from START, the overwrite question, closing
+// with the settings saved, the keyboard, the column field and refused paths.
+
+#include "window_fixture.hpp"
+
+#include "process.hpp"
+#include "ui/win32/message_box.hpp"
+#include "ui/win32/resource.h"
+
+#include "settings/settings_store.hpp"
+
+#include <commctrl.h>
+
+using namespace calvaro;
+using calvaro::test::kOneGameHistory;
+using calvaro::test::kOneGameList;
+using calvaro::test::read_file;
+using calvaro::test::WindowTest;
+using calvaro::test::write_file;
+using calvaro::ui::MessageAnswer;
+using calvaro::win32::MessageBoxes;
+
+TEST_F(WindowTest, StartWritesTheListThatCalvaroCliWrites)
+{
+    open_with_history(kOneGameHistory);
+    EXPECT_FALSE(IsWindowVisible(control(IDC_PROGSTAT1)));
+    click(IDC_STARTBUTTON);
+    EXPECT_EQ(read_file(list_path_), kOneGameList);
+    const auto cli = test::run_cli({"--settings", settings_file_.string(), "--force", history_path_,
+                                    dir_.file("cli.lcd")});
+    EXPECT_EQ(cli.status, 0) << cli.err;
+    EXPECT_EQ(read_file(dir_.file("cli.lcd")), read_file(list_path_));
+    EXPECT_TRUE(IsWindowVisible(control(IDC_PROGSTAT1)));
+    EXPECT_EQ(text_of(IDC_PROGSTAT1), "Progress:");
+    EXPECT_EQ(text_of(IDC_PROGSTAT2), "Processing finished!");
+    EXPECT_EQ(text_of(IDC_PROGSTAT3), "1 records created");
+    EXPECT_TRUE(MessageBoxes::shown_texts().empty());
+}
+
+TEST_F(WindowTest, OnlyYesOverwrites)
+{
+    struct Case {
+        MessageAnswer answer;
+        bool overwritten;
+    };
+    for (const Case c : {Case{MessageAnswer::Yes, true}, Case{MessageAnswer::No, false},
+                         Case{MessageAnswer::Closed, false}}) {
+        open_with_history(kOneGameHistory);
+        write_file(list_path_, "earlier");
+        MessageBoxes::clear_for_test();
+        MessageBoxes::queue_answer(c.answer);
+        click(IDC_STARTBUTTON);
+        EXPECT_EQ(MessageBoxes::shown_texts(),
+                  std::vector<std::string>{"The file \"list.lcd\" already exists, is it OK to overwrite it?"});
+        EXPECT_EQ(read_file(list_path_) == kOneGameList, c.overwritten);
+        EXPECT_EQ(IsWindowVisible(control(IDC_PROGSTAT1)) != FALSE, c.overwritten);
+    }
+}
+
+TEST_F(WindowTest, AHistoryFileThatGivesNoEntryIsWarnedAbout)
+{
+    open_with_history("These are my notes, not a history file.\n");
+    MessageBoxes::queue_answer(MessageAnswer::Ok);
+    click(IDC_STARTBUTTON);
+    EXPECT_EQ(MessageBoxes::shown_texts(),
+              std::vector<std::string>{"No game biography was found in the history file \"" + history_path_ + "\"."});
+}
+
+TEST_F(WindowTest, ClosingSavesTheSettings)
+{
+    open_with_history(kOneGameHistory);
+    SetWindowTextW(control(IDC_HEADEREDIT), L"Caf\u00E9");
+    SetWindowTextW(control(IDC_LCDSPIN), L"33");
+    SendMessageW(window_->window(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window_->window()));
+    const ConversionSettings saved = load_settings(settings_file_);
+    EXPECT_EQ(saved.Header, "Caf\xE9");
+    EXPECT_EQ(saved.LCDLength, 33);
+    EXPECT_EQ(saved.HistPath, history_path_);
+}
+
+TEST_F(WindowTest, AFailedSaveAsksWhetherToCloseWithoutSaving)
+{
+    // A folder where a file stands: the settings file cannot be written.
+    write_file(dir_.file("blocker"), "");
+    for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        window_ = std::make_unique<THeaderEdit>(SettingsFiles{settings_file_, dir_.path() / "blocker" / "c.INI"});
+        MessageBoxes::clear_for_test();
+        MessageBoxes::queue_answer(MessageAnswer::Ok);  // the report
+        MessageBoxes::queue_answer(answer);
+        SendMessageW(window_->window(), WM_CLOSE, 0, 0);
+        const auto shown = MessageBoxes::shown_texts();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_NE(shown[0].find("Unable to write to"), std::string::npos) << shown[0];
+        EXPECT_EQ(shown[1], "Close without saving the settings?");
+        EXPECT_EQ(IsWindow(window_->window()) != FALSE, answer == MessageAnswer::No);
+    }
+}
+
+TEST_F(WindowTest, TabOrderDefaultButtonAndEscape)
+{
+    open();
+    const int order[] = {IDC_HISTPATHEDIT, IDC_BUTTON1,      IDC_LCDPATHEDIT, IDC_BUTTON2,         IDC_HEADEREDIT,
+                         IDC_FOOTEREDIT,   IDC_PREEDIT,      IDC_POSTEDIT,    IDC_SHAREEDIT,       IDC_LCDSPIN,
+                         IDC_ROWCOMBO,     IDC_CENTERCHECK,  IDC_LINEPROMPTCHECK, IDC_STARTBUTTON, IDC_ABOUTBUTTON,
+                         IDC_PREVIEWBUTTON};
+    HWND at = control(order[0]);
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        at = GetNextDlgTabItem(window_->window(), at, FALSE);
+        EXPECT_EQ(GetDlgCtrlID(at), order[i]) << i;
+    }
+    EXPECT_EQ(LOWORD(SendMessageW(window_->window(), DM_GETDEFID, 0, 0)), IDC_STARTBUTTON);
+
+    // Escape closes nothing.
+    SetFocus(control(IDC_HEADEREDIT));
+    MSG escape{control(IDC_HEADEREDIT), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+    IsDialogMessageW(window_->window(), &escape);
+    EXPECT_TRUE(IsWindow(window_->window()));
+}
+
+TEST_F(WindowTest, EnterInAFieldStartsWithTheColumnsAsTyped)
+{
+    open_with_history(kOneGameHistory, "Center=1\n");
+    SetFocus(control(IDC_LCDSPIN));
+    SetWindowTextW(control(IDC_LCDSPIN), L"95");
+    MSG enter{control(IDC_LCDSPIN), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    IsDialogMessageW(window_->window(), &enter);
+    const std::string list = read_file(list_path_);
+    EXPECT_NE(list.find("MOONRACE," + std::string(42, ' ') + "Moon Racer,"), std::string::npos) << list;
+    EXPECT_EQ(text_of(IDC_LCDSPIN), "95");
+}
+
+TEST_F(WindowTest, TheColumnField)
+{
+    open();
+    HWND field = control(IDC_LCDSPIN);
+    SetFocus(field);
+    SetWindowTextW(field, L"20");
+    SendMessageW(field, WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(text_of(IDC_LCDSPIN), "21");
+    SendMessageW(field, EM_SETSEL, 2, 2);
+    SendMessageW(field, WM_CHAR, L'x', 0);  // refused
+    SendMessageW(field, WM_CHAR, L'5', 0);
+    EXPECT_EQ(text_of(IDC_LCDSPIN), "215");
+    // The arrows step it too, within the range.
+    NMUPDOWN down{{control(IDC_LCDSPINARROWS), IDC_LCDSPINARROWS, UDN_DELTAPOS}, 500, -1};
+    SendMessageW(window_->window(), WM_NOTIFY, IDC_LCDSPINARROWS, reinterpret_cast<LPARAM>(&down));
+    EXPECT_EQ(text_of(IDC_LCDSPIN), "80");
+    // Leaving for another control brings a number into the range.
+    SetWindowTextW(field, L"0");
+    SetFocus(control(IDC_HEADEREDIT));
+    EXPECT_EQ(text_of(IDC_LCDSPIN), "1");
+}
+
+TEST_F(WindowTest, APathOutsideTheAnsiCodePageIsRefused)
+{
+    open_with_history(kOneGameHistory);
+    MessageBoxes::queue_answer(MessageAnswer::Ok);
+    EXPECT_FALSE(window_->take_browsed_path(TextField::HistPath, L"C:\\Games\\\u0131.dat"));
+    ASSERT_EQ(MessageBoxes::shown_texts().size(), 1u);
+    EXPECT_NE(MessageBoxes::shown_texts()[0].find("C:\\Games\\\xC4\xB1.dat"), std::string::npos);
+    EXPECT_EQ(window_->field_values().text(TextField::HistPath), history_path_);
+    EXPECT_TRUE(window_->take_browsed_path(TextField::LCDPath, L"C:\\Games\\out.lcd"));
+    EXPECT_EQ(window_->field_values().text(TextField::LCDPath), "C:\\Games\\out.lcd");
+}

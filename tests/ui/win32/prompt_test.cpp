@@ -1,0 +1,87 @@
+// The long-text prompt during a run from START: an edit taken with OK, a text
+// kept with Cancel or the close box, and prompting switched off.
+
+#include "window_fixture.hpp"
+
+#include "ui/win32/message_box.hpp"
+#include "ui/win32/resource.h"
+
+using namespace calvaro;
+using calvaro::test::read_file;
+using calvaro::test::when_dialog_opens;
+using calvaro::test::WindowTest;
+
+namespace {
+
+const std::string kLongGame = "$info=longgame,\n$bio\nA Game Whose Title Is Too Long (c) 1990 X.\n";
+const std::wstring kPromptCaption = L"Game description/copyright too long!";
+
+enum class Close { Ok, Cancel, CloseBox };
+
+void close(HWND prompt, Close how)
+{
+    switch (how) {
+    case Close::Ok: SendMessageW(GetDlgItem(prompt, IDOK), BM_CLICK, 0, 0); break;
+    case Close::Cancel: SendMessageW(GetDlgItem(prompt, IDCANCEL), BM_CLICK, 0, 0); break;
+    case Close::CloseBox: SendMessageW(prompt, WM_CLOSE, 0, 0); break;
+    }
+}
+
+}  // namespace
+
+TEST_F(WindowTest, ThePromptTakesAnEditOnlyWithOk)
+{
+    struct Case {
+        Close how;
+        std::string title;
+    };
+    for (const Case& c : {Case{Close::Ok, "Edited"}, Case{Close::Cancel, "A Game Whose Title Is Too Long"},
+                         Case{Close::CloseBox, "A Game Whose Title Is Too Long"}}) {
+        open_with_history(kLongGame, "LCD length=20\nPrompt=1\n");
+        std::wstring game, ruler;
+        when_dialog_opens(kPromptCaption, [&](HWND prompt) {
+            wchar_t text[128];
+            GetDlgItemTextW(prompt, IDC_GAMENAME, text, 128);
+            game = text;
+            GetDlgItemTextW(prompt, IDC_LENGTHINDICATOR, text, 128);
+            ruler = text;
+            SetDlgItemTextW(prompt, IDC_PROMPTEDIT, L"Edited");
+            close(prompt, c.how);
+        });
+        click(IDC_STARTBUTTON);
+        EXPECT_TRUE(test::dialog_was_acted_on());
+        EXPECT_EQ(game, L"Game: LONGGAME");
+        EXPECT_EQ(ruler, L"1234567890123456789!");
+        EXPECT_NE(read_file(list_path_).find("LONGGAME," + c.title + "\r\n"), std::string::npos)
+            << read_file(list_path_);
+        EXPECT_EQ(IsDlgButtonChecked(window_->window(), IDC_LINEPROMPTCHECK), BST_CHECKED);
+    }
+}
+
+TEST_F(WindowTest, DontPromptAgainUnticksThePromptBox)
+{
+    open_with_history(kLongGame + kLongGame, "LCD length=20\nPrompt=1\n");
+    int prompts = 0;
+    when_dialog_opens(kPromptCaption, [&](HWND prompt) {
+        ++prompts;
+        SendMessageW(GetDlgItem(prompt, IDC_PROMPTCHECK), BM_CLICK, 0, 0);
+        close(prompt, Close::Cancel);
+    });
+    click(IDC_STARTBUTTON);
+    EXPECT_EQ(prompts, 1);  // the rest is cut without asking
+    EXPECT_EQ(IsDlgButtonChecked(window_->window(), IDC_LINEPROMPTCHECK), BST_UNCHECKED);
+    const std::string list = read_file(list_path_);
+    EXPECT_NE(list.find("LONGGAME,A Game Whose Title \r\n"), std::string::npos) << list;
+    // The box stays ticked for the next prompt, as the user left it.
+    SendMessageW(GetDlgItem(window_->window(), IDC_LINEPROMPTCHECK), BM_SETCHECK, BST_CHECKED, 0);
+    bool ticked = false;
+    when_dialog_opens(kPromptCaption, [&](HWND prompt) {
+        ticked = IsDlgButtonChecked(prompt, IDC_PROMPTCHECK) == BST_CHECKED;
+        close(prompt, Close::Ok);
+    });
+    calvaro::test::write_file(list_path_, "");
+    calvaro::win32::MessageBoxes::queue_answer(ui::MessageAnswer::Yes);
+    click(IDC_STARTBUTTON);
+    EXPECT_TRUE(ticked);
+    EXPECT_EQ(IsDlgButtonChecked(window_->window(), IDC_LINEPROMPTCHECK), BST_UNCHECKED);
+}

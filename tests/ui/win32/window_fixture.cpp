@@ -1,0 +1,109 @@
+#include "window_fixture.hpp"
+
+#include "ui/win32/message_box.hpp"
+#include "ui/win32/text.hpp"
+
+namespace calvaro::test {
+
+void WindowTest::SetUp()
+{
+    win32::MessageBoxes::clear_for_test();
+    settings_file_ = dir_.path() / "calvaro.INI";
+}
+
+void WindowTest::TearDown()
+{
+    window_.reset();
+    EXPECT_TRUE(win32::MessageBoxes::unanswered_texts().empty())
+        << "a message box had no answer: " << win32::MessageBoxes::unanswered_texts().front();
+    win32::MessageBoxes::clear_for_test();
+}
+
+void WindowTest::open(const std::optional<std::string>& settings_text)
+{
+    if (settings_text)
+        write_file(settings_file_, *settings_text);
+    window_ = std::make_unique<THeaderEdit>(SettingsFiles{settings_file_, settings_file_});
+    ShowWindow(window_->window(), SW_SHOW);
+    SetForegroundWindow(window_->window());
+}
+
+void WindowTest::open_with_history(const std::string& history, const std::string& more_settings)
+{
+    history_path_ = dir_.file("history.dat");
+    list_path_ = dir_.file("list.lcd");
+    write_file(history_path_, history);
+    std::filesystem::remove(list_path_);
+    open("[Default]\nHistPath=" + history_path_ + "\nLCDPath=" + list_path_ + "\n" + more_settings);
+}
+
+HWND WindowTest::control(int id) const
+{
+    return GetDlgItem(window_->window(), id);
+}
+
+std::string WindowTest::text_of(int id) const
+{
+    HWND item = control(id);
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
+    return win32::display_bytes(text);
+}
+
+void WindowTest::click(int id) const
+{
+    SendMessageW(control(id), BM_CLICK, 0, 0);
+}
+
+namespace {
+
+struct PendingAction {
+    std::wstring caption;
+    std::function<void(HWND)> action;
+    int ticks = 0;
+    bool done = false;
+    UINT_PTR timer = 0;
+};
+
+PendingAction& pending()
+{
+    static PendingAction action;
+    return action;
+}
+
+// How often the timer looks for the dialog, and for how many times.
+constexpr UINT kTickMs = 20;
+constexpr int kMaxTicks = 250;
+
+void CALLBACK look_for_dialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    PendingAction& p = pending();
+    HWND dialog = FindWindowW(L"#32770", p.caption.c_str());
+    if (dialog == nullptr || !IsWindowVisible(dialog)) {
+        if (++p.ticks < kMaxTicks)
+            return;
+        KillTimer(nullptr, p.timer);
+        ADD_FAILURE() << "no dialog opened";
+        return;
+    }
+    KillTimer(nullptr, p.timer);
+    p.done = true;
+    auto action = std::move(p.action);
+    action(dialog);
+}
+
+}  // namespace
+
+void when_dialog_opens(const std::wstring& caption, std::function<void(HWND)> action)
+{
+    PendingAction& p = pending();
+    p = PendingAction{caption, std::move(action)};
+    p.timer = SetTimer(nullptr, 0, kTickMs, look_for_dialog);
+}
+
+bool dialog_was_acted_on()
+{
+    return pending().done;
+}
+
+}  // namespace calvaro::test

@@ -1,0 +1,59 @@
+#pragma once
+// Shared pieces of the Windows window tests: a main window with a settings
+// file in a fresh folder, its controls, and a way to act on a modal dialog
+// once it opens.
+
+#include "support/temp_dir.hpp"
+#include "ui/win32/main.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <windows.h>
+
+namespace calvaro::test {
+
+// The history file of the list file's example: one game with two names.
+inline const std::string kOneGameHistory = "$info=moonrace,moonracj,\n$bio\nMoon Racer (c) 1981 Example Corp.\n$end\n";
+// The list file that it gives with the first start's settings and 24 columns.
+inline const std::string kOneGameList = "\\c,\r\n"
+                                        "MOONRACE,Moon Racer,MOONRACJ,Moon Racer\r\n"
+                                        "\\r\\n(c) 1981 Example Corp\r\n"
+                                        "default,*\r\n"
+                                        "*\\r\\nNo info available\r\n";
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens the main window on a settings file holding settings_text (none
+    // when not given), and shows it.
+    void open(const std::optional<std::string>& settings_text = std::nullopt);
+    // Opens the window with the history file holding history, no list file
+    // yet, and both paths in the settings file, with more settings lines after them.
+    void open_with_history(const std::string& history, const std::string& more_settings = "LCD length=24\n");
+
+    HWND control(int id) const;
+    std::string text_of(int id) const;  // the control's text as bytes (Windows-1252)
+    void click(int id) const;
+
+    TempDir dir_;
+    std::filesystem::path settings_file_;
+    std::string history_path_;
+    std::string list_path_;
+    std::unique_ptr<THeaderEdit> window_;
+};
+
+// Calls action with the modal dialog captioned caption as soon as it is open,
+// from inside its message loop; the test fails when none opens in a few seconds.
+void when_dialog_opens(const std::wstring& caption, std::function<void(HWND)> action);
+// Whether the action of the last when_dialog_opens ran.
+bool dialog_was_acted_on();
+
+}  // namespace calvaro::test

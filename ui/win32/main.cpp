@@ -1,0 +1,372 @@
+#include "main.hpp"
+
+#include "info.hpp"
+#include "message_box.hpp"
+#include "resource.h"
+#include "text.hpp"
+
+#include "dialog_look.hpp"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <array>
+#include <stdexcept>
+
+namespace {
+
+using calvaro::TextField;
+using calvaro::win32::display_bytes;
+using calvaro::win32::display_text;
+
+constexpr UINT_PTR kColumnFieldSubclass = 1;
+
+int control_of(TextField field)
+{
+    switch (field) {
+    case TextField::HistPath: return IDC_HISTPATHEDIT;
+    case TextField::LCDPath: return IDC_LCDPATHEDIT;
+    case TextField::Header: return IDC_HEADEREDIT;
+    case TextField::Footer: return IDC_FOOTEREDIT;
+    case TextField::DefPre: return IDC_PREEDIT;
+    case TextField::DefPost: return IDC_POSTEDIT;
+    case TextField::Shared: break;
+    }
+    return IDC_SHAREEDIT;
+}
+
+std::wstring window_text(HWND control)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// The user's decimal separator, which the column field takes too.
+std::u32string decimal_separator()
+{
+    wchar_t separator[8] = L".";
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8);
+    std::u32string text;
+    for (const wchar_t* c = separator; *c != L'\0'; ++c)
+        text.push_back(static_cast<char32_t>(*c));
+    return text;
+}
+
+// Keyboard and mouse input, which a window in a run does not take.
+bool is_input(UINT message)
+{
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
+}
+
+// A filter as the open dialog takes it: "History files\0*.dat;*.xml\0...\0".
+std::wstring filter_text(const std::vector<calvaro::ui::FileFilter>& filters)
+{
+    std::wstring text;
+    for (const calvaro::ui::FileFilter& filter : filters) {
+        std::wstring patterns;
+        for (const std::string& pattern : filter.patterns)
+            patterns += (patterns.empty() ? L"" : L";") + calvaro::win32::from_utf8(pattern);
+        text += calvaro::win32::from_utf8(filter.label) + L" (" + patterns + L")" + L'\0' + patterns + L'\0';
+    }
+    return text + L'\0';
+}
+
+}  // namespace
+
+THeaderEdit::THeaderEdit(calvaro::SettingsFiles settings_files, HINSTANCE instance)
+    : instance_(instance), PromptForm(instance), logic_(*this, std::move(settings_files))
+{
+    hwnd_ = CreateDialogParamW(instance_, MAKEINTRESOURCEW(IDD_MAIN), nullptr, dialog_proc,
+                               reinterpret_cast<LPARAM>(this));
+    if (hwnd_ == nullptr)
+        throw std::runtime_error("The main window cannot be created (error " + std::to_string(GetLastError()) + ")");
+}
+
+THeaderEdit::~THeaderEdit()
+{
+    if (hwnd_ != nullptr) {
+        SetWindowLongPtrW(hwnd_, DWLP_USER, 0);
+        DestroyWindow(hwnd_);
+    }
+    if (bold_ != nullptr)
+        DeleteObject(bold_);
+}
+
+INT_PTR CALLBACK THeaderEdit::dialog_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(hwnd, DWLP_USER, lparam);
+        reinterpret_cast<THeaderEdit*>(lparam)->hwnd_ = hwnd;
+    }
+    auto* window = reinterpret_cast<THeaderEdit*>(GetWindowLongPtrW(hwnd, DWLP_USER));
+    if (window == nullptr)
+        return FALSE;
+    INT_PTR handled = FALSE;
+    calvaro::win32::reporting_exceptions(hwnd, [&] { handled = window->handle(message, wparam, lparam); });
+    return handled;
+}
+
+void THeaderEdit::init()
+{
+    for (const char* item : calvaro::ui::kRowItems)
+        SendDlgItemMessageW(hwnd_, IDC_ROWCOMBO, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(display_text(item).c_str()));
+    bold_ = calvaro::win32::bold_font_of(hwnd_);
+    for (const int id : {IDC_PROGSTAT2, IDC_PROGSTAT3})
+        SendDlgItemMessageW(hwnd_, id, WM_SETFONT, reinterpret_cast<WPARAM>(bold_), FALSE);
+    // The arrows step the number themselves: their own position is never used.
+    SendDlgItemMessageW(hwnd_, IDC_LCDSPINARROWS, UDM_SETRANGE32, 0, 1000);
+    SendDlgItemMessageW(hwnd_, IDC_LCDSPINARROWS, UDM_SETPOS32, 0, 500);
+    SetWindowSubclass(GetDlgItem(hwnd_, IDC_LCDSPIN), column_field_proc, kColumnFieldSubclass,
+                      reinterpret_cast<DWORD_PTR>(this));
+    FormCreate();
+}
+
+INT_PTR THeaderEdit::handle(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        init();
+        return TRUE;
+    case WM_COMMAND:
+        return command(LOWORD(wparam), HIWORD(wparam)) ? TRUE : FALSE;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+        if (header->idFrom == IDC_LCDSPINARROWS && header->code == UDN_DELTAPOS) {
+            const auto* change = reinterpret_cast<const NMUPDOWN*>(lparam);
+            step_columns(change->iDelta > 0 ? 1 : -1);
+            SetFocus(GetDlgItem(hwnd_, IDC_LCDSPIN));
+            SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, TRUE);  // the arrows keep their own position
+            return TRUE;
+        }
+        return FALSE;
+    }
+    case WM_SYSCOMMAND:
+        // A run holds the window until it ends.
+        if ((wparam & 0xFFF0) == SC_CLOSE && running()) {
+            SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, 0);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_CLOSE:
+        if (FormCloseQuery())
+            DestroyWindow(hwnd_);
+        return TRUE;
+    case WM_QUERYENDSESSION: {
+        const bool allow = logic_.session_end(field_values(), true) == calvaro::ui::SessionEnd::Allow;
+        SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, allow ? TRUE : FALSE);
+        return TRUE;
+    }
+    case WM_DESTROY:
+        hwnd_ = nullptr;
+        return FALSE;
+    }
+    return FALSE;
+}
+
+bool THeaderEdit::command(int id, int code)
+{
+    switch (id) {
+    case IDC_BUTTON1: Button1Click(); return true;
+    case IDC_BUTTON2: Button2Click(); return true;
+    case IDC_STARTBUTTON: StartButtonClick(); return true;
+    case IDC_ABOUTBUTTON: AboutButtonClick(); return true;
+    case IDC_LCDSPIN:
+        if (code == EN_KILLFOCUS)
+            column_field_left();
+        return false;
+    case IDCANCEL:
+        // Escape is MAME's exit key and often a cabinet button: it closes nothing.
+        return true;
+    }
+    return false;
+}
+
+LRESULT CALLBACK THeaderEdit::column_field_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                                DWORD_PTR owner)
+{
+    auto* window = reinterpret_cast<THeaderEdit*>(owner);
+    if (message == WM_KEYDOWN && (wparam == VK_UP || wparam == VK_DOWN)) {
+        window->step_columns(wparam == VK_UP ? 1 : -1);
+        return 0;
+    }
+    if (message == WM_CHAR && !calvaro::ui::column_accepts_typed(static_cast<char32_t>(wparam), decimal_separator())) {
+        MessageBeep(MB_OK);
+        return 0;
+    }
+    return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+void THeaderEdit::step_columns(int steps)
+{
+    HWND field = GetDlgItem(hwnd_, IDC_LCDSPIN);
+    const std::string now = display_bytes(window_text(field));
+    SetWindowTextW(field, display_text(calvaro::ui::stepped_column_text(now, steps)).c_str());
+}
+
+void THeaderEdit::column_field_left()
+{
+    // Only leaving for another control of this window counts; a message box or
+    // another program taking the focus leaves the text as it is.
+    HWND focus = GetFocus();
+    if (focus == nullptr || !IsChild(hwnd_, focus))
+        return;
+    HWND field = GetDlgItem(hwnd_, IDC_LCDSPIN);
+    if (const auto shown = calvaro::ui::column_text_on_leave(display_bytes(window_text(field))))
+        SetWindowTextW(field, display_text(*shown).c_str());
+}
+
+calvaro::ui::FieldValues THeaderEdit::field_values() const
+{
+    calvaro::ui::FieldValues values;
+    for (const TextField field : calvaro::ui::kTextFields) {
+        if (field == TextField::HistPath)
+            values.text(field) = hist_path_;
+        else if (field == TextField::LCDPath)
+            values.text(field) = lcd_path_;
+        else
+            values.text(field) = display_bytes(window_text(GetDlgItem(hwnd_, control_of(field))));
+    }
+    values.columns = display_bytes(window_text(GetDlgItem(hwnd_, IDC_LCDSPIN)));
+    values.row_index = static_cast<int>(SendDlgItemMessageW(hwnd_, IDC_ROWCOMBO, CB_GETCURSEL, 0, 0));
+    values.center = IsDlgButtonChecked(hwnd_, IDC_CENTERCHECK) == BST_CHECKED;
+    values.prompt = IsDlgButtonChecked(hwnd_, IDC_LINEPROMPTCHECK) == BST_CHECKED;
+    return values;
+}
+
+void THeaderEdit::set_field_values(const calvaro::ui::FieldValues& values)
+{
+    hist_path_ = values.text(TextField::HistPath);
+    lcd_path_ = values.text(TextField::LCDPath);
+    for (const TextField field : calvaro::ui::kTextFields) {
+        const bool path = field == TextField::HistPath || field == TextField::LCDPath;
+        const std::string& text = values.text(field);
+        SetDlgItemTextW(hwnd_, control_of(field),
+                        (path ? calvaro::win32::path_text(text) : display_text(text)).c_str());
+    }
+    SetDlgItemTextW(hwnd_, IDC_LCDSPIN, display_text(values.columns).c_str());
+    SendDlgItemMessageW(hwnd_, IDC_ROWCOMBO, CB_SETCURSEL, static_cast<WPARAM>(values.row_index), 0);
+    CheckDlgButton(hwnd_, IDC_CENTERCHECK, values.center ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(hwnd_, IDC_LINEPROMPTCHECK, values.prompt ? BST_CHECKED : BST_UNCHECKED);
+}
+
+bool THeaderEdit::take_browsed_path(TextField field, const std::wstring& path)
+{
+    const auto bytes = calvaro::win32::path_bytes(path);
+    if (!bytes) {
+        // The engine opens files with the ANSI functions: such a path would open another file, or none.
+        calvaro::win32::MessageBoxes::show_unicode(hwnd_, calvaro::ui::MessageKind::Error,
+                                                   calvaro::ui::path_outside_code_page(calvaro::win32::utf8(path)));
+        return false;
+    }
+    (field == TextField::HistPath ? hist_path_ : lcd_path_) = *bytes;
+    SetDlgItemTextW(hwnd_, control_of(field), path.c_str());
+    logic_.browse().chosen(*bytes);
+    return true;
+}
+
+void THeaderEdit::FormCreate()
+{
+    set_field_values(logic_.load());
+}
+
+bool THeaderEdit::FormCloseQuery()
+{
+    return logic_.close_query(field_values());
+}
+
+void THeaderEdit::Button1Click()
+{
+    browse_into(TextField::HistPath, logic_.browse().for_history(hist_path_));
+}
+
+void THeaderEdit::Button2Click()
+{
+    browse_into(TextField::LCDPath, logic_.browse().for_list(lcd_path_));
+}
+
+void THeaderEdit::browse_into(TextField field, const calvaro::ui::BrowseRequest& request)
+{
+    const std::wstring filter = filter_text(request.filters);
+    const std::wstring folder = calvaro::win32::path_text(request.folder);
+    std::wstring file(32768, L'\0');
+    const std::wstring offered = calvaro::win32::path_text(request.file_name);
+    file.replace(0, offered.size(), offered);
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = hwnd_;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    // A new name can be typed, and nothing is asked: only START asks before overwriting.
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+    if (!GetOpenFileNameW(&dialog))
+        return;
+    take_browsed_path(field, file.c_str());
+}
+
+void THeaderEdit::StartButtonClick()
+{
+    if (logic_.running())
+        return;  // a run is already under way
+    logic_.start(field_values());
+}
+
+void THeaderEdit::AboutButtonClick()
+{
+    TInfoForm::showInfo(hwnd_, instance_);
+}
+
+void THeaderEdit::take_waiting_messages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));  // for the program's own loop
+            return;
+        }
+        if (is_input(message.message) && (message.hwnd == hwnd_ || IsChild(hwnd_, message.hwnd)))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void THeaderEdit::show_message(calvaro::ui::MessageKind kind, const std::string& text)
+{
+    calvaro::win32::MessageBoxes::show(hwnd_, kind, text);
+}
+
+calvaro::ui::MessageAnswer THeaderEdit::ask(const std::string& question,
+                                            calvaro::ui::MessageAnswer default_answer)
+{
+    return calvaro::win32::MessageBoxes::ask(hwnd_, question, default_answer);
+}
+
+void THeaderEdit::show_progress(const calvaro::ui::ProgressTexts& texts)
+{
+    SetDlgItemTextW(hwnd_, IDC_PROGSTAT2, display_text(texts.what).c_str());
+    SetDlgItemTextW(hwnd_, IDC_PROGSTAT3, display_text(texts.count).c_str());
+    for (const int id : {IDC_PROGSTAT1, IDC_PROGSTAT2, IDC_PROGSTAT3}) {
+        HWND text = GetDlgItem(hwnd_, id);
+        ShowWindow(text, SW_SHOWNA);
+        UpdateWindow(text);
+    }
+    // A run takes every waiting message at this pace, so that Windows never
+    // finds the window not responding; the user's input to it is dropped.
+    if (running())
+        take_waiting_messages();
+}
+
+calvaro::PromptResult THeaderEdit::prompt_for_text(const calvaro::ui::PromptRequest& request)
+{
+    return PromptForm.PromptForLongText(hwnd_, request);
+}
+
+void THeaderEdit::untick_prompt()
+{
+    CheckDlgButton(hwnd_, IDC_LINEPROMPTCHECK, BST_UNCHECKED);
+}

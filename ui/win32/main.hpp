@@ -1,0 +1,82 @@
+#pragma once
+// The main window: the settings fields, the two Browse buttons, START with its
+// progress texts, Preview and About, as a dialog from the resource script.
+// Its controls and their glue: what the window does (loading and saving the
+// settings, the run, the close, Browse's rules) is ui/'s MainWindow, to which
+// it is the front end.
+
+#include "prompt.hpp"
+
+#include "settings/settings_path.hpp"
+#include "ui/fields.hpp"
+#include "ui/front_end.hpp"
+#include "ui/main.hpp"
+
+#include <string>
+
+#include <windows.h>
+
+class THeaderEdit final : private calvaro::ui::FrontEnd {
+public:
+    // Creates the window (hidden) and loads the settings from settings_files.load;
+    // a close saves them to settings_files.save.
+    explicit THeaderEdit(calvaro::SettingsFiles settings_files, HINSTANCE instance = GetModuleHandleW(nullptr));
+    ~THeaderEdit() override;
+    THeaderEdit(const THeaderEdit&) = delete;
+    THeaderEdit& operator=(const THeaderEdit&) = delete;
+
+    HWND window() const { return hwnd_; }
+    // The long-text prompt dialog of the runs.
+    TPromptForm& prompt_form() { return PromptForm; }
+
+    // What the fields hold, and putting values into them.
+    calvaro::ui::FieldValues field_values() const;
+    void set_field_values(const calvaro::ui::FieldValues& values);
+
+    // A path that Browse gave: it goes into the field when the ANSI code page,
+    // with which the engine opens files, can hold it; otherwise the window says
+    // so, naming the path, and the field stays as it was.
+    bool take_browsed_path(calvaro::TextField field, const std::wstring& path);
+
+    void FormCreate();
+    // Saves the settings; false, after the error report, when the save failed,
+    // unless the settings file could not be written and the user chose to close
+    // without saving.
+    bool FormCloseQuery();
+    void Button1Click();
+    void Button2Click();
+    void StartButtonClick();
+    void AboutButtonClick();
+
+    bool running() const { return logic_.running(); }
+
+private:
+    static INT_PTR CALLBACK dialog_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    static LRESULT CALLBACK column_field_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                              DWORD_PTR owner);
+    INT_PTR handle(UINT message, WPARAM wparam, LPARAM lparam);
+    bool command(int id, int code);
+    void init();
+    void browse_into(calvaro::TextField field, const calvaro::ui::BrowseRequest& request);
+    void step_columns(int steps);
+    // The focus left the column field: a number out of the range is brought into it.
+    void column_field_left();
+    // Takes the messages that wait while a run lasts: input to this window is dropped.
+    void take_waiting_messages();
+
+    // calvaro::ui::FrontEnd
+    void show_message(calvaro::ui::MessageKind kind, const std::string& text) override;
+    calvaro::ui::MessageAnswer ask(const std::string& question, calvaro::ui::MessageAnswer default_answer) override;
+    void show_progress(const calvaro::ui::ProgressTexts& texts) override;
+    calvaro::PromptResult prompt_for_text(const calvaro::ui::PromptRequest& request) override;
+    void untick_prompt() override;
+
+    HINSTANCE instance_;
+    HWND hwnd_ = nullptr;
+    TPromptForm PromptForm;
+    calvaro::ui::MainWindow logic_;
+    // The paths' bytes: the fields show them, and only Browse changes them.
+    std::string hist_path_;
+    std::string lcd_path_;
+    HFONT bold_ = nullptr;
+};

@@ -1,0 +1,115 @@
+#include "prompt.hpp"
+
+#include "dialog_look.hpp"
+#include "message_box.hpp"
+#include "resource.h"
+#include "text.hpp"
+
+namespace {
+
+// The edit field's and the ruler's font, in pixels at 96 DPI.
+constexpr int kFixedFontPixels = 12;
+
+std::wstring window_text(HWND control)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+}  // namespace
+
+TPromptForm::TPromptForm(HINSTANCE instance) : instance_(instance)
+{}
+
+calvaro::PromptResult TPromptForm::PromptForLongText(HWND owner, const calvaro::ui::PromptRequest& request)
+{
+    request_ = request;
+    result_ = calvaro::PromptResult{false, request.text, dont_prompt_};
+    DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_PROMPT), owner, dialog_proc, reinterpret_cast<LPARAM>(this));
+    return result_;
+}
+
+INT_PTR CALLBACK TPromptForm::dialog_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(hwnd, DWLP_USER, lparam);
+        reinterpret_cast<TPromptForm*>(lparam)->hwnd_ = hwnd;
+    }
+    auto* form = reinterpret_cast<TPromptForm*>(GetWindowLongPtrW(hwnd, DWLP_USER));
+    if (form == nullptr)
+        return FALSE;
+    INT_PTR handled = FALSE;
+    calvaro::win32::reporting_exceptions(hwnd, [&] { handled = form->handle(message, wparam, lparam); });
+    return handled;
+}
+
+void TPromptForm::init()
+{
+    using calvaro::win32::display_text;
+    bold_ = calvaro::win32::bold_font_of(hwnd_);
+    fixed_ = calvaro::win32::fixed_font_for(hwnd_, kFixedFontPixels);
+    SendDlgItemMessageW(hwnd_, IDC_GAMENAME, WM_SETFONT, reinterpret_cast<WPARAM>(bold_), FALSE);
+    SendDlgItemMessageW(hwnd_, IDC_PROMPTEDIT, WM_SETFONT, reinterpret_cast<WPARAM>(fixed_), FALSE);
+    SendDlgItemMessageW(hwnd_, IDC_LENGTHINDICATOR, WM_SETFONT, reinterpret_cast<WPARAM>(fixed_), FALSE);
+    SetDlgItemTextW(hwnd_, IDC_GAMENAME, display_text(request_.game).c_str());
+    SetDlgItemTextW(hwnd_, IDC_PROMPTEDIT, display_text(request_.text).c_str());
+    SetDlgItemTextW(hwnd_, IDC_LENGTHINDICATOR, display_text(request_.ruler).c_str());
+    CheckDlgButton(hwnd_, IDC_PROMPTCHECK, dont_prompt_ ? BST_CHECKED : BST_UNCHECKED);
+    // The ruler's first digit stands under the edit's first character.
+    RECT edit{};
+    GetWindowRect(GetDlgItem(hwnd_, IDC_PROMPTEDIT), &edit);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&edit), 2);
+    const auto margins = static_cast<DWORD>(SendDlgItemMessageW(hwnd_, IDC_PROMPTEDIT, EM_GETMARGINS, 0, 0));
+    RECT ruler{};
+    HWND ruler_control = GetDlgItem(hwnd_, IDC_LENGTHINDICATOR);
+    GetWindowRect(ruler_control, &ruler);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&ruler), 2);
+    const int left = edit.left + GetSystemMetrics(SM_CXEDGE) + LOWORD(margins);
+    SetWindowPos(ruler_control, nullptr, left, ruler.top, ruler.right - left, ruler.bottom - ruler.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // The whole text is selected, ready to be replaced, with the caret at its
+    // start, so that the edit shows the beginning, where the ruler counts from.
+    HWND edit_control = GetDlgItem(hwnd_, IDC_PROMPTEDIT);
+    SendMessageW(edit_control, EM_SETSEL, static_cast<WPARAM>(GetWindowTextLengthW(edit_control)), 0);
+    SetFocus(edit_control);
+}
+
+void TPromptForm::finish(bool ok)
+{
+    result_.ok = ok;
+    result_.text = calvaro::win32::display_bytes(window_text(GetDlgItem(hwnd_, IDC_PROMPTEDIT)));
+    dont_prompt_ = IsDlgButtonChecked(hwnd_, IDC_PROMPTCHECK) == BST_CHECKED;
+    result_.dont_prompt_again = dont_prompt_;
+    EndDialog(hwnd_, ok ? IDOK : IDCANCEL);
+}
+
+INT_PTR TPromptForm::handle(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        init();
+        return FALSE;  // the focus is set
+    case WM_CTLCOLORSTATIC:
+        if (reinterpret_cast<HWND>(lparam) == GetDlgItem(hwnd_, IDC_LENGTHINDICATOR)) {
+            const auto dc = reinterpret_cast<HDC>(wparam);
+            SetTextColor(dc, RGB(128, 128, 128));
+            SetBkMode(dc, TRANSPARENT);
+            return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+        }
+        return FALSE;
+    case WM_COMMAND:
+        switch (LOWORD(wparam)) {
+        case IDOK: finish(true); return TRUE;
+        case IDCANCEL: finish(false); return TRUE;  // Cancel, Escape and the close box
+        }
+        return FALSE;
+    case WM_DESTROY:
+        DeleteObject(bold_);
+        DeleteObject(fixed_);
+        bold_ = fixed_ = nullptr;
+        hwnd_ = nullptr;
+        return FALSE;
+    }
+    return FALSE;
+}

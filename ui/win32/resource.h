@@ -1,0 +1,52 @@
+// The identifiers of the window program's resources and of its controls.
+#pragma once
+
+#define IDI_CALVARO 1
+
+#define IDD_MAIN 100
+#define IDD_PROMPT 101
+#define IDD_INFO 102
+
+// The main window.
+#define IDC_STATICTEXT1 1001
+#define IDC_GROUPBOX1 1002
+#define IDC_ABOUTBUTTON 1003
+#define IDC_LABEL1 1004
+#define IDC_HISTPATHEDIT 1005
+#define IDC_BUTTON1 1006
+#define IDC_LABEL2 1007
+#define IDC_LCDPATHEDIT 1008
+#define IDC_BUTTON2 1009
+#define IDC_LABEL3 1010
+#define IDC_HEADEREDIT 1011
+#define IDC_LABEL4 1012
+#define IDC_FOOTEREDIT 1013
+#define IDC_LABEL5 1014
+#define IDC_PREEDIT 1015
+#define IDC_LABEL6 1016
+#define IDC_POSTEDIT 1017
+#define IDC_LABEL8 1018
+#define IDC_SHAREEDIT 1019
+#define IDC_LABEL7 1020
+#define IDC_LABEL9 1021
+#define IDC_LCDSPIN 1022
+#define IDC_LCDSPINARROWS 1023
+#define IDC_ROWCOMBO 1024
+#define IDC_CENTERCHECK 1025
+#define IDC_LINEPROMPTCHECK 1026
+#define IDC_STARTBUTTON 1027
+#define IDC_PANEL1 1028
+#define IDC_PROGSTAT1 1029
+#define IDC_PROGSTAT2 1030
+#define IDC_PROGSTAT3 1031
+#define IDC_PREVIEWBUTTON 1032
+
+// The long-text prompt.
+#define IDC_GAMENAME 1101
+#define IDC_STATICTEXT2 1102
+#define IDC_PROMPTEDIT 1103
+#define IDC_LENGTHINDICATOR 1104
+#define IDC_PROMPTCHECK 1105
+
+// The program info.
+#define IDC_MEMO1 1201
