@@ -1,6 +1,7 @@
 #include "lcd_display.hpp"
 
 #include "ui/lcd_font.hpp"
+#include "ui/lcd_panel.hpp"
 
 #include <QPainter>
 
@@ -10,13 +11,20 @@ namespace calvaro::ui {
 
 namespace {
 
-// A cell is 5 dots wide and 8 high, with one dot's gap to the next cell.
-constexpr int kCellWidth = kLcdGlyphWidth + 1;
-constexpr int kCellHeight = kLcdGlyphHeight + 1;
-// The panel's frame around the cells, in dots.
-constexpr int kFrame = 3;
-// A dot fills this share of its pitch; the rest is the gap between dots.
-constexpr double kDotShare = 0.82;
+// The cells of a display with nothing on it yet.
+constexpr int kEmptyColumns = 16;
+constexpr int kEmptyRows = 2;
+constexpr int kEmptyFrame = 3;
+
+QColor colour(std::uint32_t rgb)
+{
+    return QColor(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF));
+}
+
+QRect rectOf(const LcdRect& r)
+{
+    return QRect(r.x, r.y, r.width, r.height);
+}
 
 }  // namespace
 
@@ -28,17 +36,17 @@ LcdDisplay::LcdDisplay(QWidget* parent) : QWidget(parent)
 
 QColor LcdDisplay::panelColor()
 {
-    return QColor(0x1c, 0x2a, 0x10);
+    return colour(kLcdPanelColour);
 }
 
 QColor LcdDisplay::litColor()
 {
-    return QColor(0xc4, 0xf2, 0x5c);
+    return colour(kLcdLitColour);
 }
 
 QColor LcdDisplay::unlitColor()
 {
-    return QColor(0x2b, 0x3d, 0x1c);
+    return colour(kLcdUnlitColour);
 }
 
 void LcdDisplay::setRows(std::vector<std::string> rows, std::vector<bool> cut)
@@ -63,32 +71,22 @@ int LcdDisplay::columns() const
     return rows_.empty() ? 0 : static_cast<int>(rows_.front().size());
 }
 
-LcdDisplay::Grid LcdDisplay::grid() const
+LcdLayout LcdDisplay::layout() const
 {
-    const int columns = std::max(this->columns(), 1);
-    const int rows = std::max(static_cast<int>(rows_.size()), 1);
-    const int dotsWide = columns * kCellWidth - 1 + 2 * kFrame;
-    const int dotsHigh = rows * kCellHeight - 1 + 2 * kFrame;
-    Grid g;
-    g.pitch = std::max(1, std::min(width() / dotsWide, height() / dotsHigh));
-    g.origin = QPoint((width() - dotsWide * g.pitch) / 2 + kFrame * g.pitch,
-                      (height() - dotsHigh * g.pitch) / 2 + kFrame * g.pitch);
-    return g;
+    return LcdLayout(width(), height(), columns(), static_cast<int>(rows_.size()));
 }
 
 QRect LcdDisplay::dotRect(int row, int column, int dotRow, int dotColumn) const
 {
-    const Grid g = grid();
-    const int size = std::max(1, static_cast<int>(g.pitch * kDotShare));
-    return QRect(g.origin.x() + (column * kCellWidth + dotColumn) * g.pitch,
-                 g.origin.y() + (row * kCellHeight + dotRow) * g.pitch, size, size);
+    return rectOf(layout().dot(row, column, dotRow, dotColumn));
 }
 
 QSize LcdDisplay::sizeHint() const
 {
-    const int columns = std::max(this->columns(), 16);
-    const int rows = std::max(static_cast<int>(rows_.size()), 2);
-    return QSize((columns * kCellWidth + 2 * kFrame) * 3, (rows * kCellHeight + 2 * kFrame) * 3);
+    const int columns = std::max(this->columns(), kEmptyColumns);
+    const int rows = std::max(static_cast<int>(rows_.size()), kEmptyRows);
+    return QSize((columns * (kLcdGlyphWidth + 1) + 2 * kEmptyFrame) * 3,
+                 (rows * (kLcdGlyphHeight + 1) + 2 * kEmptyFrame) * 3);
 }
 
 QSize LcdDisplay::minimumSizeHint() const
@@ -100,16 +98,12 @@ void LcdDisplay::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
-    const Grid g = grid();
-    const int columns = std::max(this->columns(), 1);
-    const int rows = std::max(static_cast<int>(rows_.size()), 1);
-    const QRect panel(g.origin.x() - kFrame * g.pitch, g.origin.y() - kFrame * g.pitch,
-                      (columns * kCellWidth - 1 + 2 * kFrame) * g.pitch,
-                      (rows * kCellHeight - 1 + 2 * kFrame) * g.pitch);
+    const LcdLayout lcd = layout();
+    const QRect panel = rectOf(lcd.panel());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(panelColor());
-    painter.drawRoundedRect(panel, g.pitch * 1.5, g.pitch * 1.5);
+    painter.drawRoundedRect(panel, lcd.corner_radius(), lcd.corner_radius());
     painter.setRenderHint(QPainter::Antialiasing, false);
 
     if (!message_.isEmpty()) {
@@ -124,19 +118,17 @@ void LcdDisplay::paintEvent(QPaintEvent*)
             for (int dotRow = 0; dotRow < kLcdGlyphHeight; ++dotRow) {
                 for (int dot = 0; dot < kLcdGlyphWidth; ++dot) {
                     const bool lit = glyph ? lcd_dot_lit(*glyph, dotRow, dot) : true;
-                    painter.fillRect(dotRect(row, column, dotRow, dot), lit ? litColor() : unlitColor());
+                    painter.fillRect(rectOf(lcd.dot(row, column, dotRow, dot)), lit ? litColor() : unlitColor());
                 }
             }
         }
         if (cut_[static_cast<std::size_t>(row)]) {
             // A small mark in the frame after the row's last cell: the text was cut here.
-            const QRect last = dotRect(row, columns - 1, 0, kLcdGlyphWidth - 1);
-            const int x = last.right() + g.pitch;
-            const int y = last.top();
-            const int h = kLcdGlyphHeight * g.pitch;
-            painter.setBrush(QColor(0xff, 0x8c, 0x1a));
+            int p[6];
+            lcd.mark(row, p);
+            painter.setBrush(colour(kLcdMarkColour));
             painter.setRenderHint(QPainter::Antialiasing);
-            painter.drawPolygon(QPolygon({QPoint(x, y), QPoint(x + 2 * g.pitch, y + h / 2), QPoint(x, y + h)}));
+            painter.drawPolygon(QPolygon({QPoint(p[0], p[1]), QPoint(p[2], p[3]), QPoint(p[4], p[5])}));
             painter.setRenderHint(QPainter::Antialiasing, false);
         }
     }

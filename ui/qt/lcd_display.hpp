@@ -3,6 +3,8 @@
 // character a 5 x 8 dot matrix from the program's own font, any byte without a
 // glyph a filled cell. The display scales with the widget.
 
+#include "ui/lcd_panel.hpp"
+
 #include <QWidget>
 
 #include <string>
@@ -40,11 +42,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    struct Grid {
-        int pitch = 0;  // the size of one dot and its gap
-        QPoint origin;  // the top left dot
-    };
-    Grid grid() const;
+    LcdLayout layout() const;
 
     std::vector<std::string> rows_;
     std::vector<bool> cut_;

@@ -21,7 +21,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
         ShowWindow(window, show);
         MSG message;
         while (IsWindow(window) && GetMessageW(&message, nullptr, 0, 0) > 0) {
-            if (!IsDialogMessageW(window, &message)) {
+            const TPreviewForm* preview = HeaderEdit.preview_form();
+            if (!IsDialogMessageW(window, &message) &&
+                (preview == nullptr || !IsDialogMessageW(preview->window(), &message))) {
                 TranslateMessage(&message);
                 DispatchMessageW(&message);
             }

@@ -78,14 +78,15 @@ std::wstring filter_text(const std::vector<calvaro::ui::FileFilter>& filters)
 THeaderEdit::THeaderEdit(calvaro::SettingsFiles settings_files, HINSTANCE instance)
     : instance_(instance), PromptForm(instance), logic_(*this, std::move(settings_files))
 {
-    hwnd_ = CreateDialogParamW(instance_, MAKEINTRESOURCEW(IDD_MAIN), nullptr, dialog_proc,
-                               reinterpret_cast<LPARAM>(this));
+    hwnd_ =
+        CreateDialogParamW(instance_, MAKEINTRESOURCEW(IDD_MAIN), nullptr, dialog_proc, reinterpret_cast<LPARAM>(this));
     if (hwnd_ == nullptr)
         throw std::runtime_error("The main window cannot be created (error " + std::to_string(GetLastError()) + ")");
 }
 
 THeaderEdit::~THeaderEdit()
 {
+    PreviewForm.reset();
     if (hwnd_ != nullptr) {
         SetWindowLongPtrW(hwnd_, DWLP_USER, 0);
         DestroyWindow(hwnd_);
@@ -126,11 +127,8 @@ void THeaderEdit::init()
 INT_PTR THeaderEdit::handle(UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        init();
-        return TRUE;
-    case WM_COMMAND:
-        return command(LOWORD(wparam), HIWORD(wparam)) ? TRUE : FALSE;
+    case WM_INITDIALOG: init(); return TRUE;
+    case WM_COMMAND: return command(LOWORD(wparam), HIWORD(wparam)) ? TRUE : FALSE;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lparam);
         if (header->idFrom == IDC_LCDSPINARROWS && header->code == UDN_DELTAPOS) {
@@ -158,9 +156,7 @@ INT_PTR THeaderEdit::handle(UINT message, WPARAM wparam, LPARAM lparam)
         SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, allow ? TRUE : FALSE);
         return TRUE;
     }
-    case WM_DESTROY:
-        hwnd_ = nullptr;
-        return FALSE;
+    case WM_DESTROY: hwnd_ = nullptr; return FALSE;
     }
     return FALSE;
 }
@@ -172,9 +168,20 @@ bool THeaderEdit::command(int id, int code)
     case IDC_BUTTON2: Button2Click(); return true;
     case IDC_STARTBUTTON: StartButtonClick(); return true;
     case IDC_ABOUTBUTTON: AboutButtonClick(); return true;
+    case IDC_PREVIEWBUTTON: PreviewButtonClick(); return true;
     case IDC_LCDSPIN:
         if (code == EN_KILLFOCUS)
             column_field_left();
+        else if (code == EN_CHANGE)
+            show_geometry_in_preview();
+        return false;
+    case IDC_ROWCOMBO:
+        if (code == CBN_SELCHANGE)
+            show_geometry_in_preview();
+        return false;
+    case IDC_CENTERCHECK:
+        if (code == BN_CLICKED)
+            show_geometry_in_preview();
         return false;
     case IDCANCEL:
         // Escape is MAME's exit key and often a cabinet button: it closes nothing.
@@ -220,14 +227,13 @@ void THeaderEdit::column_field_left()
 calvaro::ui::FieldValues THeaderEdit::field_values() const
 {
     calvaro::ui::FieldValues values;
-    for (const TextField field : calvaro::ui::kTextFields) {
+    for (const TextField field : calvaro::ui::kTextFields)
         if (field == TextField::HistPath)
             values.text(field) = hist_path_;
         else if (field == TextField::LCDPath)
             values.text(field) = lcd_path_;
         else
             values.text(field) = display_bytes(window_text(GetDlgItem(hwnd_, control_of(field))));
-    }
     values.columns = display_bytes(window_text(GetDlgItem(hwnd_, IDC_LCDSPIN)));
     values.row_index = static_cast<int>(SendDlgItemMessageW(hwnd_, IDC_ROWCOMBO, CB_GETCURSEL, 0, 0));
     values.center = IsDlgButtonChecked(hwnd_, IDC_CENTERCHECK) == BST_CHECKED;
@@ -320,6 +326,27 @@ void THeaderEdit::AboutButtonClick()
     TInfoForm::showInfo(hwnd_, instance_);
 }
 
+void THeaderEdit::PreviewButtonClick()
+{
+    if (!PreviewForm) {
+        PreviewForm = std::make_unique<TPreviewForm>(hwnd_, instance_);
+        PreviewForm->place_beside(hwnd_);
+    }
+    show_geometry_in_preview();
+    ShowWindow(PreviewForm->window(), SW_SHOW);
+    SetForegroundWindow(PreviewForm->window());
+    // The history file is read anew each time: its path or its contents may have changed.
+    PreviewForm->loadHistory(hist_path_);
+}
+
+void THeaderEdit::show_geometry_in_preview()
+{
+    if (!PreviewForm)
+        return;
+    const calvaro::ConversionSettings fields = calvaro::ui::settings_from_fields(field_values());
+    PreviewForm->setGeometry(fields.RowMode, fields.LCDLength, fields.Center);
+}
+
 void THeaderEdit::take_waiting_messages()
 {
     MSG message;
@@ -340,8 +367,7 @@ void THeaderEdit::show_message(calvaro::ui::MessageKind kind, const std::string&
     calvaro::win32::MessageBoxes::show(hwnd_, kind, text);
 }
 
-calvaro::ui::MessageAnswer THeaderEdit::ask(const std::string& question,
-                                            calvaro::ui::MessageAnswer default_answer)
+calvaro::ui::MessageAnswer THeaderEdit::ask(const std::string& question, calvaro::ui::MessageAnswer default_answer)
 {
     return calvaro::win32::MessageBoxes::ask(hwnd_, question, default_answer);
 }

@@ -5,6 +5,7 @@
 // settings, the run, the close, Browse's rules) is ui/'s MainWindow, to which
 // it is the front end.
 
+#include "preview.hpp"
 #include "prompt.hpp"
 
 #include "settings/settings_path.hpp"
@@ -12,6 +13,7 @@
 #include "ui/front_end.hpp"
 #include "ui/main.hpp"
 
+#include <memory>
 #include <string>
 
 #include <windows.h>
@@ -28,6 +30,8 @@ public:
     HWND window() const { return hwnd_; }
     // The long-text prompt dialog of the runs.
     TPromptForm& prompt_form() { return PromptForm; }
+    // The LCD preview, once the Preview button has opened it.
+    TPreviewForm* preview_form() const { return PreviewForm.get(); }
 
     // What the fields hold, and putting values into them.
     calvaro::ui::FieldValues field_values() const;
@@ -47,6 +51,7 @@ public:
     void Button2Click();
     void StartButtonClick();
     void AboutButtonClick();
+    void PreviewButtonClick();
 
     bool running() const { return logic_.running(); }
 
@@ -61,6 +66,8 @@ private:
     void step_columns(int steps);
     // The focus left the column field: a number out of the range is brought into it.
     void column_field_left();
+    // The preview follows the columns, the rows and centring as they change.
+    void show_geometry_in_preview();
     // Takes the messages that wait while a run lasts: input to this window is dropped.
     void take_waiting_messages();
 
@@ -74,6 +81,7 @@ private:
     HINSTANCE instance_;
     HWND hwnd_ = nullptr;
     TPromptForm PromptForm;
+    std::unique_ptr<TPreviewForm> PreviewForm;  // made at the first Preview
     calvaro::ui::MainWindow logic_;
     // The paths' bytes: the fields show them, and only Browse changes them.
     std::string hist_path_;

@@ -87,9 +87,7 @@ void TPromptForm::finish(bool ok)
 INT_PTR TPromptForm::handle(UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        init();
-        return FALSE;  // the focus is set
+    case WM_INITDIALOG: init(); return FALSE;  // the focus is set
     case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(lparam) == GetDlgItem(hwnd_, IDC_LENGTHINDICATOR)) {
             const auto dc = reinterpret_cast<HDC>(wparam);

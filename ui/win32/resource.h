@@ -50,3 +50,12 @@
 
 // The program info.
 #define IDC_MEMO1 1201
+
+// The LCD preview.
+#define IDD_PREVIEW 103
+#define IDC_SEARCHEDIT 1301
+#define IDC_RECORDLIST 1302
+#define IDC_STATUSLABEL 1303
+#define IDC_LCDPANEL 1304
+#define IDC_CUTLABEL 1305
+#define IDC_NOTELABEL 1306

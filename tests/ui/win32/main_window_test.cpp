@@ -26,8 +26,8 @@ TEST_F(WindowTest, StartWritesTheListThatCalvaroCliWrites)
     EXPECT_FALSE(IsWindowVisible(control(IDC_PROGSTAT1)));
     click(IDC_STARTBUTTON);
     EXPECT_EQ(read_file(list_path_), kOneGameList);
-    const auto cli = test::run_cli({"--settings", settings_file_.string(), "--force", history_path_,
-                                    dir_.file("cli.lcd")});
+    const auto cli =
+        test::run_cli({"--settings", settings_file_.string(), "--force", history_path_, dir_.file("cli.lcd")});
     EXPECT_EQ(cli.status, 0) << cli.err;
     EXPECT_EQ(read_file(dir_.file("cli.lcd")), read_file(list_path_));
     EXPECT_TRUE(IsWindowVisible(control(IDC_PROGSTAT1)));
@@ -43,8 +43,8 @@ TEST_F(WindowTest, OnlyYesOverwrites)
         MessageAnswer answer;
         bool overwritten;
     };
-    for (const Case c : {Case{MessageAnswer::Yes, true}, Case{MessageAnswer::No, false},
-                         Case{MessageAnswer::Closed, false}}) {
+    for (const Case c :
+         {Case{MessageAnswer::Yes, true}, Case{MessageAnswer::No, false}, Case{MessageAnswer::Closed, false}}) {
         open_with_history(kOneGameHistory);
         write_file(list_path_, "earlier");
         MessageBoxes::clear_for_test();
@@ -100,10 +100,10 @@ TEST_F(WindowTest, AFailedSaveAsksWhetherToCloseWithoutSaving)
 TEST_F(WindowTest, TabOrderDefaultButtonAndEscape)
 {
     open();
-    const int order[] = {IDC_HISTPATHEDIT, IDC_BUTTON1,      IDC_LCDPATHEDIT, IDC_BUTTON2,         IDC_HEADEREDIT,
-                         IDC_FOOTEREDIT,   IDC_PREEDIT,      IDC_POSTEDIT,    IDC_SHAREEDIT,       IDC_LCDSPIN,
-                         IDC_ROWCOMBO,     IDC_CENTERCHECK,  IDC_LINEPROMPTCHECK, IDC_STARTBUTTON, IDC_ABOUTBUTTON,
-                         IDC_PREVIEWBUTTON};
+    const int order[] = {IDC_HISTPATHEDIT,    IDC_BUTTON1,     IDC_LCDPATHEDIT, IDC_BUTTON2,
+                         IDC_HEADEREDIT,      IDC_FOOTEREDIT,  IDC_PREEDIT,     IDC_POSTEDIT,
+                         IDC_SHAREEDIT,       IDC_LCDSPIN,     IDC_ROWCOMBO,    IDC_CENTERCHECK,
+                         IDC_LINEPROMPTCHECK, IDC_STARTBUTTON, IDC_ABOUTBUTTON, IDC_PREVIEWBUTTON};
     HWND at = control(order[0]);
     for (std::size_t i = 1; i < std::size(order); ++i) {
         at = GetNextDlgTabItem(window_->window(), at, FALSE);
@@ -162,4 +162,41 @@ TEST_F(WindowTest, APathOutsideTheAnsiCodePageIsRefused)
     EXPECT_EQ(window_->field_values().text(TextField::HistPath), history_path_);
     EXPECT_TRUE(window_->take_browsed_path(TextField::LCDPath, L"C:\\Games\\out.lcd"));
     EXPECT_EQ(window_->field_values().text(TextField::LCDPath), "C:\\Games\\out.lcd");
+}
+
+TEST_F(WindowTest, ThePreviewListsSearchesAndFollowsTheGeometry)
+{
+    open_with_history("$info=moonrace,moonracj,\n$bio\nMoon Racer (c) 1981 Example Corp.\n"
+                      "$info=zeta,\n$bio\nZeta Blaster\n",
+                      "LCD length=16\n");
+    click(IDC_PREVIEWBUTTON);
+    TPreviewForm* preview = window_->preview_form();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(IsWindowVisible(preview->window()));
+    HWND list = GetDlgItem(preview->window(), IDC_RECORDLIST);
+    EXPECT_EQ(ListView_GetItemCount(list), 2);
+    EXPECT_EQ(preview->shown().rows, (std::vector<std::string>{"Moon Racer      ", "(c) 1981 Example"}));
+    EXPECT_EQ(preview->shown().marked, (std::vector<bool>{false, true}));
+
+    // The rows follow the main window's fields as they change.
+    SetWindowTextW(control(IDC_LCDSPIN), L"24");
+    SendMessageW(control(IDC_ROWCOMBO), CB_SETCURSEL, 2, 0);
+    SendMessageW(window_->window(), WM_COMMAND, MAKEWPARAM(IDC_ROWCOMBO, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(control(IDC_ROWCOMBO)));
+    click(IDC_CENTERCHECK);
+    EXPECT_EQ(preview->shown().rows.size(), 4u);
+    EXPECT_EQ(preview->shown().rows[0], "       Moon Racer       ");
+
+    // The search filters, and the status counts.
+    SetDlgItemTextW(preview->window(), IDC_SEARCHEDIT, L"BLASTER");
+    EXPECT_EQ(ListView_GetItemCount(list), 1);
+    wchar_t status[64];
+    GetDlgItemTextW(preview->window(), IDC_STATUSLABEL, status, 64);
+    EXPECT_STREQ(status, L"1 of 2 records");
+    EXPECT_EQ(preview->shown().rows[0], "      Zeta Blaster      ");
+
+    // Escape hides it.
+    MSG escape{GetDlgItem(preview->window(), IDC_SEARCHEDIT), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+    IsDialogMessageW(preview->window(), &escape);
+    EXPECT_FALSE(IsWindowVisible(preview->window()));
 }

@@ -36,7 +36,7 @@ TEST_F(WindowTest, ThePromptTakesAnEditOnlyWithOk)
         std::string title;
     };
     for (const Case& c : {Case{Close::Ok, "Edited"}, Case{Close::Cancel, "A Game Whose Title Is Too Long"},
-                         Case{Close::CloseBox, "A Game Whose Title Is Too Long"}}) {
+                          Case{Close::CloseBox, "A Game Whose Title Is Too Long"}}) {
         open_with_history(kLongGame, "LCD length=20\nPrompt=1\n");
         std::wstring game, ruler;
         when_dialog_opens(kPromptCaption, [&](HWND prompt) {

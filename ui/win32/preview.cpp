@@ -1,0 +1,241 @@
+#include "preview.hpp"
+
+#include "message_box.hpp"
+#include "resource.h"
+#include "text.hpp"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace {
+
+using calvaro::win32::display_bytes;
+using calvaro::win32::display_text;
+
+constexpr UINT_PTR kSearchSubclass = 1;
+
+std::wstring window_text(HWND control)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+}  // namespace
+
+TPreviewForm::TPreviewForm(HWND owner, HINSTANCE instance)
+{
+    calvaro::win32::register_lcd_panel(instance);
+    hwnd_ = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_PREVIEW), owner, dialog_proc,
+                               reinterpret_cast<LPARAM>(this));
+}
+
+TPreviewForm::~TPreviewForm()
+{
+    if (hwnd_ != nullptr) {
+        SetWindowLongPtrW(hwnd_, DWLP_USER, 0);
+        DestroyWindow(hwnd_);
+    }
+}
+
+INT_PTR CALLBACK TPreviewForm::dialog_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(hwnd, DWLP_USER, lparam);
+        reinterpret_cast<TPreviewForm*>(lparam)->hwnd_ = hwnd;
+    }
+    auto* form = reinterpret_cast<TPreviewForm*>(GetWindowLongPtrW(hwnd, DWLP_USER));
+    if (form == nullptr)
+        return FALSE;
+    INT_PTR handled = FALSE;
+    calvaro::win32::reporting_exceptions(hwnd, [&] { handled = form->handle(message, wparam, lparam); });
+    return handled;
+}
+
+void TPreviewForm::init()
+{
+    HWND list = GetDlgItem(hwnd_, IDC_RECORDLIST);
+    ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = 100;
+    ListView_InsertColumn(list, 0, &column);
+    SendDlgItemMessageW(hwnd_, IDC_SEARCHEDIT, EM_SETCUEBANNER, TRUE,
+                        reinterpret_cast<LPARAM>(L"Search by name or title"));
+    SetWindowSubclass(GetDlgItem(hwnd_, IDC_SEARCHEDIT), search_proc, kSearchSubclass,
+                      reinterpret_cast<DWORD_PTR>(this));
+    SetWindowLongPtrW(GetDlgItem(hwnd_, IDC_LCDPANEL), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&shown_));
+    lay_out();
+    show_picked();
+}
+
+void TPreviewForm::lay_out()
+{
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    RECT unit{0, 0, 7, 4};  // the margin and the gap between controls
+    MapDialogRect(hwnd_, &unit);
+    const int margin = unit.right, gap = unit.bottom;
+    RECT line{0, 0, 1, 10};
+    MapDialogRect(hwnd_, &line);
+    const int edit_height = MulDiv(line.bottom, 13, 10);
+    const int text_height = line.bottom;
+    const int width = client.right - 2 * margin;
+    // Fixed heights: the search, the status, the note of cut texts (two lines) and the note at the bottom.
+    const int fixed = edit_height + text_height + 2 * text_height + text_height + 5 * gap + 2 * margin;
+    const int shared = std::max(0, static_cast<int>(client.bottom) - fixed);
+    const int list_height = shared * 2 / 5, panel_height = shared - list_height;
+    int y = margin;
+    const auto place = [&](int id, int height) {
+        SetWindowPos(GetDlgItem(hwnd_, id), nullptr, margin, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        y += height + gap;
+    };
+    place(IDC_SEARCHEDIT, edit_height);
+    place(IDC_RECORDLIST, list_height);
+    place(IDC_STATUSLABEL, text_height);
+    place(IDC_LCDPANEL, panel_height);
+    place(IDC_CUTLABEL, 2 * text_height);
+    place(IDC_NOTELABEL, text_height);
+    HWND list = GetDlgItem(hwnd_, IDC_RECORDLIST);
+    RECT inside;
+    GetClientRect(list, &inside);
+    ListView_SetColumnWidth(list, 0, inside.right);
+    InvalidateRect(GetDlgItem(hwnd_, IDC_LCDPANEL), nullptr, FALSE);
+}
+
+void TPreviewForm::place_beside(HWND main_window)
+{
+    RECT main_frame, own;
+    GetWindowRect(main_window, &main_frame);
+    GetWindowRect(hwnd_, &own);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(main_window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& area = monitor.rcWork;
+    RECT smallest{0, 0, 200, 160};
+    MapDialogRect(hwnd_, &smallest);
+    const calvaro::ui::Rect frame = calvaro::ui::preview_frame(
+        {main_frame.left, main_frame.top, main_frame.right - main_frame.left, main_frame.bottom - main_frame.top},
+        {own.right - own.left, own.bottom - own.top}, {smallest.right, smallest.bottom},
+        {area.left, area.top, area.right - area.left, area.bottom - area.top});
+    SetWindowPos(hwnd_, nullptr, frame.x, frame.y, frame.width, frame.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TPreviewForm::loadHistory(const std::string& path)
+{
+    SetDlgItemTextW(hwnd_, IDC_STATUSLABEL, display_text(calvaro::ui::reading_status(path)).c_str());
+    UpdateWindow(GetDlgItem(hwnd_, IDC_STATUSLABEL));
+    HCURSOR was = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    model_.load(path);
+    SetCursor(was);
+    // Clearing the search lists every record.
+    SetDlgItemTextW(hwnd_, IDC_SEARCHEDIT, L"");
+    search();
+}
+
+void TPreviewForm::setGeometry(std::optional<calvaro::RowMode> mode, int columns, bool center)
+{
+    model_.set_geometry(mode, columns, center);
+    show_picked();
+}
+
+int TPreviewForm::listed_count() const
+{
+    return static_cast<int>(model_.listed_count());
+}
+
+void TPreviewForm::search()
+{
+    model_.search(display_bytes(window_text(GetDlgItem(hwnd_, IDC_SEARCHEDIT))));
+    list_changed();
+}
+
+void TPreviewForm::list_changed()
+{
+    HWND list = GetDlgItem(hwnd_, IDC_RECORDLIST);
+    ListView_SetItemCountEx(list, listed_count(), 0);
+    SetDlgItemTextW(hwnd_, IDC_STATUSLABEL, display_text(model_.status()).c_str());
+    pick(listed_count() > 0 ? 0 : -1);
+}
+
+void TPreviewForm::pick(int row)
+{
+    HWND list = GetDlgItem(hwnd_, IDC_RECORDLIST);
+    if (row >= 0) {
+        ListView_SetItemState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ListView_EnsureVisible(list, row, FALSE);
+    }
+    show_picked();
+}
+
+void TPreviewForm::show_picked()
+{
+    const int row = ListView_GetNextItem(GetDlgItem(hwnd_, IDC_RECORDLIST), -1, LVNI_SELECTED);
+    shown_ = model_.display(row >= 0 && row < listed_count() ? std::optional<std::size_t>(static_cast<std::size_t>(row))
+                                                              : std::nullopt);
+    SetDlgItemTextW(hwnd_, IDC_CUTLABEL, display_text(shown_.note).c_str());
+    InvalidateRect(GetDlgItem(hwnd_, IDC_LCDPANEL), nullptr, FALSE);
+}
+
+LRESULT CALLBACK TPreviewForm::search_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                           DWORD_PTR owner)
+{
+    auto* form = reinterpret_cast<TPreviewForm*>(owner);
+    if (message == WM_KEYDOWN) {
+        const calvaro::ui::SearchKey key = wparam == VK_DOWN   ? calvaro::ui::SearchKey::Down
+                                           : wparam == VK_NEXT ? calvaro::ui::SearchKey::PageDown
+                                                               : calvaro::ui::SearchKey::Other;
+        if (calvaro::ui::moves_into_list(key) && form->listed_count() > 0) {
+            SetFocus(GetDlgItem(form->hwnd_, IDC_RECORDLIST));
+            return 0;
+        }
+    }
+    return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+INT_PTR TPreviewForm::handle(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        init();
+        return TRUE;
+    case WM_SIZE:
+        lay_out();
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wparam) == IDC_SEARCHEDIT && HIWORD(wparam) == EN_CHANGE) {
+            search();
+            return TRUE;
+        }
+        if (LOWORD(wparam) == IDCANCEL) {  // Escape and the close box hide it
+            ShowWindow(hwnd_, SW_HIDE);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_CLOSE:
+        ShowWindow(hwnd_, SW_HIDE);
+        return TRUE;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+        if (header->idFrom != IDC_RECORDLIST)
+            return FALSE;
+        if (header->code == LVN_GETDISPINFOW) {
+            auto* item = reinterpret_cast<NMLVDISPINFOW*>(lparam);
+            if ((item->item.mask & LVIF_TEXT) != 0 && item->item.iItem >= 0) {
+                label_ = display_text(model_.label(static_cast<std::size_t>(item->item.iItem)));
+                item->item.pszText = label_.data();
+            }
+            return TRUE;
+        }
+        if (header->code == LVN_ITEMCHANGED) {
+            const auto* change = reinterpret_cast<const NMLISTVIEW*>(lparam);
+            if ((change->uChanged & LVIF_STATE) != 0 && ((change->uNewState ^ change->uOldState) & LVIS_SELECTED))
+                show_picked();
+            return TRUE;
+        }
+        return FALSE;
+    }
+    }
+    return FALSE;
+}

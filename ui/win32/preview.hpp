@@ -1,0 +1,64 @@
+#pragma once
+// The LCD preview: a non-modal dialog that lists the records of the history
+// file named in the main window (a virtual list, so that tens of thousands
+// list at once) with a search field, and draws the display of the record
+// picked as a dot-matrix LCD, following the main window's columns, rows and
+// centring. The records, the search, the rows and their marks are ui/'s
+// preview model.
+
+#include "conversion/conversion_settings.hpp"
+#include "ui/preview.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+class TPreviewForm {
+public:
+    // Creates the dialog, hidden, owned by owner.
+    TPreviewForm(HWND owner, HINSTANCE instance = GetModuleHandleW(nullptr));
+    ~TPreviewForm();
+    TPreviewForm(const TPreviewForm&) = delete;
+    TPreviewForm& operator=(const TPreviewForm&) = delete;
+
+    HWND window() const { return hwnd_; }
+
+    // Moves the dialog beside the main window, where it hides none of its fields.
+    void place_beside(HWND main_window);
+    // Reads the history file and lists its records; a file that cannot be
+    // read shows the run's message.
+    void loadHistory(const std::string& path);
+    // The geometry the display follows.
+    void setGeometry(std::optional<calvaro::RowMode> mode, int columns, bool center);
+
+    // What the dialog shows, for tests.
+    const calvaro::ui::PreviewDisplay& shown() const { return shown_; }
+    int listed_count() const;
+
+private:
+    static INT_PTR CALLBACK dialog_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    static LRESULT CALLBACK search_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                        DWORD_PTR owner);
+    INT_PTR handle(UINT message, WPARAM wparam, LPARAM lparam);
+    void init();
+    void lay_out();
+    void search();
+    void list_changed();
+    void pick(int row);
+    void show_picked();
+
+    HWND hwnd_ = nullptr;
+    calvaro::ui::PreviewModel model_;
+    calvaro::ui::PreviewDisplay shown_;
+    std::wstring label_;  // the text of the item the list asked for last
+};
+
+namespace calvaro::win32 {
+
+// Registers the window class of the dot-matrix display ("CalvaroLcdPanel");
+// the preview's dialog template names it.
+void register_lcd_panel(HINSTANCE instance);
+
+}  // namespace calvaro::win32
