@@ -30,8 +30,8 @@ LcdLayout::LcdLayout(int width, int height, int columns, int rows)
 
 LcdRect LcdLayout::panel() const
 {
-    return {origin_x_ - kFrame * pitch_, origin_y_ - kFrame * pitch_,
-            (columns_ * kCellWidth - 1 + 2 * kFrame) * pitch_, (rows_ * kCellHeight - 1 + 2 * kFrame) * pitch_};
+    return {origin_x_ - kFrame * pitch_, origin_y_ - kFrame * pitch_, (columns_ * kCellWidth - 1 + 2 * kFrame) * pitch_,
+            (rows_ * kCellHeight - 1 + 2 * kFrame) * pitch_};
 }
 
 int LcdLayout::corner_radius() const
@@ -42,8 +42,8 @@ int LcdLayout::corner_radius() const
 LcdRect LcdLayout::dot(int row, int column, int dot_row, int dot_column) const
 {
     const int size = std::max(1, static_cast<int>(pitch_ * kDotShare));
-    return {origin_x_ + (column * kCellWidth + dot_column) * pitch_,
-            origin_y_ + (row * kCellHeight + dot_row) * pitch_, size, size};
+    return {origin_x_ + (column * kCellWidth + dot_column) * pitch_, origin_y_ + (row * kCellHeight + dot_row) * pitch_,
+            size, size};
 }
 
 void LcdLayout::mark(int row, int points[6]) const

@@ -1,5 +1,7 @@
 #include "dialog_look.hpp"
 
+#include <commctrl.h>
+
 namespace calvaro::win32 {
 
 namespace {
@@ -14,6 +16,49 @@ int dpi_of(HWND dialog)
 }
 
 }  // namespace
+
+int dpi_of_window(HWND window)
+{
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto get_dpi = reinterpret_cast<GetDpiForWindowFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (get_dpi != nullptr) {
+        if (const UINT dpi = get_dpi(window); dpi > 0)
+            return static_cast<int>(dpi);
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+ButtonPicture::~ButtonPicture()
+{
+    if (images_ != nullptr)
+        ImageList_Destroy(images_);
+}
+
+void ButtonPicture::set(HWND button, HINSTANCE instance, int icon_id, bool above_caption)
+{
+    constexpr int kPictureSize = 18;
+    const int size = MulDiv(kPictureSize, dpi_of_window(button), 96);
+    HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 1, 0);
+    const auto icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(icon_id), IMAGE_ICON, size, size, 0));
+    if (images == nullptr || icon == nullptr) {
+        if (images != nullptr)
+            ImageList_Destroy(images);
+        return;  // the button keeps its caption
+    }
+    ImageList_AddIcon(images, icon);
+    DestroyIcon(icon);
+    BUTTON_IMAGELIST list{};
+    list.himl = images;
+    list.uAlign = above_caption ? BUTTON_IMAGELIST_ALIGN_TOP : BUTTON_IMAGELIST_ALIGN_CENTER;
+    SendMessageW(button, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&list));
+    if (images_ != nullptr)
+        ImageList_Destroy(images_);
+    images_ = images;
+}
 
 HFONT bold_font_of(HWND dialog)
 {

@@ -86,8 +86,7 @@ void paint(HWND hwnd, HDC dc, const RECT& area)
 LRESULT CALLBACK panel_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;  // painted whole, from the bitmap
+    case WM_ERASEBKGND: return 1;  // painted whole, from the bitmap
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);

@@ -93,6 +93,9 @@ THeaderEdit::~THeaderEdit()
     }
     if (bold_ != nullptr)
         DeleteObject(bold_);
+    for (HICON icon : {big_icon_, small_icon_})
+        if (icon != nullptr)
+            DestroyIcon(icon);
 }
 
 INT_PTR CALLBACK THeaderEdit::dialog_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
@@ -109,13 +112,36 @@ INT_PTR CALLBACK THeaderEdit::dialog_proc(HWND hwnd, UINT message, WPARAM wparam
     return handled;
 }
 
+void THeaderEdit::set_look()
+{
+    start_picture_.set(GetDlgItem(hwnd_, IDC_STARTBUTTON), instance_, IDI_START, true);
+    about_picture_.set(GetDlgItem(hwnd_, IDC_ABOUTBUTTON), instance_, IDI_ABOUT, false);
+    preview_picture_.set(GetDlgItem(hwnd_, IDC_PREVIEWBUTTON), instance_, IDI_PREVIEW, true);
+    const int dpi = calvaro::win32::dpi_of_window(hwnd_);
+    const auto icon = [&](int size) {
+        return static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_CALVARO), IMAGE_ICON,
+                                             MulDiv(size, dpi, 96), MulDiv(size, dpi, 96), 0));
+    };
+    for (HICON old : {big_icon_, small_icon_})
+        if (old != nullptr)
+            DestroyIcon(old);
+    big_icon_ = icon(32);
+    small_icon_ = icon(16);
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
+    if (bold_ != nullptr)
+        DeleteObject(bold_);
+    bold_ = calvaro::win32::bold_font_of(hwnd_);
+    for (const int id : {IDC_PROGSTAT2, IDC_PROGSTAT3})
+        SendDlgItemMessageW(hwnd_, id, WM_SETFONT, reinterpret_cast<WPARAM>(bold_), TRUE);
+}
+
 void THeaderEdit::init()
 {
     for (const char* item : calvaro::ui::kRowItems)
         SendDlgItemMessageW(hwnd_, IDC_ROWCOMBO, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(display_text(item).c_str()));
-    bold_ = calvaro::win32::bold_font_of(hwnd_);
-    for (const int id : {IDC_PROGSTAT2, IDC_PROGSTAT3})
-        SendDlgItemMessageW(hwnd_, id, WM_SETFONT, reinterpret_cast<WPARAM>(bold_), FALSE);
+    SetDlgItemTextW(hwnd_, IDC_ABOUTBUTTON, L"");  // a picture only
+    set_look();
     // The arrows step the number themselves: their own position is never used.
     SendDlgItemMessageW(hwnd_, IDC_LCDSPINARROWS, UDM_SETRANGE32, 0, 1000);
     SendDlgItemMessageW(hwnd_, IDC_LCDSPINARROWS, UDM_SETPOS32, 0, 500);
@@ -154,6 +180,15 @@ INT_PTR THeaderEdit::handle(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_QUERYENDSESSION: {
         const bool allow = logic_.session_end(field_values(), true) == calvaro::ui::SessionEnd::Allow;
         SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, allow ? TRUE : FALSE);
+        return TRUE;
+    }
+    case WM_DPICHANGED: {
+        // The dialog's own font and controls are scaled by Windows; the
+        // pictures, the icons and the bold font are made again at the new DPI.
+        const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        set_look();
         return TRUE;
     }
     case WM_DESTROY: hwnd_ = nullptr; return FALSE;

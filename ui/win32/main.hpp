@@ -5,6 +5,7 @@
 // settings, the run, the close, Browse's rules) is ui/'s MainWindow, to which
 // it is the front end.
 
+#include "dialog_look.hpp"
 #include "preview.hpp"
 #include "prompt.hpp"
 
@@ -62,6 +63,8 @@ private:
     INT_PTR handle(UINT message, WPARAM wparam, LPARAM lparam);
     bool command(int id, int code);
     void init();
+    // The pictures, the icons and the bold font, at the window's DPI.
+    void set_look();
     void browse_into(calvaro::TextField field, const calvaro::ui::BrowseRequest& request);
     void step_columns(int steps);
     // The focus left the column field: a number out of the range is brought into it.
@@ -87,4 +90,9 @@ private:
     std::string hist_path_;
     std::string lcd_path_;
     HFONT bold_ = nullptr;
+    calvaro::win32::ButtonPicture start_picture_;
+    calvaro::win32::ButtonPicture about_picture_;
+    calvaro::win32::ButtonPicture preview_picture_;
+    HICON big_icon_ = nullptr;
+    HICON small_icon_ = nullptr;
 };

@@ -27,8 +27,8 @@ std::wstring window_text(HWND control)
 TPreviewForm::TPreviewForm(HWND owner, HINSTANCE instance)
 {
     calvaro::win32::register_lcd_panel(instance);
-    hwnd_ = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_PREVIEW), owner, dialog_proc,
-                               reinterpret_cast<LPARAM>(this));
+    hwnd_ =
+        CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_PREVIEW), owner, dialog_proc, reinterpret_cast<LPARAM>(this));
 }
 
 TPreviewForm::~TPreviewForm()
@@ -173,7 +173,7 @@ void TPreviewForm::show_picked()
 {
     const int row = ListView_GetNextItem(GetDlgItem(hwnd_, IDC_RECORDLIST), -1, LVNI_SELECTED);
     shown_ = model_.display(row >= 0 && row < listed_count() ? std::optional<std::size_t>(static_cast<std::size_t>(row))
-                                                              : std::nullopt);
+                                                             : std::nullopt);
     SetDlgItemTextW(hwnd_, IDC_CUTLABEL, display_text(shown_.note).c_str());
     InvalidateRect(GetDlgItem(hwnd_, IDC_LCDPANEL), nullptr, FALSE);
 }
@@ -197,12 +197,15 @@ LRESULT CALLBACK TPreviewForm::search_proc(HWND hwnd, UINT message, WPARAM wpara
 INT_PTR TPreviewForm::handle(UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        init();
+    case WM_INITDIALOG: init(); return TRUE;
+    case WM_SIZE: lay_out(); return TRUE;
+    case WM_DPICHANGED: {
+        // The new size lays the controls out again and redraws the display at the new DPI.
+        const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
         return TRUE;
-    case WM_SIZE:
-        lay_out();
-        return TRUE;
+    }
     case WM_COMMAND:
         if (LOWORD(wparam) == IDC_SEARCHEDIT && HIWORD(wparam) == EN_CHANGE) {
             search();
@@ -213,9 +216,7 @@ INT_PTR TPreviewForm::handle(UINT message, WPARAM wparam, LPARAM lparam)
             return TRUE;
         }
         return FALSE;
-    case WM_CLOSE:
-        ShowWindow(hwnd_, SW_HIDE);
-        return TRUE;
+    case WM_CLOSE: ShowWindow(hwnd_, SW_HIDE); return TRUE;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lparam);
         if (header->idFrom != IDC_RECORDLIST)

@@ -2,6 +2,9 @@
 #pragma once
 
 #define IDI_CALVARO 1
+#define IDI_START 2
+#define IDI_ABOUT 3
+#define IDI_PREVIEW 4
 
 #define IDD_MAIN 100
 #define IDD_PROMPT 101
