@@ -79,16 +79,47 @@ bool names_program_files(std::wstring_view name)
 }
 #endif
 
-// A program installed for every user: under /usr or /opt, or under one of
-// Windows's "Program Files" folders ("Program Files (x86)" too).
-bool in_system_folder(const fs::path& executable)
+// A folder named in the environment counts only when it is absolute.
+fs::path absolute_from(const SettingsPlaceInputs& inputs, std::string_view name)
 {
-    const fs::path folder = executable.parent_path();
+    fs::path folder = inputs.environment(name);
+    return folder.is_absolute() ? folder : fs::path();
+}
+
+#if defined(_WIN32)
+// Whether folder is base or stands inside it, in any letter case.
+bool inside(const fs::path& folder, const fs::path& base)
+{
+    if (base.empty())
+        return false;
+    const fs::path normal_folder = folder.lexically_normal();
+    const fs::path normal_base = base.lexically_normal();
+    auto part = normal_folder.begin();
+    for (const fs::path& base_part : normal_base) {
+        if (base_part.empty())
+            continue;  // a trailing separator
+        if (part == normal_folder.end() || !calvaro::equal_ignoring_ascii_case(std::wstring_view(part->native()),
+                                                                               std::wstring_view(base_part.native())))
+            return false;
+        ++part;
+    }
+    return true;
+}
+#endif
+
+// A program whose settings do not belong beside it: one installed for every
+// user, under /usr or /opt, or under one of Windows's "Program Files" folders
+// ("Program Files (x86)" too); and on Windows one in the temporary folder,
+// where Explorer runs a program started from inside a .zip, and which it
+// empties later.
+bool in_system_folder(const SettingsPlaceInputs& inputs)
+{
+    const fs::path folder = inputs.executable.parent_path();
 #if defined(_WIN32)
     for (const fs::path& part : folder)
         if (names_program_files(part.native()))
             return true;
-    return false;
+    return inside(folder, absolute_from(inputs, "TEMP")) || inside(folder, absolute_from(inputs, "TMP"));
 #else
     if (!folder.has_root_directory())
         return false;
@@ -98,13 +129,6 @@ bool in_system_folder(const fs::path& executable)
         return false;
     return *part == "usr" || *part == "opt";
 #endif
-}
-
-// A folder named in the environment counts only when it is absolute.
-fs::path absolute_from(const SettingsPlaceInputs& inputs, std::string_view name)
-{
-    fs::path folder = inputs.environment(name);
-    return folder.is_absolute() ? folder : fs::path();
 }
 
 // The user's own settings file; empty when there is no home folder to put it in.
@@ -164,7 +188,19 @@ FileAccess real_access(const fs::path& path)
     if (!fs::exists(status))
         return FileAccess::Missing;
 #if defined(_WIN32)
-    // Folders carry no usable read-only mark; a file's mark is what a write meets.
+    if (fs::is_directory(status)) {
+        // Folders carry no usable read-only mark, and access checks miss their
+        // access lists: a folder is writable when a file can be made in it
+        // (and it is gone again as soon as it is closed).
+        const fs::path probe = path / (L"calvaro-write-test-" + std::to_wstring(GetCurrentProcessId()) + L".tmp");
+        const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return FileAccess::ReadOnly;
+        CloseHandle(file);
+        return FileAccess::Writable;
+    }
+    // A file's read-only mark is what a write meets.
     return _waccess(path.c_str(), 2) == 0 ? FileAccess::Writable : FileAccess::ReadOnly;
 #else
     const int mode = fs::is_directory(status) ? W_OK | X_OK : W_OK;
@@ -177,7 +213,7 @@ FileAccess real_access(const fs::path& path)
 SettingsFiles settings_files_for(const SettingsPlaceInputs& inputs)
 {
     const fs::path beside = inputs.executable.empty() ? fs::path() : settings_path_for(inputs.executable);
-    const bool portable = !beside.empty() && !in_system_folder(inputs.executable) &&
+    const bool portable = !beside.empty() && !in_system_folder(inputs) &&
                           access_of(inputs, inputs.executable.parent_path()) == FileAccess::Writable &&
                           access_of(inputs, beside) != FileAccess::ReadOnly;
     if (portable)

@@ -137,7 +137,8 @@ TEST(SettingsPlace, FollowsTheProgramsFolderAndTheEnvironment)
 
 TEST(SettingsPlace, FollowsTheProgramsFolderAndAppData)
 {
-    const Environment app_data{{"APPDATA", L"C:\\Users\\me\\AppData\\Roaming"}};
+    const Environment app_data{{"APPDATA", L"C:\\Users\\me\\AppData\\Roaming"},
+                               {"TEMP", L"C:\\Users\\me\\AppData\\Local\\Temp\\"}};
     const std::filesystem::path own = L"C:\\Users\\me\\AppData\\Roaming\\Calvaro\\calvaro.INI";
     struct Case {
         const char* what;
@@ -166,6 +167,18 @@ TEST(SettingsPlace, FollowsTheProgramsFolderAndAppData)
          {{L"C:\\PROGRAM FILES (X86)\\Calvaro", FileAccess::Writable}},
          own,
          own},
+        // Explorer runs a program started from inside a .zip from a folder
+        // of its own in the temporary folder, which it empties later.
+        {"inside the temporary folder, any letter case",
+         L"c:\\users\\ME\\appdata\\local\\temp\\Temp1_calvaro.zip\\calvaro.exe",
+         {{L"c:\\users\\ME\\appdata\\local\\temp\\Temp1_calvaro.zip", FileAccess::Writable}},
+         own,
+         own},
+        {"a folder beside the temporary folder",
+         L"C:\\Users\\me\\AppData\\Local\\Tempo\\calvaro.exe",
+         {{L"C:\\Users\\me\\AppData\\Local\\Tempo", FileAccess::Writable}},
+         L"C:\\Users\\me\\AppData\\Local\\Tempo\\calvaro.INI",
+         L"C:\\Users\\me\\AppData\\Local\\Tempo\\calvaro.INI"},
         {"a name that only starts like Program Files",
          L"D:\\Program Filesystem\\calvaro.exe",
          {{L"D:\\Program Filesystem", FileAccess::Writable}},
