@@ -153,7 +153,14 @@ void THeaderEdit::init()
 INT_PTR THeaderEdit::handle(UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
-    case WM_INITDIALOG: init(); return TRUE;
+    case WM_INITDIALOG: {
+        init();
+        // The first field has the focus, its path shown whole rather than selected.
+        HWND first = GetDlgItem(hwnd_, IDC_HISTPATHEDIT);
+        SetFocus(first);
+        SendMessageW(first, EM_SETSEL, 0, 0);
+        return FALSE;
+    }
     case WM_COMMAND: return command(LOWORD(wparam), HIWORD(wparam)) ? TRUE : FALSE;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lparam);
