@@ -416,13 +416,22 @@ calvaro::ui::MessageAnswer THeaderEdit::ask(const std::string& question, calvaro
 
 void THeaderEdit::show_progress(const calvaro::ui::ProgressTexts& texts)
 {
-    SetDlgItemTextW(hwnd_, IDC_PROGSTAT2, display_text(texts.what).c_str());
-    SetDlgItemTextW(hwnd_, IDC_PROGSTAT3, display_text(texts.count).c_str());
-    for (const int id : {IDC_PROGSTAT1, IDC_PROGSTAT2, IDC_PROGSTAT3}) {
-        HWND text = GetDlgItem(hwnd_, id);
-        ShowWindow(text, SW_SHOWNA);
-        UpdateWindow(text);
-    }
+    // Only what changed is set and painted: each call to a window costs, and
+    // under Wine it goes to its server.
+    const auto show = [this](int id, const std::string& text, std::string& shown) {
+        HWND control = GetDlgItem(hwnd_, id);
+        if (text != shown) {
+            SetWindowTextW(control, display_text(text).c_str());
+            shown = text;
+        }
+        if (!IsWindowVisible(control))
+            ShowWindow(control, SW_SHOWNA);
+        UpdateWindow(control);
+    };
+    if (!IsWindowVisible(GetDlgItem(hwnd_, IDC_PROGSTAT1)))
+        ShowWindow(GetDlgItem(hwnd_, IDC_PROGSTAT1), SW_SHOWNA);
+    show(IDC_PROGSTAT2, texts.what, shown_progress_.what);
+    show(IDC_PROGSTAT3, texts.count, shown_progress_.count);
     // A run takes every waiting message at this pace, so that Windows never
     // finds the window not responding; the user's input to it is dropped.
     if (running())

@@ -89,6 +89,8 @@ private:
     // The paths' bytes: the fields show them, and only Browse changes them.
     std::string hist_path_;
     std::string lcd_path_;
+    // The progress texts as the window shows them.
+    calvaro::ui::ProgressTexts shown_progress_;
     HFONT bold_ = nullptr;
     calvaro::win32::ButtonPicture start_picture_;
     calvaro::win32::ButtonPicture about_picture_;
