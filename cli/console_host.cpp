@@ -1,5 +1,6 @@
 #include "console_host.hpp"
 
+#include "console_output.hpp"
 #include "terminal.hpp"
 
 #include <algorithm>
@@ -39,13 +40,13 @@ ConsoleHost::ConsoleHost(ConversionSettings settings, Flags flags, Console conso
 
 void ConsoleHost::print(const std::string& text)
 {
-    std::fwrite(text.data(), 1, text.size(), console_.err);
+    write_text(console_.err, text);
     std::fflush(console_.err);
 }
 
 void ConsoleHost::ask(const std::string& text)
 {
-    std::fwrite(text.data(), 1, text.size(), console_.ask);
+    write_text(console_.ask, text);
     std::fflush(console_.ask);
 }
 

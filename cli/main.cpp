@@ -2,6 +2,7 @@
 // Its exit statuses are in exit_status.hpp.
 
 #include "console_host.hpp"
+#include "console_output.hpp"
 #include "exit_status.hpp"
 #include "options.hpp"
 #include "preview.hpp"
@@ -28,7 +29,7 @@ namespace {
 
 void print_error(const std::string& text)
 {
-    std::fputs(("calvaro-cli: " + text + "\n").c_str(), stderr);
+    calvaro::cli::write_text(stderr, "calvaro-cli: " + text + "\n");
 }
 
 // Loading a settings file takes the defaults for a file it cannot read; one
@@ -106,8 +107,8 @@ int main(int argc, char** argv)
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
     const calvaro::cli::ParseResult parsed = calvaro::cli::parse_command_line(argc, argv);
-    std::fputs(parsed.out.c_str(), stdout);
-    std::fputs(parsed.err.c_str(), stderr);
+    calvaro::cli::write_text(stdout, parsed.out);
+    calvaro::cli::write_text(stderr, parsed.err);
     if (!parsed.command)
         return parsed.exit_status;
     calvaro::cli::remove_temporary_file_on_signals();

@@ -1,5 +1,6 @@
 #include "preview.hpp"
 
+#include "console_output.hpp"
 #include "exit_status.hpp"
 
 #include "conversion/display.hpp"
@@ -30,9 +31,10 @@ bool shows_as_unknown(unsigned char byte)
     return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
 }
 
+// The preview's texts are UTF-8.
 void put(std::FILE* stream, const std::string& text)
 {
-    std::fwrite(text.data(), 1, text.size(), stream);
+    write_text(stream, text, TextForm::Utf8);
 }
 
 }  // namespace
@@ -55,7 +57,7 @@ int show_preview(const std::string& name, const ConversionSettings& settings, co
                  std::FILE* err)
 {
     const auto refuse = [err](const std::string& message) {
-        put(err, "calvaro-cli: " + message + "\n");
+        write_text(err, "calvaro-cli: " + message + "\n");
         return code(ExitStatus::NotDone);
     };
     if (const std::string refusal = history_refusal(settings.HistPath, options); !refusal.empty())

@@ -2,6 +2,7 @@
 // other systems, with Windows' paths: "\" between folders, letter case that
 // does not tell files apart, names in the ANSI code page, and no console.
 
+#include "console_output.hpp"
 #include "exit_status.hpp"
 #include "process.hpp"
 #include "support/temp_dir.hpp"
@@ -173,3 +174,33 @@ TEST(CliWindows, Windows1252PathsNameTheRightFiles)
 
 }  // namespace
 }  // namespace calvaro::test
+
+// On a console, whose code page is neither UTF-8 nor the ANSI one, texts go
+// through WriteConsoleW as what they are: the preview's UTF-8 and a message's
+// ANSI bytes both read right.
+TEST(CliWindows, TextsOnAConsoleReadRight)
+{
+    if (!AllocConsole())
+        GTEST_SKIP() << "no console can be made here";
+    std::FILE* console = std::fopen("CONOUT$", "wb");
+    ASSERT_NE(console, nullptr);
+    const HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    const auto row_text = [screen](SHORT row) {
+        wchar_t text[16] = {};
+        DWORD read = 0;
+        ReadConsoleOutputCharacterW(screen, text, 15, COORD{0, row}, &read);
+        return std::wstring(text, read);
+    };
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    GetConsoleScreenBufferInfo(screen, &info);
+    const SHORT row = info.dwCursorPosition.Y;
+    calvaro::cli::write_text(console, "|Caf\xC3\xA9|\n", calvaro::cli::TextForm::Utf8);
+    calvaro::cli::write_text(console, "Caf\xE9.dat\n", calvaro::cli::TextForm::Ansi);
+    EXPECT_EQ(row_text(row).substr(0, 6), L"|Caf\u00E9|");
+    // The message's bytes are the ANSI code page's: on a Western system, Windows-1252.
+    EXPECT_TRUE(GetACP() != 1252 || row_text(static_cast<SHORT>(row + 1)).substr(0, 8) == L"Caf\u00E9.dat");
+    std::fclose(console);
+    CloseHandle(screen);
+    FreeConsole();
+}
