@@ -12,6 +12,9 @@ namespace calvaro::ui {
 // pressing a button.
 enum class MessageAnswer { Ok, Yes, No, Closed };
 
+// The main window's caption, with the version that project() gives the build.
+inline constexpr std::string_view kMainWindowCaption = "Calvaro - ver " CALVARO_VERSION;
+
 // The question after a save that failed because the settings file cannot be written.
 inline constexpr std::string_view kCloseWithoutSaving = "Close without saving the settings?";
 

@@ -66,6 +66,8 @@ THeaderEdit::THeaderEdit(calvaro::SettingsFiles settingsFiles, QWidget* parent)
     // The form and its display-header field bear the same name; the form takes
     // it here, since the form compiler would rename one of the two.
     setObjectName(QStringLiteral("HeaderEdit"));
+    setWindowTitle(QString::fromLatin1(calvaro::ui::kMainWindowCaption.data(),
+                                       static_cast<qsizetype>(calvaro::ui::kMainWindowCaption.size())));
     setFont(calvaro::ui::dialogFont());
     setFixedSize(size());
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

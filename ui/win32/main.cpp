@@ -140,6 +140,7 @@ void THeaderEdit::init()
 {
     for (const char* item : calvaro::ui::kRowItems)
         SendDlgItemMessageW(hwnd_, IDC_ROWCOMBO, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(display_text(item).c_str()));
+    SetWindowTextW(hwnd_, display_text(calvaro::ui::kMainWindowCaption).c_str());
     SetDlgItemTextW(hwnd_, IDC_ABOUTBUTTON, L"");  // a picture only
     set_look();
     // The arrows step the number themselves: their own position is never used.

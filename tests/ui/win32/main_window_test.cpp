@@ -110,6 +110,9 @@ TEST_F(WindowTest, TabOrderDefaultButtonAndEscape)
         EXPECT_EQ(GetDlgCtrlID(at), order[i]) << i;
     }
     EXPECT_EQ(LOWORD(SendMessageW(window_->window(), DM_GETDEFID, 0, 0)), IDC_STARTBUTTON);
+    wchar_t caption[64];
+    GetWindowTextW(window_->window(), caption, 64);
+    EXPECT_STREQ(caption, L"Calvaro - ver 1.01");
 
     // Escape closes nothing.
     SetFocus(control(IDC_HEADEREDIT));
