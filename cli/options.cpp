@@ -152,12 +152,12 @@ ParseResult parse_command_line(int argc, const char* const* argv)
     }
 
     std::string columns = std::to_string(defaults.LCDLength);
-    CLI::Option* columns_option =
-        app.add_option("--columns", columns, "Display columns, 1 to 80")
-            ->type_name("N")
-            ->capture_default_str()
-            ->check(number_check([](int n) { return n >= 1 && n <= 80; }, "a number of columns from 1 to 80"));
-    std::string rows = "2";
+    CLI::Option* columns_option = app.add_option("--columns", columns, "Display columns, 1 to 80")
+                                      ->type_name("N")
+                                      ->capture_default_str()
+                                      ->check(number_check([](int n) { return n >= kMinColumns && n <= kMaxColumns; },
+                                                           "a number of columns from 1 to 80"));
+    std::string rows = std::to_string(row_count(defaults.RowMode.value_or(RowMode::Two)));
     CLI::Option* rows_option =
         app.add_option("--rows", rows, "Display rows: 1, 2 or 4")
             ->type_name("N")

@@ -7,6 +7,11 @@
 
 namespace calvaro {
 
+// The display's columns that the fields, the settings file and the command line
+// take (a run itself takes any number).
+inline constexpr int kMinColumns = 1;
+inline constexpr int kMaxColumns = 80;
+
 // Display rows: the items "1", "2" and "4" of the row list, in that order.
 enum class RowMode { One, Two, Four };
 

@@ -28,9 +28,6 @@ constexpr std::string_view kRowsKey = "LCD lines";
 constexpr std::string_view kCenterKey = "Center";
 constexpr std::string_view kPromptKey = "Prompt";
 
-constexpr int kMinLength = 1;
-constexpr int kMaxLength = 80;
-
 int read_int(const ProfileFile& profile, std::string_view key, int fallback)
 {
     const std::optional<std::string> text = profile.read(kSection, key);
@@ -67,7 +64,7 @@ ConversionSettings load_settings(const std::filesystem::path& file)
         for (const TextKey& text : kTextKeys)
             if (std::optional<std::string> value = profile.read(kSection, text.key))
                 settings.text(text.field) = std::move(*value);
-        settings.LCDLength = std::clamp(read_int(profile, kLengthKey, defaults.LCDLength), kMinLength, kMaxLength);
+        settings.LCDLength = std::clamp(read_int(profile, kLengthKey, defaults.LCDLength), kMinColumns, kMaxColumns);
         settings.RowMode = row_mode_for(read_int(profile, kRowsKey, row_count(*defaults.RowMode)));
         settings.Center = read_int(profile, kCenterKey, defaults.Center) != 0;
         settings.Prompt = read_int(profile, kPromptKey, defaults.Prompt) != 0;

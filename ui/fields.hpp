@@ -40,9 +40,10 @@ FieldValues fields_from_settings(const ConversionSettings& settings);
 int row_index_of(std::optional<RowMode> mode);
 std::optional<RowMode> row_mode_at(int index);
 
-// The column field: a number from kMinColumns to kMaxColumns, typed as text.
-inline constexpr int kMinColumns = 1;
-inline constexpr int kMaxColumns = 80;
+// The column field: a number from kMinColumns to kMaxColumns (the domain's
+// range, conversion_settings.hpp), typed as text.
+using calvaro::kMaxColumns;
+using calvaro::kMinColumns;
 
 // The field's current number: its text read as a whole number (leading blanks,
 // a sign and hexadecimal allowed), or kMinColumns when it is no number. Not
