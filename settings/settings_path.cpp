@@ -35,38 +35,6 @@ NativeString native_text(std::string_view ascii)
     return NativeString(ascii.begin(), ascii.end());
 }
 
-fs::path executable_path()
-{
-#if defined(_WIN32)
-    std::wstring buffer(MAX_PATH, L'\0');
-    while (buffer.size() <= 32768) {
-        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0)
-            return {};
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            return buffer;
-        }
-        buffer.resize(buffer.size() * 2);  // the name was cut: try a larger buffer
-    }
-    return {};
-#elif defined(__APPLE__)
-    std::uint32_t size = 0;
-    _NSGetExecutablePath(nullptr, &size);
-    std::string buffer(size, '\0');
-    if (_NSGetExecutablePath(buffer.data(), &size) != 0)
-        return {};
-    buffer.resize(std::strlen(buffer.c_str()));
-    std::error_code error;
-    const fs::path resolved = fs::canonical(buffer, error);
-    return error ? fs::path(buffer) : resolved;
-#else
-    std::error_code error;
-    const fs::path path = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : path;
-#endif
-}
-
 #if defined(_WIN32)
 // "Program Files", or one of its variants such as "Program Files (x86)".
 bool names_program_files(std::wstring_view name)
@@ -209,6 +177,38 @@ FileAccess real_access(const fs::path& path)
 }
 
 }  // namespace
+
+fs::path executable_path()
+{
+#if defined(_WIN32)
+    std::wstring buffer(MAX_PATH, L'\0');
+    while (buffer.size() <= 32768) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            return {};
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return buffer;
+        }
+        buffer.resize(buffer.size() * 2);  // the name was cut: try a larger buffer
+    }
+    return {};
+#elif defined(__APPLE__)
+    std::uint32_t size = 0;
+    _NSGetExecutablePath(nullptr, &size);
+    std::string buffer(size, '\0');
+    if (_NSGetExecutablePath(buffer.data(), &size) != 0)
+        return {};
+    buffer.resize(std::strlen(buffer.c_str()));
+    std::error_code error;
+    const fs::path resolved = fs::canonical(buffer, error);
+    return error ? fs::path(buffer) : resolved;
+#else
+    std::error_code error;
+    const fs::path path = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : path;
+#endif
+}
 
 SettingsFiles settings_files_for(const SettingsPlaceInputs& inputs)
 {

@@ -42,6 +42,9 @@ struct SettingsFiles {
 // Without a home folder the file beside the program is used either way.
 SettingsFiles settings_files_for(const SettingsPlaceInputs& inputs);
 
+// The running program's own path; empty when it cannot be found.
+std::filesystem::path executable_path();
+
 // The settings files of the running program.
 SettingsFiles settings_files();
 

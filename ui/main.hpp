@@ -40,7 +40,6 @@ public:
     RunController& runs() { return run_; }
 
     FileBrowse& browse() { return browse_; }
-    const SettingsFiles& settings_files() const { return settings_files_; }
 
 private:
     // Reports a save's failure; true when the user then lets the window close

@@ -29,9 +29,6 @@ public:
     // warning.
     bool start(const ConversionSettings& settings, const RunOptions& options = {});
 
-    // The host the runs talk to, for driving its operations directly.
-    Host& host() { return *this; }
-
 private:
     void show_pending_progress();
 

@@ -18,6 +18,7 @@ namespace {
 using calvaro::TextField;
 using calvaro::win32::display_bytes;
 using calvaro::win32::display_text;
+using calvaro::win32::window_text;
 
 constexpr UINT_PTR kColumnFieldSubclass = 1;
 
@@ -33,13 +34,6 @@ int control_of(TextField field)
     case TextField::Shared: break;
     }
     return IDC_SHAREEDIT;
-}
-
-std::wstring window_text(HWND control)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
 }
 
 // The user's decimal separator, which the column field takes too.
@@ -100,16 +94,7 @@ THeaderEdit::~THeaderEdit()
 
 INT_PTR CALLBACK THeaderEdit::dialog_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(hwnd, DWLP_USER, lparam);
-        reinterpret_cast<THeaderEdit*>(lparam)->hwnd_ = hwnd;
-    }
-    auto* window = reinterpret_cast<THeaderEdit*>(GetWindowLongPtrW(hwnd, DWLP_USER));
-    if (window == nullptr)
-        return FALSE;
-    INT_PTR handled = FALSE;
-    calvaro::win32::reporting_exceptions(hwnd, [&] { handled = window->handle(message, wparam, lparam); });
-    return handled;
+    return calvaro::win32::dispatch_dialog(hwnd, message, wparam, lparam, &THeaderEdit::hwnd_, &THeaderEdit::handle);
 }
 
 void THeaderEdit::set_look()

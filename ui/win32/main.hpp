@@ -29,8 +29,6 @@ public:
     THeaderEdit& operator=(const THeaderEdit&) = delete;
 
     HWND window() const { return hwnd_; }
-    // The long-text prompt dialog of the runs.
-    TPromptForm& prompt_form() { return PromptForm; }
     // The LCD preview, once the Preview button has opened it.
     TPreviewForm* preview_form() const { return PreviewForm.get(); }
 

@@ -2,6 +2,7 @@
 
 #include "text.hpp"
 
+#include "settings/settings_path.hpp"
 #include "ui/messages.hpp"
 
 #include <deque>
@@ -108,16 +109,7 @@ void MessageBoxes::clear_for_test()
 
 std::wstring application_title()
 {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD size = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (size < path.size()) {
-            path.resize(size);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    return from_utf8(ui::title_from_file_path(utf8(path)));
+    return from_utf8(ui::title_from_file_path(utf8(executable_path().native())));
 }
 
 void report_current_exception(HWND owner) noexcept

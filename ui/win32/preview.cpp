@@ -12,15 +12,9 @@ namespace {
 
 using calvaro::win32::display_bytes;
 using calvaro::win32::display_text;
+using calvaro::win32::window_text;
 
 constexpr UINT_PTR kSearchSubclass = 1;
-
-std::wstring window_text(HWND control)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 }  // namespace
 
@@ -41,16 +35,7 @@ TPreviewForm::~TPreviewForm()
 
 INT_PTR CALLBACK TPreviewForm::dialog_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(hwnd, DWLP_USER, lparam);
-        reinterpret_cast<TPreviewForm*>(lparam)->hwnd_ = hwnd;
-    }
-    auto* form = reinterpret_cast<TPreviewForm*>(GetWindowLongPtrW(hwnd, DWLP_USER));
-    if (form == nullptr)
-        return FALSE;
-    INT_PTR handled = FALSE;
-    calvaro::win32::reporting_exceptions(hwnd, [&] { handled = form->handle(message, wparam, lparam); });
-    return handled;
+    return calvaro::win32::dispatch_dialog(hwnd, message, wparam, lparam, &TPreviewForm::hwnd_, &TPreviewForm::handle);
 }
 
 void TPreviewForm::init()

@@ -10,13 +10,6 @@ namespace {
 // The edit field's and the ruler's font, in pixels at 96 DPI.
 constexpr int kFixedFontPixels = 12;
 
-std::wstring window_text(HWND control)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 }  // namespace
 
 TPromptForm::TPromptForm(HINSTANCE instance) : instance_(instance)
@@ -32,16 +25,7 @@ calvaro::PromptResult TPromptForm::PromptForLongText(HWND owner, const calvaro::
 
 INT_PTR CALLBACK TPromptForm::dialog_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(hwnd, DWLP_USER, lparam);
-        reinterpret_cast<TPromptForm*>(lparam)->hwnd_ = hwnd;
-    }
-    auto* form = reinterpret_cast<TPromptForm*>(GetWindowLongPtrW(hwnd, DWLP_USER));
-    if (form == nullptr)
-        return FALSE;
-    INT_PTR handled = FALSE;
-    calvaro::win32::reporting_exceptions(hwnd, [&] { handled = form->handle(message, wparam, lparam); });
-    return handled;
+    return calvaro::win32::dispatch_dialog(hwnd, message, wparam, lparam, &TPromptForm::hwnd_, &TPromptForm::handle);
 }
 
 void TPromptForm::init()
@@ -78,7 +62,7 @@ void TPromptForm::init()
 void TPromptForm::finish(bool ok)
 {
     result_.ok = ok;
-    result_.text = calvaro::win32::display_bytes(window_text(GetDlgItem(hwnd_, IDC_PROMPTEDIT)));
+    result_.text = calvaro::win32::display_bytes(calvaro::win32::window_text(GetDlgItem(hwnd_, IDC_PROMPTEDIT)));
     dont_prompt_ = IsDlgButtonChecked(hwnd_, IDC_PROMPTCHECK) == BST_CHECKED;
     result_.dont_prompt_again = dont_prompt_;
     EndDialog(hwnd_, ok ? IDOK : IDCANCEL);

@@ -19,9 +19,6 @@ public:
     // the close box all give false.
     calvaro::PromptResult PromptForLongText(HWND owner, const calvaro::ui::PromptRequest& request);
 
-    // The dialog while it is open, for tests.
-    HWND window() const { return hwnd_; }
-
 private:
     static INT_PTR CALLBACK dialog_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     INT_PTR handle(UINT message, WPARAM wparam, LPARAM lparam);

@@ -4,7 +4,36 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace calvaro::win32 {
+
+namespace {
+
+std::wstring widen(UINT code_page, std::string_view bytes)
+{
+    if (bytes.empty())
+        return {};
+    const int size = MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), size);
+    return text;
+}
+
+// defaulted, when given, tells whether a character had no byte of its own.
+std::string narrow(UINT code_page, DWORD flags, std::wstring_view text, BOOL* defaulted)
+{
+    if (text.empty())
+        return {};
+    const int size = WideCharToMultiByte(code_page, flags, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                         nullptr, defaulted);
+    std::string bytes(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    WideCharToMultiByte(code_page, flags, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
+                        defaulted);
+    return bytes;
+}
+
+}  // namespace
 
 std::wstring display_text(std::string_view bytes)
 {
@@ -30,26 +59,13 @@ std::string display_bytes(std::wstring_view text)
 
 std::wstring path_text(std::string_view bytes)
 {
-    if (bytes.empty())
-        return {};
-    const int size = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), size);
-    return text;
+    return widen(CP_ACP, bytes);
 }
 
 std::optional<std::string> path_bytes(std::wstring_view text)
 {
-    if (text.empty())
-        return std::string();
     BOOL defaulted = FALSE;
-    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, &defaulted);
-    if (size <= 0 || defaulted)
-        return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), bytes.data(), size,
-                        nullptr, &defaulted);
+    std::string bytes = narrow(CP_ACP, WC_NO_BEST_FIT_CHARS, text, &defaulted);
     // A character that the code page holds only as a look-alike does not come back.
     if (defaulted || path_text(bytes) != text)
         return std::nullopt;
@@ -58,23 +74,19 @@ std::optional<std::string> path_bytes(std::wstring_view text)
 
 std::string utf8(std::wstring_view text)
 {
-    if (text.empty())
-        return {};
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
-    return bytes;
+    return narrow(CP_UTF8, 0, text, nullptr);
 }
 
 std::wstring from_utf8(std::string_view text)
 {
-    if (text.empty())
-        return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-    return wide;
+    return widen(CP_UTF8, text);
+}
+
+std::wstring window_text(HWND control)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
 }
 
 }  // namespace calvaro::win32

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include <windows.h>
+
 namespace calvaro::win32 {
 
 // Every byte becomes one character.
@@ -27,5 +29,8 @@ std::optional<std::string> path_bytes(std::wstring_view text);
 // UTF-8, for the texts that the window logic keeps in UTF-8 (the program's title).
 std::string utf8(std::wstring_view text);
 std::wstring from_utf8(std::string_view text);
+
+// A control's text.
+std::wstring window_text(HWND control);
 
 }  // namespace calvaro::win32

@@ -3,6 +3,7 @@
 // program's own application object (and so its error report), and a main
 // window with its prompt dialog and a settings file in a fresh folder.
 
+#include "support/one_game.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/qt/application.hpp"
 #include "ui/qt/main.hpp"
@@ -26,15 +27,6 @@
     }
 
 namespace calvaro::test {
-
-// The history file of the list file's example: one game with two names.
-inline const std::string kOneGameHistory = "$info=moonrace,moonracj,\n$bio\nMoon Racer (c) 1981 Example Corp.\n$end\n";
-// The list file that it gives with the first start's settings and 24 columns.
-inline const std::string kOneGameList = "\\c,\r\n"
-                                        "MOONRACE,Moon Racer,MOONRACJ,Moon Racer\r\n"
-                                        "\\r\\n(c) 1981 Example Corp\r\n"
-                                        "default,*\r\n"
-                                        "*\\r\\nNo info available\r\n";
 
 class WindowFixture {
 public:

@@ -3,6 +3,7 @@
 // file in a fresh folder, its controls, and a way to act on a modal dialog
 // once it opens.
 
+#include "support/one_game.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/win32/main.hpp"
 
@@ -17,15 +18,6 @@
 #include <windows.h>
 
 namespace calvaro::test {
-
-// The history file of the list file's example: one game with two names.
-inline const std::string kOneGameHistory = "$info=moonrace,moonracj,\n$bio\nMoon Racer (c) 1981 Example Corp.\n$end\n";
-// The list file that it gives with the first start's settings and 24 columns.
-inline const std::string kOneGameList = "\\c,\r\n"
-                                        "MOONRACE,Moon Racer,MOONRACJ,Moon Racer\r\n"
-                                        "\\r\\n(c) 1981 Example Corp\r\n"
-                                        "default,*\r\n"
-                                        "*\\r\\nNo info available\r\n";
 
 class WindowTest : public ::testing::Test {
 protected:
