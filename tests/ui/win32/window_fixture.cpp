@@ -75,11 +75,35 @@ PendingAction& pending()
 constexpr UINT kTickMs = 20;
 constexpr int kMaxTicks = 250;
 
+// The visible dialog of this thread with the caption. Test programs run side
+// by side on one Wine desktop, so a search of the whole desktop could find
+// another program's dialog and leave this one open.
+HWND this_threads_dialog(const std::wstring& caption)
+{
+    struct Search {
+        const std::wstring& caption;
+        HWND found = nullptr;
+    } search{caption};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            wchar_t class_name[16];
+            if (GetClassNameW(window, class_name, 16) == 0 || std::wstring_view(class_name) != L"#32770" ||
+                win32::window_text(window) != s.caption || !IsWindowVisible(window))
+                return TRUE;
+            s.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 void CALLBACK look_for_dialog(HWND, UINT, UINT_PTR, DWORD)
 {
     PendingAction& p = pending();
-    HWND dialog = FindWindowW(L"#32770", p.caption.c_str());
-    if (dialog == nullptr || !IsWindowVisible(dialog)) {
+    HWND dialog = this_threads_dialog(p.caption);
+    if (dialog == nullptr) {
         if (++p.ticks < kMaxTicks)
             return;
         KillTimer(nullptr, p.timer);
