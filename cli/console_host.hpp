@@ -6,8 +6,8 @@
 #include "ui/progress_throttle.hpp"
 
 #include "conversion/conversion_settings.hpp"
-#include "conversion/host.hpp"
-#include "conversion/run.hpp"
+#include "conversion/run/host.hpp"
+#include "conversion/run/run.hpp"
 
 #include <cstdio>
 #include <string>

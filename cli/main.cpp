@@ -9,8 +9,8 @@
 #include "signals.hpp"
 #include "terminal.hpp"
 
-#include "conversion/files.hpp"
-#include "conversion/run.hpp"
+#include "base/files.hpp"
+#include "conversion/run/run.hpp"
 #include "settings/settings_store.hpp"
 
 #include <cerrno>

@@ -3,7 +3,7 @@
 // program's own flags.
 
 #include "conversion/conversion_settings.hpp"
-#include "conversion/text_encoding.hpp"
+#include "conversion/history/text_encoding.hpp"
 
 #include <array>
 #include <optional>

@@ -3,10 +3,10 @@
 #include "console_output.hpp"
 #include "exit_status.hpp"
 
-#include "conversion/display.hpp"
-#include "conversion/files.hpp"
-#include "conversion/preview.hpp"
-#include "conversion/windows_1252.hpp"
+#include "base/files.hpp"
+#include "conversion/history/preview.hpp"
+#include "conversion/history/windows_1252.hpp"
+#include "conversion/layout/display.hpp"
 
 namespace calvaro::cli {
 

@@ -3,7 +3,7 @@
 // drawn in a frame on standard output, with no list written.
 
 #include "conversion/conversion_settings.hpp"
-#include "conversion/run.hpp"
+#include "conversion/run/run.hpp"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
 #include "signals.hpp"
 
-#include "conversion/temporary_path.hpp"
+#include "base/temporary_path.hpp"
 
 #include <csignal>
 

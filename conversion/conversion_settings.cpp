@@ -1,4 +1,4 @@
-#include "conversion_settings.hpp"
+#include "conversion/conversion_settings.hpp"
 
 namespace calvaro {
 

@@ -1,6 +1,6 @@
 #include "settings/atomic_file.hpp"
 
-#include "conversion/temporary_path.hpp"
+#include "base/temporary_path.hpp"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "conversion/text.hpp"
+#include "base/text.hpp"
 #include "settings/atomic_file.hpp"
 #include "settings/settings_error.hpp"
 

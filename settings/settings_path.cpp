@@ -1,6 +1,6 @@
 #include "settings/settings_path.hpp"
 
-#include "conversion/text.hpp"
+#include "base/text.hpp"
 
 #include <string>
 #include <system_error>

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "settings/integer_text.hpp"
+#include "base/integer_text.hpp"
 #include "settings/profile_file.hpp"
 
 namespace calvaro {

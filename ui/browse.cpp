@@ -1,6 +1,6 @@
 #include "browse.hpp"
 
-#include "conversion/text.hpp"
+#include "base/text.hpp"
 
 namespace calvaro::ui {
 

@@ -1,6 +1,6 @@
 #include "fields.hpp"
 
-#include "settings/integer_text.hpp"
+#include "base/integer_text.hpp"
 
 #include <algorithm>
 

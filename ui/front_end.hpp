@@ -4,7 +4,7 @@
 
 #include "messages.hpp"
 
-#include "conversion/host.hpp"
+#include "conversion/run/host.hpp"
 
 #include <string>
 

@@ -48,7 +48,7 @@ std::string joined_lines()
         "copyrigh/vendor info)",
         "",
         "Feel free to report successful use, suggestions, bug ",
-        "reports etc! My email is " CALVARO_CONTACT,
+        ("reports etc! My email is " CALVARO_CONTACT),
         "",
         "The latest version of this utility should always be available ",
         "here:",

@@ -1,10 +1,10 @@
 #include "preview.hpp"
 
-#include "conversion/display.hpp"
-#include "conversion/files.hpp"
-#include "conversion/history_records.hpp"
-#include "conversion/preview.hpp"
-#include "conversion/run.hpp"
+#include "base/files.hpp"
+#include "conversion/history/history_records.hpp"
+#include "conversion/history/preview.hpp"
+#include "conversion/layout/display.hpp"
+#include "conversion/run/run.hpp"
 
 #include <algorithm>
 #include <array>

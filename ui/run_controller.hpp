@@ -7,8 +7,8 @@
 #include "progress_throttle.hpp"
 
 #include "conversion/conversion_settings.hpp"
-#include "conversion/host.hpp"
-#include "conversion/run.hpp"
+#include "conversion/run/host.hpp"
+#include "conversion/run/run.hpp"
 
 #include <optional>
 #include <string>

@@ -7,7 +7,7 @@
 #include "process.hpp"
 #include "support/temp_dir.hpp"
 
-#include "conversion/text.hpp"
+#include "base/text.hpp"
 
 #include <gtest/gtest.h>
 

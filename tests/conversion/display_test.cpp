@@ -1,4 +1,4 @@
-#include "conversion/display.hpp"
+#include "conversion/layout/display.hpp"
 
 #include <gtest/gtest.h>
 

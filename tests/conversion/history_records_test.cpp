@@ -1,5 +1,5 @@
-#include "conversion/history_records.hpp"
-#include "conversion/line_reader.hpp"
+#include "conversion/history/history_records.hpp"
+#include "conversion/history/line_reader.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Record sources: what the run is handed for history.dat, old and new, and for
 // history.xml.
 
-#include "conversion/files.hpp"
-#include "conversion/history_source.hpp"
-#include "conversion/line_reader.hpp"
-#include "conversion/xml_source.hpp"
+#include "base/files.hpp"
+#include "conversion/history/history_source.hpp"
+#include "conversion/history/line_reader.hpp"
+#include "conversion/history/xml_source.hpp"
 
 #include <gtest/gtest.h>
 

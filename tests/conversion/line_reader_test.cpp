@@ -1,4 +1,4 @@
-#include "conversion/line_reader.hpp"
+#include "conversion/history/line_reader.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "conversion/list_file.hpp"
+#include "conversion/list/list_file.hpp"
 
 #include <gtest/gtest.h>
 

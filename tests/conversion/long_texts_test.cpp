@@ -1,4 +1,4 @@
-#include "conversion/long_texts.hpp"
+#include "conversion/layout/long_texts.hpp"
 
 #include "support/fake_host.hpp"
 

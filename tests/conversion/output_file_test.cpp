@@ -1,5 +1,6 @@
-#include "conversion/files.hpp"
-#include "conversion/temporary_path.hpp"
+#include "base/files.hpp"
+#include "base/temporary_path.hpp"
+#include "conversion/list/output_file.hpp"
 
 #include "support/temp_dir.hpp"
 #ifndef _WIN32

@@ -1,5 +1,5 @@
-#include "conversion/row_layout.hpp"
-#include "conversion/text.hpp"
+#include "base/text.hpp"
+#include "conversion/layout/row_layout.hpp"
 
 #include <gtest/gtest.h>
 

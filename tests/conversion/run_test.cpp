@@ -1,5 +1,5 @@
-#include "conversion/files.hpp"
-#include "conversion/run.hpp"
+#include "base/files.hpp"
+#include "conversion/run/run.hpp"
 
 #include "support/conversion_fixture.hpp"
 

@@ -1,6 +1,6 @@
-#include "conversion/byte_block.hpp"
-#include "conversion/text.hpp"
-#include "conversion/text_encoding.hpp"
+#include "base/text.hpp"
+#include "conversion/history/byte_block.hpp"
+#include "conversion/history/text_encoding.hpp"
 
 #include <gtest/gtest.h>
 

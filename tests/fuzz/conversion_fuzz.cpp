@@ -3,10 +3,10 @@
 // what must hold for any input: the list file's frame, its line count against
 // the records counted, the ruler, and no file left behind.
 
+#include "base/files.hpp"
 #include "conversion/conversion_settings.hpp"
-#include "conversion/files.hpp"
-#include "conversion/history_source.hpp"
-#include "conversion/run.hpp"
+#include "conversion/history/history_source.hpp"
+#include "conversion/run/run.hpp"
 #include "support/fake_host.hpp"
 #include "work_folder.hpp"
 

@@ -3,7 +3,7 @@
 // returns and Ctrl-Z fall across buffer ends; the second seeds the choice of
 // calls (whole lines, heads with the rest read or skipped, the two end tests).
 
-#include "conversion/line_reader.hpp"
+#include "conversion/history/line_reader.hpp"
 
 #include <cstdint>
 #include <cstdio>

@@ -5,9 +5,9 @@
 // every item must be one the list can hold: names upper-cased, with no comma or
 // line break; biographies on one line.
 
-#include "conversion/files.hpp"
-#include "conversion/line_reader.hpp"
-#include "conversion/xml_source.hpp"
+#include "base/files.hpp"
+#include "conversion/history/line_reader.hpp"
+#include "conversion/history/xml_source.hpp"
 
 #include <cstdint>
 #include <cstdio>

@@ -5,7 +5,7 @@
 
 #include "support/conversion_fixture.hpp"
 
-#include "conversion/files.hpp"
+#include "base/files.hpp"
 
 #include <csignal>
 #include <cstring>

@@ -3,7 +3,7 @@
 
 #include "support/conversion_fixture.hpp"
 
-#include "conversion/files.hpp"
+#include "base/files.hpp"
 
 #include <chrono>
 #include <cstring>

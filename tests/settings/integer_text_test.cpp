@@ -1,4 +1,4 @@
-#include "settings/integer_text.hpp"
+#include "base/integer_text.hpp"
 
 #include <gtest/gtest.h>
 

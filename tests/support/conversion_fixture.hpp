@@ -2,8 +2,8 @@
 // A conversion in a fresh folder: the history file and the list file live in
 // it, the fake host holds the settings.
 
-#include "conversion/files.hpp"
-#include "conversion/run.hpp"
+#include "base/files.hpp"
+#include "conversion/run/run.hpp"
 #include "support/fake_host.hpp"
 #include "support/temp_dir.hpp"
 

@@ -3,8 +3,8 @@
 // the run showed or asked, with answers given in advance.
 
 #include "conversion/conversion_settings.hpp"
-#include "conversion/host.hpp"
-#include "conversion/run.hpp"
+#include "conversion/run/host.hpp"
+#include "conversion/run/run.hpp"
 
 #include <deque>
 #include <string>

@@ -5,10 +5,10 @@
 #include "support/temp_dir.hpp"
 #include "ui/preview.hpp"
 
-#include "conversion/display.hpp"
-#include "conversion/files.hpp"
-#include "conversion/host.hpp"
-#include "conversion/run.hpp"
+#include "base/files.hpp"
+#include "conversion/layout/display.hpp"
+#include "conversion/run/host.hpp"
+#include "conversion/run/run.hpp"
 
 #include <gtest/gtest.h>
 

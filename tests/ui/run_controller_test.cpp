@@ -6,7 +6,7 @@
 #include "support/temp_dir.hpp"
 #include "ui/run_controller.hpp"
 
-#include "conversion/files.hpp"
+#include "base/files.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "text_codec.hpp"
 
-#include "conversion/windows_1252.hpp"
+#include "conversion/history/windows_1252.hpp"
 
 namespace calvaro::ui {
 

@@ -3,7 +3,7 @@
 // editing, with a grey ruler under the edit field whose "!" marks the last
 // column that fits. Its check box keeps its state from one showing to the next.
 
-#include "conversion/host.hpp"
+#include "conversion/run/host.hpp"
 #include "ui/front_end.hpp"
 
 #include <string>

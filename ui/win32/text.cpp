@@ -1,6 +1,6 @@
 #include "text.hpp"
 
-#include "conversion/windows_1252.hpp"
+#include "conversion/history/windows_1252.hpp"
 
 #include <windows.h>
 

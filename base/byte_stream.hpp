@@ -1,0 +1,41 @@
+#pragma once
+// Where bytes come from and where they go: a file, a stream, or memory.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace calvaro {
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Fills up to size bytes; returns how many, 0 at the end. Throws on a read error.
+    virtual std::size_t read(char* buffer, std::size_t size) = 0;
+};
+
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual void write(std::string_view bytes) = 0;
+};
+
+// Bytes held in memory (tests and fuzzing).
+class MemorySource final : public ByteSource {
+public:
+    explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        const std::size_t n = std::min(size, bytes_.size());
+        if (n > 0)
+            std::memcpy(buffer, bytes_.data(), n);
+        bytes_.remove_prefix(n);
+        return n;
+    }
+
+private:
+    std::string_view bytes_;
+};
+
+}  // namespace calvaro

@@ -1,0 +1,54 @@
+#pragma once
+// Files read as byte streams, and what stands at a path. Paths are the bytes
+// the user gave: on Windows they are taken in the ANSI code page.
+
+#include "base/byte_stream.hpp"
+#include "base/file_error.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace calvaro {
+
+// True when a regular file stands at path (links followed). Folders, devices,
+// pipes and sockets do not count.
+bool is_existing_file(const std::string& path);
+
+// What stands at a path, links followed.
+enum class FileKind {
+    None,     // nothing (or a link that points nowhere)
+    Regular,  // a regular file
+    Stream,   // a pipe or a character device, read or written as a stream
+    Other,    // a folder, a socket or a block device
+};
+FileKind file_kind(const std::string& path);
+
+// How the history is read, besides its path.
+struct InputOptions {
+    // Read this open stream (such as standard input); the path then only names it
+    // in messages.
+    std::FILE* stream = nullptr;
+    // Take a path that names a pipe or a character device as well as a regular file.
+    bool streams_allowed = false;
+};
+
+class InputFile final : public ByteSource {
+public:
+    explicit InputFile(const std::string& path, InputOptions options = {});
+    ~InputFile() override;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    std::size_t read(char* buffer, std::size_t size) override;
+    void close();
+
+private:
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    bool owns_ = true;  // false for a stream handed in
+};
+
+}  // namespace calvaro

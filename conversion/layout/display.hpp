@@ -1,0 +1,75 @@
+#pragma once
+// What the display shows for an entry: the entry's texts fitted exactly as a
+// run fits them (cut where a run would cut or prompt, split and centred), laid
+// out on the display's rows. The run writes each entry fitted here; the
+// window's preview and calvaro-cli --preview show the same rows.
+
+#include "conversion/conversion_settings.hpp"
+#include "conversion/history/history_records.hpp"
+#include "conversion/layout/long_texts.hpp"
+#include "conversion/layout/row_layout.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace calvaro {
+
+struct DisplayGeometry {
+    RowMode mode = RowMode::Two;
+    std::int64_t columns = 20;  // LCDLength
+    bool center = false;
+};
+
+// An entry's texts as the list file gets them: views of the biography line, or
+// of the texts the user edited, which the entry keeps (so it is not copied).
+struct FittedEntry {
+    FittedEntry() = default;
+    FittedEntry(const FittedEntry&) = delete;
+    FittedEntry& operator=(const FittedEntry&) = delete;
+
+    BiographyView bio;   // after fitting
+    EntryRowViews rows;  // laid out
+    EditedTexts edited;  // what the views of edited texts show
+    TooLong too_long;    // each text that was cut, or offered for editing
+
+    bool desc_cut() const { return too_long.desc; }
+    bool copyright_cut() const { return too_long.copyright; }
+};
+
+// Splits the biography line and fits its texts to the geometry, with the views
+// valid while the line stays unchanged. Texts without "(c)" are never cut. A
+// too-long text is cut unless prompt is given and prompting, which offers it to
+// the user under first_name. The geometry must allow a text limit of at least 1.
+// Inline: a run calls it for every entry.
+inline void fit_entry(std::string_view biography_line, const DisplayGeometry& geometry, FittedEntry& entry,
+                      LongTextPrompt* prompt = nullptr, std::string_view first_name = {})
+{
+    entry.bio = split_biography(biography_line);
+    entry.too_long = {};
+    if (entry.bio.found) {
+        const auto limit =
+            static_cast<std::size_t>(std::max<std::int64_t>(text_limit(geometry.mode, geometry.columns), 0));
+        // Most texts fit: only a long one goes to the cutting and the prompt.
+        if (entry.bio.GameDesc.size() > limit || entry.bio.GameCopyright.size() > limit) {
+            LongTextPrompt cut_only;
+            entry.too_long = fit_texts(entry.bio, static_cast<std::int64_t>(limit),
+                                       prompt != nullptr ? *prompt : cut_only, first_name, entry.edited);
+        }
+    }
+    lay_out_row_views(entry.bio.GameDesc, entry.bio.GameCopyright, geometry.mode, geometry.columns, geometry.center,
+                      entry.rows);
+}
+
+// The display's rows, each exactly `columns` characters: padded with blanks,
+// and anything past the edge left out. One row: the description, the blanks
+// and the copyright text as the list file's one-row entry places them. Two rows:
+// the description, then the copyright text. Four rows: the two description rows,
+// then the two copyright rows. When wider is given, it tells for each row
+// whether its text ran past the edge.
+std::vector<std::string> display_rows(const EntryRowViews& rows, const DisplayGeometry& geometry,
+                                      std::vector<bool>* wider = nullptr);
+
+}  // namespace calvaro

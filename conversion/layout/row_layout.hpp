@@ -1,0 +1,37 @@
+#pragma once
+// Lays an entry's description and copyright text out into display rows.
+
+#include "conversion/conversion_settings.hpp"
+
+#include <cstdint>
+#include <string_view>
+
+namespace calvaro {
+
+// A row without copies: pad blanks, then text, which shows part of an entry's
+// description or copyright text. A row is empty when both are.
+struct RowView {
+    std::size_t pad = 0;
+    std::string_view text;
+
+    std::size_t size() const { return pad + text.size(); }
+    bool empty() const { return size() == 0; }
+};
+
+struct EntryRowViews {
+    RowView DescRow1, DescRow2;
+    RowView CopyRow1, CopyRow2;
+};
+
+// Lays the two texts out as views into them, valid while they stay unchanged.
+// One and two rows: each text on its first row. Four rows: each text split:
+// a text longer than the columns is split at the last blank from position
+// LCDLength down to 2, which belongs to neither row; without such a blank, row
+// 1 is the first LCDLength characters and row 2 the rest, which is not split
+// again. With centring on, rows get half of their free width as blanks in
+// front; the width is the columns, or half of them on one row. A second row
+// that stays empty is not centred.
+void lay_out_row_views(std::string_view GameDesc, std::string_view GameCopyright, RowMode mode, std::int64_t LCDLength,
+                       bool Center, EntryRowViews& rows);
+
+}  // namespace calvaro

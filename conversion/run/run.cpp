@@ -1,0 +1,195 @@
+#include "conversion/run/run.hpp"
+
+#include "base/files.hpp"
+#include "base/text.hpp"
+#include "conversion/history/history_records.hpp"
+#include "conversion/history/history_source.hpp"
+#include "conversion/layout/display.hpp"
+#include "conversion/layout/long_texts.hpp"
+#include "conversion/list/list_file.hpp"
+#include "conversion/list/output_file.hpp"
+#include "conversion/run/host.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace calvaro {
+
+namespace {
+
+// The count text, "<entries written> records created", kept up to date one
+// entry at a time by adding one to its digits in place.
+class CountText {
+public:
+    const std::string& text() const { return text_; }
+
+    void add_one()
+    {
+        for (std::size_t at = digits_; at-- > 0;) {
+            if (text_[at] != '9') {
+                ++text_[at];
+                return;
+            }
+            text_[at] = '0';
+        }
+        text_.insert(text_.begin(), '1');
+        ++digits_;
+    }
+
+private:
+    std::string text_ = "0 records created";
+    std::size_t digits_ = 1;
+};
+
+// The entry's first game name, empty when the names line gave none.
+std::string_view first_name(const NameList& names)
+{
+    return names.empty() ? std::string_view() : names.front();
+}
+
+}  // namespace
+
+std::string history_refusal(const std::string& path, const RunOptions& options)
+{
+    if (options.input_stream)
+        return {};
+    const FileKind kind = file_kind(path);
+    if (kind == FileKind::Regular || (kind == FileKind::Stream && options.history_streams))
+        return {};
+    if (kind == FileKind::None || !options.history_streams)
+        return "The history.dat file does not exist!";
+    return "The history file \"" + path + "\" is not a regular file.";
+}
+
+namespace {
+
+// The checks made before any file is opened; false when the run must not start.
+bool checks_pass(const ConversionSettings& settings, Host& host, const RunOptions& options, std::int64_t& limit)
+{
+    if (const std::string refusal = history_refusal(settings.HistPath, options); !refusal.empty()) {
+        host.show_error(refusal);
+        return false;
+    }
+    if (settings.LCDPath.empty()) {
+        host.show_error("No output file path specified!");
+        return false;
+    }
+    if (const auto refusal = geometry_refusal(settings.RowMode, settings.LCDLength)) {
+        host.show_error(*refusal);
+        return false;
+    }
+    limit = text_limit(*settings.RowMode, settings.LCDLength);
+    return true;
+}
+
+// Counts the bytes that pass through it.
+class CountingSource final : public ByteSource {
+public:
+    explicit CountingSource(ByteSource& bytes) : bytes_(bytes) {}
+
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        const std::size_t n = bytes_.read(buffer, size);
+        count_ += n;
+        return n;
+    }
+
+    std::uint64_t count() const { return count_; }
+
+private:
+    ByteSource& bytes_;
+    std::uint64_t count_ = 0;
+};
+
+}  // namespace
+
+std::optional<std::string> geometry_refusal(std::optional<RowMode> mode, std::int64_t LCDLength)
+{
+    if (!mode)
+        return "Please select the number of LCD rows!";
+    if (text_limit(*mode, LCDLength) < 1)
+        return "The LCD is too small for this number of rows!";
+    return std::nullopt;
+}
+
+RunOutcome run_conversion(ConversionSettings settings, Host& host, const RunOptions& options, RunSummary* summary)
+{
+    RunSummary local;
+    RunSummary& done = summary != nullptr ? *summary : local;
+    done = RunSummary{};
+    const bool to_stream = options.output_stream != nullptr || options.output_sink != nullptr;
+    std::int64_t limit = 0;
+    if (!checks_pass(settings, host, options, limit))
+        return RunOutcome::Refused;
+
+    const std::string& history_path = settings.HistPath;
+    const std::string& list_path = settings.LCDPath;
+    if (!to_stream && is_existing_file(list_path)) {
+        const std::string question =
+            "The file \"" + file_name_part(list_path) + "\" already exists, is it OK to overwrite it?";
+        if (host.answered_no(question))
+            return RunOutcome::Declined;
+    }
+
+    InputFile input(history_path, {options.input_stream, options.history_streams});
+    std::unique_ptr<OutputFile> output;
+    if (options.output_sink == nullptr)
+        output = to_stream ? std::make_unique<OutputFile>(options.output_stream, list_path)
+                           : std::make_unique<OutputFile>(list_path, history_path);
+    ByteSink& list = output ? *output : *options.output_sink;
+
+    host.set_progress(ProgressText::What, "Processing");
+    // "Processing " and the first name of the names last read; the start is kept.
+    constexpr std::string_view kProcessing = "Processing ";
+    std::string progress(kProcessing);
+    CountText count;
+    host.set_progress(ProgressText::Count, count.text());
+    host.show_progress();
+
+    // The list goes to the file in large blocks.
+    ListWriter writer(list, 256 * 1024);
+    writer.write_header(settings.Header, settings.Footer);
+
+    long long& record_count = done.records;
+    host.set_ruler(ruler_text(limit));
+
+    const DisplayGeometry geometry{*settings.RowMode, settings.LCDLength, settings.Center};
+    LongTextPrompt prompt{&host, settings.Prompt};
+
+    CountingSource counted(input);
+    const std::unique_ptr<HistorySource> source = open_history_source(counted, options.encoding, history_path);
+    // Kept across entries so their memory is reused.
+    HistoryItem item;
+    FittedEntry entry;
+    while (source->next(item)) {
+        if (item.kind == HistoryItem::Kind::PassedOver) {
+            ++done.software_biographies;
+            continue;
+        }
+        if (item.kind == HistoryItem::Kind::Names) {
+            progress.resize(kProcessing.size());
+            progress.append(first_name(item.names));
+            host.set_progress(ProgressText::What, progress);
+            host.repaint();
+            continue;
+        }
+        fit_entry(item.biography, geometry, entry, &prompt, first_name(item.names));
+        writer.write_entry(item.names, entry.rows, geometry.mode, geometry.columns, settings.Shared);
+        ++record_count;
+        count.add_one();
+        host.set_progress(ProgressText::Count, count.text());
+        host.repaint();
+    }
+
+    writer.write_default(settings.DefPre, settings.DefPost);
+    host.set_progress(ProgressText::What, "Processing finished!");
+    host.set_progress(ProgressText::Count, count.text());
+    done.history_empty = counted.count() == 0;
+    input.close();
+    if (output)
+        output->commit();
+    return RunOutcome::Done;
+}
+
+}  // namespace calvaro

@@ -1,0 +1,66 @@
+#pragma once
+// The conversion run: checks the paths, asks before overwriting, reads the history
+// file and writes the list file, reporting progress through the host.
+
+#include "conversion/conversion_settings.hpp"
+#include "conversion/history/text_encoding.hpp"
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace calvaro {
+
+class ByteSink;
+class Host;
+
+enum class RunOutcome {
+    Done,      // the list file was written
+    Refused,   // a check failed; its message was shown and no file was opened
+    Declined,  // the user chose not to overwrite the list file
+};
+
+struct RunOptions {
+    // When set, the list goes to this stream (such as standard output) instead of
+    // the file the list path names; no overwrite question is asked.
+    std::FILE* output_stream = nullptr;
+    // When set, the list goes to this sink (a list kept in memory) instead of
+    // any file; no overwrite question is asked.
+    ByteSink* output_sink = nullptr;
+    // How a history.dat's texts are read (a history.xml is always UTF-8).
+    TextEncoding encoding = TextEncoding::Auto;
+    // When set, the history is read from this stream (such as standard input)
+    // instead of the file the history path names, which then only names it in
+    // messages.
+    std::FILE* input_stream = nullptr;
+    // When true, a history path that names a pipe or a character device is read
+    // as a stream, and one that names a folder, a socket or a block device is
+    // refused as not a regular file. Otherwise only a regular file counts.
+    bool history_streams = false;
+};
+
+// What a finished run came to, beyond its progress texts.
+struct RunSummary {
+    long long records = 0;               // entries written
+    long long software_biographies = 0;  // software-list biographies passed over
+    bool history_empty = true;           // the history file held no byte at all
+};
+
+// Why a run cannot read the history path ("The history.dat file does not
+// exist!"), or an empty text when it can.
+std::string history_refusal(const std::string& path, const RunOptions& options);
+
+// Why a run cannot start with this geometry ("Please select the number of LCD
+// rows!", "The LCD is too small for this number of rows!"), or nothing when it can.
+std::optional<std::string> geometry_refusal(std::optional<RowMode> mode, std::int64_t LCDLength);
+
+// Runs one conversion with the settings given. They stay as they are through
+// the run, but for prompting, which the prompt's "Don't prompt me again" can
+// switch off (the host is told). File errors end the run with a FileError (both
+// files closed, an earlier list file left as it was); messages for the checks
+// go to the host. A summary, when asked for, is filled in as far as the run got.
+RunOutcome run_conversion(ConversionSettings settings, Host& host, const RunOptions& options = {},
+                          RunSummary* summary = nullptr);
+
+}  // namespace calvaro
