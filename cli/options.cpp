@@ -123,7 +123,7 @@ ConversionSettings CommandLine::settings(ConversionSettings base) const
 
 ParseResult parse_command_line(int argc, const char* const* argv)
 {
-    CLI::App app{"Reads a MAME history.dat file and writes a list.lcd file for the Ulvenix LCD display.",
+    CLI::App app{"Reads a MAME history.dat or history.xml file and writes a list.lcd file for the Ulvenix LCD display.",
                  "calvaro-cli"};
     app.set_version_flag("--version", "calvaro-cli " CALVARO_VERSION, "Print the version and exit");
     // The same command line everywhere: on Windows too, "/name" is a path, not an option.
