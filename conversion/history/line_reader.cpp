@@ -7,7 +7,6 @@ namespace calvaro {
 
 namespace {
 constexpr char kLineFeed = '\n';
-constexpr char kCarriageReturn = '\r';
 constexpr char kCtrlZ = '\x1a';
 constexpr std::size_t kShortHead = 64;
 }  // namespace
@@ -102,7 +101,7 @@ void LineReader::take_head(std::string& out, std::size_t limit)
             pass_over();
             return;
         }
-        if (c != kCarriageReturn) {
+        if (!is_dropped_from_text(c)) {
             out.push_back(c);
             ++taken;
         }
@@ -123,20 +122,12 @@ void LineReader::take_text(std::string* out, std::size_t limit)
         const std::size_t text_end =
             lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.data()) : stop;
 
-        // Copy the bytes up to the line's end, without carriage returns, until
-        // the limit is reached.
-        std::size_t at = out == nullptr ? text_end : pos_;
-        while (at < text_end && taken < limit) {
-            const char* from = buffer_.data() + at;
-            const void* cr = std::memchr(from, kCarriageReturn, text_end - at);
-            const std::size_t run_end =
-                cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - buffer_.data()) : text_end;
-            const std::size_t run = std::min(run_end - at, limit - taken);
-            out->append(from, run);
-            taken += run;
-            at += run;
-            if (at == run_end && cr)
-                ++at;  // drop the carriage return
+        // Copy the line's text up to its end or the limit.
+        std::size_t at = text_end;
+        if (out != nullptr) {
+            std::size_t room = limit - taken;
+            at = pos_ + append_line_text(*out, std::string_view(start, text_end - pos_), room);
+            taken = limit - room;
         }
         pos_ = at;
         if (at < text_end)
@@ -225,7 +216,7 @@ void LineReader::skip_lines_slowly(char first)
             // A line's text begins here when only carriage returns stand between
             // this byte and the line's start.
             std::size_t back = at;
-            while (back > pos_ && data[back - 1] == kCarriageReturn)
+            while (back > pos_ && is_dropped_from_text(data[back - 1]))
                 --back;
             if (back == pos_)
                 return;
@@ -256,26 +247,10 @@ bool LineReader::take_plain_line_slowly(std::string_view& text, bool& ascii)
         return false;
     for (;;) {
         const std::size_t stop = next_ctrl_z();
-        const char* data = buffer_.data();
-        if (pos_ < stop && data[pos_] == kLineFeed) {  // an empty line, without a search
-            text = std::string_view();
-            ascii = true;
-            ++pos_;
-            return true;
-        }
-        const void* lf = std::memchr(data + pos_, kLineFeed, stop - pos_);
-        if (lf) {
-            const auto lf_at = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
-            std::size_t text_end = lf_at;
-            if (const void* cr = std::memchr(data + pos_, kCarriageReturn, lf_at - pos_)) {
-                if (static_cast<const char*>(cr) + 1 != lf)
-                    return false;      // a carriage return inside the text
-                text_end = lf_at - 1;  // the line ends in a carriage return and a line feed
-            }
-            text = std::string_view(data + pos_, text_end - pos_);
-            ascii = is_ascii(text);
-            pos_ = lf_at + 1;
-            return true;
+        if (pos_ < stop) {
+            const Found found = take_in_place(stop, text, ascii);
+            if (found != Found::NoLineFeed)
+                return found == Found::Plain;
         }
         // A Ctrl-Z ends the line's text, or the line goes on past the buffer.
         if (stop < end_ || !top_up())

@@ -15,6 +15,7 @@
 #include "base/text.hpp"
 #include "conversion/history/byte_block.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -23,6 +24,53 @@
 #include <vector>
 
 namespace calvaro {
+
+// The carriage-return rule, for every reading path of LineReader and for the
+// text of history.xml: a carriage return right before a line feed belongs to
+// the line end, and any other is dropped, so that none reaches a line's text.
+
+constexpr char kCarriageReturn = '\r';
+
+// Whether a byte of a line (other than its line feed) is dropped from its text.
+constexpr bool is_dropped_from_text(char byte)
+{
+    return byte == kCarriageReturn;
+}
+
+// Appends the text among bytes (a stretch of one line, without its line feed)
+// to text, at most room bytes of it, and takes what it appended off room.
+// Returns how many of the bytes it has used up: all of them, unless room ran
+// out first (a carriage return right after the last byte taken is used up).
+inline std::size_t append_line_text(std::string& text, std::string_view bytes, std::size_t& room)
+{
+    std::size_t used = 0;
+    while (used < bytes.size() && room > 0) {
+        const std::string_view rest = bytes.substr(used);
+        const void* found = std::memchr(rest.data(), kCarriageReturn, rest.size());
+        const std::size_t dropped =
+            found ? static_cast<std::size_t>(static_cast<const char*>(found) - rest.data()) : rest.size();
+        const std::size_t run = std::min(dropped, room);
+        text.append(rest.data(), run);
+        room -= run;
+        used += run;
+        if (run == dropped && found)
+            ++used;  // the carriage return is passed over
+    }
+    return used;
+}
+
+// The length of a line's text when it can be shown in place, without a copy:
+// its bytes before the line feed, which stands at line_feed, less a carriage
+// return right before it. That is possible only when the line holds no other
+// carriage return. first_return is where its first carriage return stands,
+// anything at or past line_feed when there is none. Returns npos when a
+// carriage return stands inside the text, which only a copy can drop.
+constexpr std::size_t text_in_place(std::size_t first_return, std::size_t line_feed)
+{
+    if (first_return >= line_feed)
+        return line_feed;
+    return first_return + 1 == line_feed ? first_return : std::string_view::npos;
+}
 
 class LineReader {
 public:
@@ -66,13 +114,14 @@ public:
     {
         if (phase_ != Phase::BetweenLines)
             return;
-        for (;;)
-            if (pos_ < ctrl_z_ && buffer_[pos_] == '\n')
-                ++pos_;
-            else if (pos_ + 1 < ctrl_z_ && buffer_[pos_] == '\r' && buffer_[pos_ + 1] == '\n')
-                pos_ += 2;
-            else
+        for (;;) {
+            // The line feed first, or second after a carriage return, which
+            // then belongs to the line end.
+            const std::size_t line_feed = pos_ < ctrl_z_ && is_dropped_from_text(buffer_[pos_]) ? 1 : 0;
+            if (pos_ + line_feed >= ctrl_z_ || buffer_[pos_ + line_feed] != '\n')
                 return;
+            pos_ += line_feed + 1;
+        }
     }
     // Takes the next line whole, without copying it, when it is plain: the buffer
     // can hold it, it holds no carriage return but one right before its line
@@ -83,17 +132,12 @@ public:
     // line with the calls above.
     bool take_plain_line(std::string_view& text, bool& ascii)
     {
-        // The common case, inline: a plain line wholly in the buffer, before
-        // any Ctrl-Z.
+        // The common case, inline: the line's end found in the buffer, before
+        // any Ctrl-Z; the answer is then final, plain or not.
         if (phase_ == Phase::BetweenLines && pos_ < ctrl_z_) {
-            const char* start = buffer_.data() + pos_;
-            PlainLine line;
-            if (find_plain_line(start, ctrl_z_ - pos_, line)) {
-                text = std::string_view(start, line.text_length);
-                ascii = line.ascii;
-                pos_ += line.line_feed + 1;
-                return true;
-            }
+            const Found found = take_in_place(ctrl_z_, text, ascii);
+            if (found != Found::NoLineFeed)
+                return found == Found::Plain;
         }
         return take_plain_line_slowly(text, ascii);
     }
@@ -113,58 +157,74 @@ private:
         std::size_t text_length = 0;  // the text before it, less a carriage return
         bool ascii = false;           // every byte of the text is below 128
     };
+    enum class Found {
+        Plain,      // the line can be shown in place
+        NotPlain,   // a carriage return stands inside its text
+        NoLineFeed  // none among the bytes looked at
+    };
 
     // Finds the line feed that ends the line at bytes among its first limit
-    // bytes (at least one), when no carriage return stands before it, save one
-    // right before it. False when there is no such line feed. Blocks may be
-    // read up to kSlack bytes past the limit.
-    static bool find_plain_line(const char* bytes, std::size_t limit, PlainLine& line)
+    // bytes (at least one), and tells whether the line is plain. Each block is
+    // looked at once, for line feeds, carriage returns and bytes of 128 or
+    // more together. Blocks may be read up to kSlack bytes past the limit.
+    static Found find_plain_line(const char* bytes, std::size_t limit, PlainLine& line)
     {
-        constexpr ByteMask kLastByte = ByteMask{1} << (ByteBlock::kSize - 1);
         ByteMask high = 0;
-        bool return_last = false;  // the block before ended in a carriage return
+        std::size_t first_return = std::string_view::npos;
         for (std::size_t at = 0; at < kQuickLength; at += ByteBlock::kSize) {
             const ByteBlock block = ByteBlock::load(bytes + at);
             const ByteMask feeds = block.equal_to('\n');
-            const ByteMask returns = block.equal_to('\r');
+            const ByteMask returns = block.equal_to(kCarriageReturn);
             if (feeds != 0) {
                 const int in_block = first_in_mask(feeds);
                 const ByteMask before = first_bytes(in_block);
                 line.line_feed = at + static_cast<std::size_t>(in_block);
                 line.text_length = line.line_feed;
                 line.ascii = (high | (block.high() & before)) == 0;
-                if ((returns & before) != 0 || return_last) {
-                    // Only a carriage return right before the line feed belongs
-                    // to the line end; any other stands inside the text.
-                    const bool at_end = return_last ? (returns & before) == 0 && in_block == 0
-                                                    : (returns & before) == ByteMask{1} << (in_block - 1);
-                    if (!at_end)
-                        return false;
-                    --line.text_length;
+                if ((returns & before) != 0 || first_return != std::string_view::npos) {
+                    if (first_return == std::string_view::npos)
+                        first_return = at + static_cast<std::size_t>(first_in_mask(returns));
+                    line.text_length = text_in_place(first_return, line.line_feed);
+                    if (line.text_length == std::string_view::npos)
+                        return line.line_feed < limit ? Found::NotPlain : Found::NoLineFeed;
                 }
-                return line.line_feed < limit;
+                return line.line_feed < limit ? Found::Plain : Found::NoLineFeed;
             }
-            if (returns != 0 || return_last) {
-                if (return_last || returns != kLastByte)
-                    return false;  // a carriage return inside the text
-                return_last = true;
-            }
+            if (returns != 0 && first_return == std::string_view::npos)
+                first_return = at + static_cast<std::size_t>(first_in_mask(returns));
             if (at + ByteBlock::kSize >= limit)
-                return false;
+                return Found::NoLineFeed;
             high |= block.high();
         }
         const char* rest = bytes + kQuickLength;
         const void* feed = std::memchr(rest, '\n', limit - kQuickLength);
         if (!feed)
-            return false;
+            return Found::NoLineFeed;
         const std::string_view tail(rest, static_cast<std::size_t>(static_cast<const char*>(feed) - rest));
-        const std::size_t first_return = tail.find('\r');
-        if (return_last ? !tail.empty() : first_return != std::string_view::npos && first_return + 1 != tail.size())
-            return false;
+        if (first_return == std::string_view::npos)
+            if (const std::size_t in_tail = tail.find(kCarriageReturn); in_tail != std::string_view::npos)
+                first_return = kQuickLength + in_tail;
         line.line_feed = kQuickLength + tail.size();
-        line.text_length = line.line_feed - (return_last || first_return != std::string_view::npos ? 1 : 0);
+        line.text_length = text_in_place(first_return, line.line_feed);
+        if (line.text_length == std::string_view::npos)
+            return Found::NotPlain;
         line.ascii = high == 0 && is_ascii(tail);
-        return true;
+        return Found::Plain;
+    }
+
+    // Takes the line at pos_ in place when find_plain_line finds it plain
+    // before stop.
+    Found take_in_place(std::size_t stop, std::string_view& text, bool& ascii)
+    {
+        const char* start = buffer_.data() + pos_;
+        PlainLine line;
+        const Found found = find_plain_line(start, stop - pos_, line);
+        if (found == Found::Plain) {
+            text = std::string_view(start, line.text_length);
+            ascii = line.ascii;
+            pos_ += line.line_feed + 1;
+        }
+        return found;
     }
 
     // Makes sure a byte is at hand; false at the end of the input.

@@ -3,6 +3,7 @@
 #include "base/files.hpp"
 #include "base/text.hpp"
 #include "conversion/history/history_records.hpp"
+#include "conversion/history/line_reader.hpp"
 #include "conversion/history/text_encoding.hpp"
 
 #include <expat.h>
@@ -158,13 +159,15 @@ struct XmlSource::State {
         biography_found = true;
     }
 
+    // Text comes in pieces that need not end at a line end; carriage returns
+    // (which expat passes on only from a character reference) are dropped by
+    // the line reader's rule.
     void add_text(std::string_view text)
     {
         while (!text.empty() && !biography_found) {
             const auto lf = text.find('\n');
-            for (const char c : text.substr(0, lf))
-                if (c != '\r')
-                    line.push_back(c);
+            std::size_t room = std::string::npos;
+            append_line_text(line, text.substr(0, lf), room);
             if (lf == std::string_view::npos)
                 return;
             text.remove_prefix(lf + 1);
