@@ -1,22 +1,6 @@
 #include "base/files.hpp"
 
-#include "base/file_error.hpp"
-
-#include <cerrno>
-#include <filesystem>
-#include <system_error>
-
-#ifdef _WIN32
-#include "base/files_windows.hpp"
-
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
-namespace fs = std::filesystem;
+#include "base/file_system.hpp"
 
 namespace calvaro {
 
@@ -24,23 +8,14 @@ FileKind file_kind(const std::string& path)
 {
     if (path.empty())
         return FileKind::None;
-#ifdef _WIN32
-    // The path's bytes as they are, in the ANSI code page.
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return FileKind::None;
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Other : FileKind::Regular;
-#else
-    std::error_code ec;
-    switch (fs::status(path, ec).type()) {
-    case fs::file_type::regular: return FileKind::Regular;
-    case fs::file_type::fifo:
-    case fs::file_type::character: return FileKind::Stream;
-    case fs::file_type::none:
-    case fs::file_type::not_found: return FileKind::None;
-    default: return FileKind::Other;
+    switch (file_system::kind_of(file_system::native_path(path))) {
+    case file_system::Kind::None: return FileKind::None;
+    case file_system::Kind::Regular: return FileKind::Regular;
+    case file_system::Kind::Stream: return FileKind::Stream;
+    case file_system::Kind::Folder:
+    case file_system::Kind::Special: return FileKind::Other;
     }
-#endif
+    return FileKind::Other;
 }
 
 bool is_existing_file(const std::string& path)
@@ -51,80 +26,37 @@ bool is_existing_file(const std::string& path)
 InputFile::InputFile(const std::string& path, InputOptions options) : path_(path)
 {
     if (options.stream) {
-        file_ = options.stream;
+        fd_ = file_system::descriptor_of(options.stream);
         owns_ = false;
         return;
     }
-    const auto fail = [&path](const std::string& why) {
-        throw FileError("Cannot open the history file " + in_quotes(path) + ": " + why);
-    };
-#ifdef _WIN32
-    (void)options.streams_allowed;
-    if (file_kind(path) == FileKind::Other)
-        fail("it is not a regular file");
-    int error = 0;
-    file_ = windows::open_file(path, windows::OpenFor::Reading, error);
-    if (!file_)
-        fail(reason(error));
-#else
-    // Where only a regular file will do, it is opened without waiting: a pipe put
-    // in the file's place after the run checked it must not hold the run. A pipe
-    // that is wanted is waited for, until something writes into it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (options.streams_allowed ? 0 : O_NONBLOCK));
-    if (fd < 0)
-        fail(reason(errno));
-    struct stat info {};
-    const bool taken =
-        ::fstat(fd, &info) == 0 &&
-        (S_ISREG(info.st_mode) || (options.streams_allowed && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))));
-    if (!taken) {
-        ::close(fd);
-        fail("it is not a regular file");
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    errno = 0;
-    file_ = ::fdopen(fd, "rb");
-    if (!file_) {
-        const int error = errno;
-        ::close(fd);
-        fail(reason(error));
-    }
-#endif
+    const int error = file_system::open_for_reading(file_system::native_path(path), options.streams_allowed, fd_);
+    if (error != 0)
+        throw FileError("Cannot open the history file " + in_quotes(path) + ": " +
+                        (error == file_system::kNotARegularFile ? "it is not a regular file" : reason(error)));
 }
 
 InputFile::~InputFile()
 {
-    if (file_ && owns_)
-        std::fclose(file_);
+    if (fd_ >= 0 && owns_)
+        file_system::close(fd_);
 }
 
 std::size_t InputFile::read(char* buffer, std::size_t size)
 {
-#ifdef _WIN32
-    errno = 0;
-    const std::size_t n = std::fread(buffer, 1, size, file_);
-    if (n == 0 && std::ferror(file_))
-        throw FileError("Cannot read the history file " + in_quotes(path_) + ": " + reason(errno));
-    return n;
-#else
-    // Whatever a pipe holds is taken at once, so that a stream is converted as it
-    // arrives rather than a buffer at a time.
-    for (;;) {
-        const ssize_t n = ::read(fileno(file_), buffer, size);
-        if (n >= 0)
-            return static_cast<std::size_t>(n);
-        if (errno != EINTR)
-            throw FileError("Cannot read the history file " + in_quotes(path_) + ": " + reason(errno));
-    }
-#endif
+    std::size_t got = 0;
+    if (const int error = file_system::read_some(fd_, buffer, size, got))
+        throw FileError("Cannot read the history file " + in_quotes(path_) + ": " + reason(error));
+    return got;
 }
 
 void InputFile::close()
 {
-    std::FILE* file = file_;
-    file_ = nullptr;
-    if (file && owns_ && std::fclose(file) != 0)
-        throw FileError("Cannot close the history file " + in_quotes(path_) + ": " + reason(errno));
+    const int fd = fd_;
+    fd_ = -1;
+    if (fd >= 0 && owns_)
+        if (const int error = file_system::close(fd))
+            throw FileError("Cannot close the history file " + in_quotes(path_) + ": " + reason(error));
 }
 
 }  // namespace calvaro

@@ -6,9 +6,6 @@
 #include "base/file_error.hpp"
 
 #include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace calvaro {
@@ -47,7 +44,7 @@ public:
 
 private:
     std::string path_;
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;       // the system's descriptor, -1 once closed
     bool owns_ = true;  // false for a stream handed in
 };
 

@@ -1,6 +1,6 @@
 #include "base/temporary_path.hpp"
 
-#include "base/text.hpp"
+#include "base/file_system.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -8,18 +8,12 @@
 #include <cstdio>
 #include <random>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace calvaro {
 
 namespace {
 
-std::atomic<const char*> pending_file{nullptr};
-static_assert(std::atomic<const char*>::is_always_lock_free, "a signal handler reads the pending file");
+std::atomic<const NativeChar*> pending_file{nullptr};
+static_assert(std::atomic<const NativeChar*>::is_always_lock_free, "a signal handler reads the pending file");
 
 // ".", a random number in hexadecimal, ".tmp".
 std::string random_tag()
@@ -44,31 +38,20 @@ std::filesystem::path temporary_path_beside(const std::filesystem::path& target)
            (std::filesystem::path(".").native() + base + std::filesystem::path(random_tag()).native());
 }
 
-std::string temporary_path_beside(const std::string& target)
-{
-    return folder_part(target) + "." + file_name_part(target).substr(0, kBaseLength) + random_tag();
-}
-
-void set_pending_temporary_file(const char* path) noexcept
+void set_pending_temporary_file(const NativeChar* path) noexcept
 {
     pending_file.store(path);
 }
 
-void withdraw_pending_temporary_file(const char* path) noexcept
+void withdraw_pending_temporary_file(const NativeChar* path) noexcept
 {
     pending_file.compare_exchange_strong(path, nullptr);
 }
 
 void remove_pending_temporary_file() noexcept
 {
-    const char* path = pending_file.exchange(nullptr);
-    if (!path)
-        return;
-#ifdef _WIN32
-    ::_unlink(path);
-#else
-    ::unlink(path);
-#endif
+    if (const NativeChar* path = pending_file.exchange(nullptr))
+        file_system::remove_from_signal_handler(path);
 }
 
 }  // namespace calvaro

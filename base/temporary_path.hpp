@@ -3,7 +3,6 @@
 // take the place of a file, and the one such file a run has pending.
 
 #include <filesystem>
-#include <string>
 
 namespace calvaro {
 
@@ -11,19 +10,24 @@ namespace calvaro {
 // tag. Only the start of a long name is used, so that the temporary name stays
 // within the longest name the system allows (255 bytes on common systems).
 std::filesystem::path temporary_path_beside(const std::filesystem::path& target);
-// The same for a path kept as the bytes the user gave, split into folder and
-// file name as the system does.
-std::string temporary_path_beside(const std::string& target);
 
-// The temporary file that a list is being written into, kept where a signal
-// handler can reach it: a program that is stopped by a signal removes it, so
-// that no half-written file stays behind. One file is pending at a time; path
-// must stay valid until it is withdrawn.
-void set_pending_temporary_file(const char* path) noexcept;
+// The temporary file that new contents are being written into, kept where a
+// signal handler can reach it: a program that is stopped removes it, so that no
+// half-written file stays behind. One file is pending at a time; path must
+// stay valid until it is withdrawn.
+using NativeChar = std::filesystem::path::value_type;
+void set_pending_temporary_file(const NativeChar* path) noexcept;
 // Withdraws path if it is the pending file (it was renamed or removed).
-void withdraw_pending_temporary_file(const char* path) noexcept;
+void withdraw_pending_temporary_file(const NativeChar* path) noexcept;
 // Removes the pending file, if any. Safe to call from a signal handler: it only
-// reads an atomic pointer and unlinks the path prepared beforehand.
+// reads an atomic pointer and removes the path prepared beforehand.
 void remove_pending_temporary_file() noexcept;
+
+// From now on, a stop removes the pending temporary file, and the program then
+// ends as that stop would have ended it. On POSIX systems the stops are the
+// interrupt, terminate and hang-up signals (one that the program was started
+// with ignored, as under nohup, stays ignored); on Windows, the console's
+// control events (Ctrl-C, Ctrl-Break, a closed console, a logoff, a shutdown).
+void remove_temporary_file_on_stop();
 
 }  // namespace calvaro

@@ -13,17 +13,21 @@ namespace calvaro {
 // Upper-cases the letters a to z only; every other byte stays as it is.
 void upper_ascii(std::string& text);
 
-// True when a and b are the same, a to z and A to Z taken as one; any other
-// character only equals itself.
-template <class Char>
-bool equal_ignoring_ascii_case(std::basic_string_view<Char> a, std::basic_string_view<Char> b)
-{
-    const auto lower = [](Char c) {
-        return c >= Char('A') && c <= Char('Z') ? static_cast<Char>(c - Char('A') + Char('a')) : c;
-    };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&lower](Char x, Char y) { return lower(x) == lower(y); });
-}
+// Letter case is ignored one way throughout the program (answers to questions,
+// the preview's search, the settings file's names, Windows folder names): the
+// letters of Windows-1252, the list file's code page, each equal their other
+// case. In bytes that is A-Z, 0xC0-0xDE but the multiplication sign, and
+// S caron, OE, Z caron and Y diaeresis (0x8A, 0x8C, 0x8E, 0x9F); in wide
+// characters the same letters at their Unicode places. Every other character
+// only equals itself.
+char fold_case(char c);
+wchar_t fold_case(wchar_t c);
+// The text with fold_case applied to each character.
+std::string folded(std::string_view text);
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+bool equal_ignoring_case(std::wstring_view a, std::wstring_view b);
+// Whether text holds wanted, which is folded already, whatever the letter case.
+bool holds_folded(std::string_view text, std::string_view wanted);
 
 // The same among eight bytes at once; every other byte, those of 128 and more
 // too, stays as it is.
@@ -72,8 +76,6 @@ inline bool is_ascii(std::string_view bytes)
     return (high & kHighBits) == 0;
 }
 
-// The characters that end a path's folder part on this platform.
-std::string_view path_separators();
 // The text up to and including the last separator (empty when there is none).
 std::string folder_part(std::string_view path);
 // The text after the last separator.

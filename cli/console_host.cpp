@@ -3,8 +3,7 @@
 #include "console_output.hpp"
 #include "terminal.hpp"
 
-#include <algorithm>
-#include <cctype>
+#include "base/text.hpp"
 
 namespace calvaro::cli {
 
@@ -12,13 +11,6 @@ namespace {
 
 // Ruler and edited text line up behind this margin.
 constexpr const char* margin = "  ";
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 }  // namespace
 
@@ -121,7 +113,7 @@ bool ConsoleHost::answered_no(const std::string& question)
         ask("\n");
         return true;
     }
-    const std::string word = lower(*answer);
+    const std::string word = folded(*answer);
     return word != "y" && word != "yes";
 }
 
@@ -171,7 +163,7 @@ PromptResult ConsoleHost::prompt_for_long_text(const std::string& name, const st
             ask("\n");
             return no_more_answers;
         }
-        const std::string word = lower(*answer);
+        const std::string word = folded(*answer);
         if (word.empty() || word == "k" || word == "keep")
             return PromptResult{true, text, false};
         if (word == "t" || word == "truncate")

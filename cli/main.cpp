@@ -1,12 +1,12 @@
 // calvaro-cli: converts a history file into a list file from the command line.
 // Its exit statuses are in exit_status.hpp.
 
+#include "base/temporary_path.hpp"
 #include "console_host.hpp"
 #include "console_output.hpp"
 #include "exit_status.hpp"
 #include "options.hpp"
 #include "preview.hpp"
-#include "signals.hpp"
 #include "terminal.hpp"
 
 #include "base/files.hpp"
@@ -111,7 +111,7 @@ int main(int argc, char** argv)
     calvaro::cli::write_text(stderr, parsed.err);
     if (!parsed.command)
         return parsed.exit_status;
-    calvaro::cli::remove_temporary_file_on_signals();
+    calvaro::remove_temporary_file_on_stop();
     try {
         return convert(*parsed.command);
     } catch (const std::exception& error) {

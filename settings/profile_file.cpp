@@ -3,8 +3,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "base/replace_file.hpp"
 #include "base/text.hpp"
-#include "settings/atomic_file.hpp"
 #include "settings/settings_error.hpp"
 
 namespace fs = std::filesystem;
@@ -30,7 +30,7 @@ std::string_view trim(std::string_view text)
 
 bool same_name(std::string_view a, std::string_view b)
 {
-    return calvaro::equal_ignoring_ascii_case(a, b);
+    return calvaro::equal_ignoring_case(a, b);
 }
 
 std::string_view unquote(std::string_view value)
@@ -195,7 +195,7 @@ void ProfileFile::write(std::string_view section, std::string_view key, std::str
 
 void ProfileFile::save() const
 {
-    if (!readable_ || !replace_file(file_, bytes_))
+    if (!readable_ || !replace_file(file_, bytes_, kSettingsFileReplacement))
         throw SettingsFileError("Unable to write to " + file_.string());
 }
 

@@ -2,6 +2,8 @@
 // Profile files (INI format): "[section]" lines, each followed by "key=value"
 // lines. Values are bytes and are never converted.
 
+#include "base/replace_file.hpp"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -41,7 +43,8 @@ public:
     // which the format cannot store.
     void write(std::string_view section, std::string_view key, std::string_view value);
 
-    // Replaces the file on disk with the contents, atomically (see replace_file).
+    // Replaces the file on disk with the contents, atomically (see replace_file),
+    // with kSettingsFileReplacement.
     // Throws SettingsFileError "Unable to write to <file>".
     void save() const;
 
@@ -50,6 +53,11 @@ private:
     std::string bytes_;
     bool readable_ = true;
 };
+
+// A settings file is only ever replaced whole: a half-written one would lose
+// settings. Where that cannot be done (a pipe, an unwritable folder), saving fails.
+// Hard links are not kept: the name saved to holds the new settings.
+inline constexpr ReplaceOptions kSettingsFileReplacement{};
 
 // One key of a file, as ProfileFile::read.
 std::optional<std::string> read_profile_string(const std::filesystem::path& file, std::string_view section,

@@ -56,4 +56,20 @@ std::filesystem::path settings_path_for(const std::filesystem::path& executable)
 // path cannot be found.
 std::filesystem::path settings_file_beside_program();
 
+// What differs between systems, in settings_path_posix.cpp and
+// settings_path_windows.cpp.
+namespace settings_place {
+
+// A folder named in the environment; empty unless it is absolute.
+std::filesystem::path absolute_from(const SettingsPlaceInputs& inputs, std::string_view name);
+// A program whose settings do not belong beside it.
+bool in_system_folder(const SettingsPlaceInputs& inputs);
+// The user's own settings file; empty when there is no home folder to put it in.
+std::filesystem::path per_user_settings_path(const SettingsPlaceInputs& inputs);
+// The running program's environment and file access.
+std::filesystem::path environment_value(std::string_view name);
+FileAccess real_access(const std::filesystem::path& path);
+
+}  // namespace settings_place
+
 }  // namespace calvaro

@@ -1,6 +1,7 @@
 #include "preview.hpp"
 
 #include "base/files.hpp"
+#include "base/text.hpp"
 #include "conversion/history/history_records.hpp"
 #include "conversion/history/preview.hpp"
 #include "conversion/layout/display.hpp"
@@ -12,43 +13,6 @@
 namespace calvaro::ui {
 
 namespace {
-
-// Windows-1252 letters in lower case, every other byte as it is.
-constexpr std::array<unsigned char, 256> make_folding()
-{
-    std::array<unsigned char, 256> fold{};
-    for (std::size_t i = 0; i < fold.size(); ++i)
-        fold[i] = static_cast<unsigned char>(i);
-    for (std::size_t c = 'A'; c <= 'Z'; ++c)
-        fold[c] = static_cast<unsigned char>(c + 0x20);
-    for (std::size_t c = 0xC0; c <= 0xDE; ++c)
-        if (c != 0xD7)  // the multiplication sign
-            fold[c] = static_cast<unsigned char>(c + 0x20);
-    fold[0x8A] = 0x9A;  // S caron
-    fold[0x8C] = 0x9C;  // OE
-    fold[0x8E] = 0x9E;  // Z caron
-    fold[0x9F] = 0xFF;  // Y diaeresis
-    return fold;
-}
-
-constexpr auto kFolding = make_folding();
-
-std::string folded(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(kFolding[static_cast<unsigned char>(c)]);
-    return out;
-}
-
-// Whether text holds wanted (already folded), whatever the letter case.
-bool holds(std::string_view text, std::string_view wanted)
-{
-    const auto same = [](char a, char b) {
-        return kFolding[static_cast<unsigned char>(a)] == static_cast<unsigned char>(b);
-    };
-    return std::search(text.begin(), text.end(), wanted.begin(), wanted.end(), same) != text.end();
-}
 
 std::string records_text(std::size_t n)
 {
@@ -130,7 +94,7 @@ void PreviewModel::search(std::string_view text)
     listed_.clear();
     for (std::size_t i = 0; i < records_.size(); ++i) {
         const PreviewRecord& r = records_[i];
-        if (search_.empty() || holds(r.names, search_) || holds(record_title(r.biography), search_))
+        if (search_.empty() || holds_folded(r.names, search_) || holds_folded(record_title(r.biography), search_))
             listed_.push_back(i);
     }
 }

@@ -8,12 +8,20 @@
 
 #include "base/byte_stream.hpp"
 #include "base/file_error.hpp"
+#include "base/replace_file.hpp"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace calvaro {
+
+// A device or a pipe is written as it is; every name of a file with several
+// hard links must show the new list; and a list file in a folder that takes no
+// new file is still written, in place.
+inline constexpr ReplaceOptions kListFileReplacement{
+    .in_place_for_streams = true, .in_place_for_hard_links = true, .in_place_without_temporary = true};
 
 class OutputFile final : public ByteSink {
 public:
@@ -29,27 +37,16 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     void write(std::string_view bytes) override;
-    // Flushes, closes and puts the new list file in place.
+    // Puts the new list file in place.
     void commit();
 
 private:
-    // A regular file, or nothing, stands at the target: the list goes through a
-    // temporary file beside it, or in place where that keeps the user's file
-    // right (several hard links, no temporary file possible).
-    void open_regular(bool exists, int write_error, bool several_links);
-    bool create_temporary(bool replacing, int& error);
-    void open_in_place(const char* what);
-    void write_unbuffered();
+    [[noreturn]] void fail(const ReplaceError& error) const;
     [[noreturn]] void fail(const char* what, int error) const;
-    void discard() noexcept;
-    void drop_temporary_name() noexcept;
 
-    std::string path_;    // what the user named
-    std::string target_;  // the file finally written (the end of any links)
-    std::string temp_;    // the temporary file, empty when writing in place
-    std::FILE* file_ = nullptr;
-    bool owns_ = true;       // false for a stream handed in
-    bool replaces_ = false;  // an earlier list file stands at the target
+    std::string path_;  // what the user named
+    std::optional<FileReplacement> file_;
+    std::FILE* stream_ = nullptr;  // a stream handed in
 };
 
 }  // namespace calvaro

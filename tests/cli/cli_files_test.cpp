@@ -2,7 +2,7 @@
 // that stand in a folder that may not be written, hard links and owners, and
 // histories that come through a pipe.
 
-#include "exit_status.hpp"
+#include "cli/exit_status.hpp"
 #include "process.hpp"
 #include "support/ordinary_user.hpp"
 #include "support/temp_dir.hpp"

@@ -1,7 +1,7 @@
 // calvaro-cli on current history files: a modern history.dat and a history.xml
 // of the same games give the same list; what is passed over is reported.
 
-#include "exit_status.hpp"
+#include "cli/exit_status.hpp"
 #include "process.hpp"
 #include "support/temp_dir.hpp"
 

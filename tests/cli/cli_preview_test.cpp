@@ -1,7 +1,7 @@
 // calvaro-cli --preview: the display for the records of one name, in a frame.
 
-#include "exit_status.hpp"
-#include "preview.hpp"
+#include "cli/exit_status.hpp"
+#include "cli/preview.hpp"
 #include "process.hpp"
 #include "support/temp_dir.hpp"
 

@@ -1,6 +1,6 @@
 // calvaro-cli run as a program: what it writes, what it refuses, and its exit status.
 
-#include "exit_status.hpp"
+#include "cli/exit_status.hpp"
 #include "process.hpp"
 #include "support/temp_dir.hpp"
 

@@ -1,7 +1,7 @@
 // calvaro-cli at a terminal: the overwrite question, the long-text prompt and
 // the progress line, driven through a pseudo-terminal.
 
-#include "exit_status.hpp"
+#include "cli/exit_status.hpp"
 #include "process.hpp"
 #include "support/temp_dir.hpp"
 

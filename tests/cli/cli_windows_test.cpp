@@ -2,8 +2,8 @@
 // other systems, with Windows' paths: "\" between folders, letter case that
 // does not tell files apart, names in the ANSI code page, and no console.
 
-#include "console_output.hpp"
-#include "exit_status.hpp"
+#include "cli/console_output.hpp"
+#include "cli/exit_status.hpp"
 #include "process.hpp"
 #include "support/temp_dir.hpp"
 

@@ -1,8 +1,8 @@
 // Reading the command line into the run's settings and the program's flags.
 
-#include "options.hpp"
+#include "cli/options.hpp"
 
-#include "exit_status.hpp"
+#include "cli/exit_status.hpp"
 
 #include <gtest/gtest.h>
 

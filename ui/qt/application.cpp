@@ -3,6 +3,7 @@
 #include "message_box.hpp"
 #include "text_codec.hpp"
 
+#include "base/temporary_path.hpp"
 #include "ui/messages.hpp"
 
 #include <exception>
@@ -10,7 +11,11 @@
 namespace calvaro::ui {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
-{}
+{
+    // A session that logs out in the middle of a run stops the program with a
+    // signal: the list's temporary file goes with it.
+    remove_temporary_file_on_stop();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

@@ -7,6 +7,8 @@
 
 #include "dialog_look.hpp"
 
+#include "base/temporary_path.hpp"
+
 #include <commctrl.h>
 #include <commdlg.h>
 
@@ -175,6 +177,12 @@ INT_PTR THeaderEdit::handle(UINT message, WPARAM wparam, LPARAM lparam)
         SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, allow ? TRUE : FALSE);
         return TRUE;
     }
+    case WM_ENDSESSION:
+        // The session ends now, whatever the window answered: Windows may end the
+        // program at any moment from here on, so a run's temporary file goes first.
+        if (wparam)
+            calvaro::remove_pending_temporary_file();
+        return TRUE;
     case WM_DPICHANGED: {
         // The dialog's own font and controls are scaled by Windows; the
         // pictures, the icons and the bold font are made again at the new DPI.

@@ -3,7 +3,7 @@
 
 #include "window_fixture.hpp"
 
-#include "process.hpp"
+#include "tests/cli/process.hpp"
 #include "ui/win32/message_box.hpp"
 #include "ui/win32/resource.h"
 

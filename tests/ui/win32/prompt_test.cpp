@@ -6,6 +6,8 @@
 #include "ui/win32/message_box.hpp"
 #include "ui/win32/resource.h"
 
+#include <filesystem>
+
 using namespace calvaro;
 using calvaro::test::read_file;
 using calvaro::test::when_dialog_opens;
@@ -84,4 +86,29 @@ TEST_F(WindowTest, DontPromptAgainUnticksThePromptBox)
     click(IDC_STARTBUTTON);
     EXPECT_TRUE(ticked);
     EXPECT_EQ(IsDlgButtonChecked(window_->window(), IDC_LINEPROMPTCHECK), BST_UNCHECKED);
+}
+
+// The session ends while a run waits at the prompt: the list's temporary file
+// is removed at once, since Windows may end the program from then on. (An open
+// file that is removed goes from its folder when it is closed, at the latest
+// when the program ends.)
+TEST_F(WindowTest, TheEndOfTheSessionRemovesTheRunsTemporaryFile)
+{
+    open_with_history(kLongGame, "LCD length=20\nPrompt=1\n");
+    const auto files_in = [this] {
+        return std::distance(std::filesystem::directory_iterator(dir_.path()), std::filesystem::directory_iterator());
+    };
+    std::ptrdiff_t files_at_prompt = 0;
+    when_dialog_opens(kPromptCaption, [&](HWND prompt) {
+        files_at_prompt = files_in();
+        SendMessageW(window_->window(), WM_ENDSESSION, TRUE, 0);
+        close(prompt, Close::Ok);
+    });
+    // The run cannot put a list in place once its file has gone.
+    calvaro::win32::MessageBoxes::queue_answer(ui::MessageAnswer::Ok);
+    click(IDC_STARTBUTTON);
+    EXPECT_TRUE(test::dialog_was_acted_on());
+    EXPECT_EQ(files_at_prompt, 3);  // the settings, the history and the temporary file
+    EXPECT_EQ(files_in(), 2);
+    EXPECT_FALSE(std::filesystem::exists(list_path_));
 }

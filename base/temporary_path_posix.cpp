@@ -1,46 +1,33 @@
-#include "signals.hpp"
+// Stops on POSIX systems: the interrupt, terminate and hang-up signals.
 
 #include "base/temporary_path.hpp"
 
 #include <csignal>
 
-namespace calvaro::cli {
+namespace calvaro {
 
 namespace {
 
-#ifdef _WIN32
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGBREAK};
-
-extern "C" void stop(int signal)
-{
-    calvaro::remove_pending_temporary_file();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-#else
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Async-signal-safe throughout: an unlink of a path prepared beforehand, then
-// the signal again with its default action (the handler was reset on entry).
+// the signal again with its default action (the handler was reset on entry),
+// so that the program ends with the status its caller expects (143 for
+// SIGTERM, for one).
 extern "C" void stop(int signal)
 {
-    calvaro::remove_pending_temporary_file();
+    remove_pending_temporary_file();
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, signal);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(signal);
 }
-#endif
 
 }  // namespace
 
-void remove_temporary_file_on_signals()
+void remove_temporary_file_on_stop()
 {
-#ifdef _WIN32
-    for (const int signal : kStopSignals)
-        std::signal(signal, stop);
-#else
     struct sigaction action {};
     action.sa_handler = stop;
     action.sa_flags = SA_RESETHAND;
@@ -52,7 +39,6 @@ void remove_temporary_file_on_signals()
         if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
             sigaction(signal, &action, nullptr);
     }
-#endif
 }
 
-}  // namespace calvaro::cli
+}  // namespace calvaro

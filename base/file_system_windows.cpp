@@ -1,0 +1,220 @@
+// The file operations on Windows, through the wide-character functions. Paths
+// given as bytes are in the ANSI code page, as the ANSI functions would take them.
+
+#include "base/file_system.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+namespace fs = std::filesystem;
+
+namespace calvaro::file_system {
+
+namespace {
+
+// The errno value that stands for a Windows error code, so that messages read
+// as they do on other systems.
+int errno_from(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_CURRENT_DIRECTORY: return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY: return EINVAL;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    case ERROR_TOO_MANY_OPEN_FILES: return EMFILE;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return ENOMEM;
+    case ERROR_NOT_SAME_DEVICE: return EXDEV;
+    default: return EIO;
+    }
+}
+
+int last_error()
+{
+    return errno_from(GetLastError());
+}
+
+// A C runtime descriptor over a file handle opened with CreateFileW.
+int open_handle(const fs::path& path, DWORD access, DWORD share, DWORD disposition, int flags, Descriptor& fd)
+{
+    fd = -1;
+    const HANDLE handle =
+        CreateFileW(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return last_error();
+    fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0) {
+        const int error = errno != 0 ? errno : EMFILE;
+        CloseHandle(handle);
+        return error;
+    }
+    return 0;
+}
+
+}  // namespace
+
+fs::path native_path(const std::string& bytes)
+{
+    if (bytes.empty())
+        return {};
+    const int size = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), size);
+    return fs::path(wide);
+}
+
+std::string_view path_separators()
+{
+    return "\\/:";
+}
+
+Kind kind_of(const fs::path& path)
+{
+    if (path.empty())
+        return Kind::None;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return Kind::None;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Folder : Kind::Regular;
+}
+
+std::optional<Identity> identity_of(const fs::path& path)
+{
+    // No access asked for: only the file's information is read, and a folder
+    // opens too.
+    const HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    if (!known)
+        return std::nullopt;
+    return Identity{info.dwVolumeSerialNumber,
+                    (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow, info.nNumberOfLinks};
+}
+
+int resolve_links(fs::path&)
+{
+    // The file functions follow links themselves; a file is replaced at the
+    // path the user named.
+    return 0;
+}
+
+Descriptor descriptor_of(std::FILE* stream)
+{
+    return _fileno(stream);
+}
+
+int write_permission_error(const fs::path& path)
+{
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return last_error();
+    CloseHandle(handle);
+    return 0;
+}
+
+int open_for_reading(const fs::path& path, bool, Descriptor& fd)
+{
+    if (kind_of(path) == Kind::Folder) {
+        fd = -1;
+        return kNotARegularFile;
+    }
+    // Others may read the file meanwhile, but not write it.
+    return open_handle(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, _O_RDONLY, fd);
+}
+
+int create_new(const fs::path& path, bool, Descriptor& fd)
+{
+    // Shared with readers, and with whoever removes it: a stop removes the
+    // temporary file that new contents are being written into.
+    return open_handle(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, CREATE_NEW, _O_WRONLY, fd);
+}
+
+int open_for_writing(const fs::path& path, Descriptor& fd)
+{
+    return open_handle(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, CREATE_ALWAYS, _O_WRONLY, fd);
+}
+
+int read_some(Descriptor fd, char* buffer, std::size_t size, std::size_t& got)
+{
+    constexpr std::size_t kMost = 1u << 30;
+    const int n = _read(fd, buffer, static_cast<unsigned>(size < kMost ? size : kMost));
+    if (n < 0)
+        return errno;
+    got = static_cast<std::size_t>(n);
+    return 0;
+}
+
+int write_all(Descriptor fd, std::string_view bytes)
+{
+    constexpr std::size_t kMost = 1u << 30;
+    while (!bytes.empty()) {
+        const int written =
+            _write(fd, bytes.data(), static_cast<unsigned>(bytes.size() < kMost ? bytes.size() : kMost));
+        if (written < 0)
+            return errno;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+int sync(Descriptor fd)
+{
+    return _commit(fd) == 0 ? 0 : errno;
+}
+
+int close(Descriptor fd)
+{
+    return _close(fd) == 0 ? 0 : errno;
+}
+
+void take_owner_and_mode(Descriptor, const fs::path&)
+{
+    // A new file takes its folder's access rights, as a file saved in place
+    // would; a file the user may not write is never replaced.
+}
+
+int replace(const fs::path& from, const fs::path& to)
+{
+    // Write-through: the call returns once the move is on the disk.
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    return last_error();
+}
+
+void sync_folder(const fs::path&)
+{
+    // The move was written through.
+}
+
+int remove(const fs::path& path)
+{
+    return DeleteFileW(path.c_str()) ? 0 : last_error();
+}
+
+void remove_from_signal_handler(const fs::path::value_type* path) noexcept
+{
+    DeleteFileW(path);
+}
+
+}  // namespace calvaro::file_system

@@ -1,0 +1,218 @@
+// The file replacement, with the choices of each of its callers (the list file
+// and the settings file), in one table of cases. Whatever happens, the target
+// holds either its old or its new contents, whole, and no temporary file stays.
+
+#include "base/replace_file.hpp"
+#include "base/temporary_path.hpp"
+#include "conversion/list/output_file.hpp"
+#include "settings/profile_file.hpp"
+
+#include "support/ordinary_user.hpp"
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <set>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace calvaro::test {
+namespace {
+
+const std::string kOld = "old contents\n";
+const std::string kNew(64 * 1024, 'n');
+
+struct Caller {
+    const char* name;
+    ReplaceOptions options;
+};
+const Caller kCallers[] = {{"list file", kListFileReplacement}, {"settings file", kSettingsFileReplacement}};
+
+// How the replacement runs: in a child process, which may be an ordinary user
+// (permissions stop nothing for root), may have a file size limit (a disk that
+// fills up) and may be stopped by a signal half-way through.
+enum class Run { AsOrdinaryUser, AsThisUser, WithAFullDisk, StoppedHalfWay };
+
+// What the child reports: "replaced", or the step and reason that refused it.
+std::string replace_in_child(const fs::path& target, ReplaceOptions options, Run how, int& signal)
+{
+    int report[2];
+    if (::pipe(report) != 0)
+        return "cannot make a pipe";
+    const pid_t child = ::fork();
+    if (child < 0)
+        return "cannot fork";
+    if (child == 0) {
+        ::close(report[0]);
+        std::string text;
+        if (how == Run::AsOrdinaryUser && !become_ordinary_user())
+            text = kNoOrdinaryUser;
+        if (how == Run::WithAFullDisk) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (how == Run::StoppedHalfWay)
+            remove_temporary_file_on_stop();
+        if (text.empty()) {
+            try {
+                FileReplacement replacement(target, options);
+                replacement.write(std::string_view(kNew).substr(0, kNew.size() / 2));
+                if (how == Run::StoppedHalfWay)
+                    std::raise(SIGTERM);
+                replacement.write(std::string_view(kNew).substr(kNew.size() / 2));
+                replacement.commit();
+                text = "replaced";
+            } catch (const ReplaceError& e) {
+                text = "refused: " + std::to_string(static_cast<int>(e.step)) + " " + std::strerror(e.error);
+            }
+        }
+        [[maybe_unused]] const auto written = ::write(report[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return text;
+}
+
+std::string refused(ReplaceStep step, int error)
+{
+    return "refused: " + std::to_string(static_cast<int>(step)) + " " + std::strerror(error);
+}
+
+struct Case {
+    const char* name;
+    Run how;
+    // Makes the files in the folder; returns the path to replace.
+    std::function<fs::path(const fs::path& folder)> setup;
+    // What each caller reports (list, settings), and what the target then holds.
+    std::string list_report, settings_report;
+    bool list_replaces, settings_replaces;
+    int signal = 0;
+    // Checked after the run, with the caller's index (0 list, 1 settings).
+    std::function<void(const fs::path& folder, std::size_t caller)> check = {};
+};
+
+bool holds_temporary_file(const fs::path& folder)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().extension() == ".tmp")
+            return true;
+    return false;
+}
+
+TEST(FileReplacement, EveryCaseLeavesTheTargetWholeAndNoTemporaryFile)
+{
+    const std::string refused_write = refused(ReplaceStep::Write, EACCES);
+    const Case cases[] = {
+        {"a read-only target", Run::AsOrdinaryUser,
+         [](const fs::path& folder) {
+             write_file(folder / "target", kOld);
+             fs::permissions(folder / "target", fs::perms::owner_read | fs::perms::group_read);
+             give_to_ordinary_user(folder / "target");
+             return folder / "target";
+         },
+         refused_write, refused_write, false, false},
+        // The list is written in place; the settings are not risked half-written.
+        {"an unwritable folder", Run::AsOrdinaryUser,
+         [](const fs::path& folder) {
+             fs::create_directory(folder / "locked");
+             write_file(folder / "locked/target", kOld);
+             give_to_ordinary_user(folder / "locked/target");
+             give_to_ordinary_user(folder / "locked");
+             fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                                    fs::perms::group_exec);
+             return folder / "locked/target";
+         },
+         "replaced", refused_write, true, false},
+        // The list shows under every name; the settings file's name gets a file of
+        // its own.
+        {"hard links", Run::AsThisUser,
+         [](const fs::path& folder) {
+             write_file(folder / "target", kOld);
+             fs::create_hard_link(folder / "target", folder / "other name");
+             return folder / "target";
+         },
+         "replaced", "replaced", true, true, 0,
+         [](const fs::path& folder, std::size_t caller) {
+             EXPECT_EQ(read_file(folder / "other name"), caller == 0 ? kNew : kOld);
+         }},
+        {"a symbolic link", Run::AsThisUser,
+         [](const fs::path& folder) {
+             write_file(folder / "real", kOld);
+             fs::create_symlink("real", folder / "link");
+             return folder / "link";
+         },
+         "replaced", "replaced", true, true, 0,
+         [](const fs::path& folder, std::size_t) {
+             EXPECT_TRUE(fs::is_symlink(folder / "link"));
+             EXPECT_EQ(read_file(folder / "real"), kNew);
+         }},
+        {"another owner", Run::AsThisUser,
+         [](const fs::path& folder) {
+             write_file(folder / "target", kOld);
+             fs::permissions(folder / "target", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+             give_to_ordinary_user(folder / "target");
+             return folder / "target";
+         },
+         "replaced", "replaced", true, true, 0,
+         [](const fs::path& folder, std::size_t) {
+             struct stat info {};
+             ASSERT_EQ(::stat((folder / "target").c_str(), &info), 0);
+             EXPECT_EQ(info.st_uid, ordinary_user().uid);
+             EXPECT_EQ(info.st_gid, ordinary_user().gid);
+             EXPECT_EQ(info.st_mode & 07777, 0640u);
+         }},
+        {"a stop half-way", Run::StoppedHalfWay,
+         [](const fs::path& folder) {
+             write_file(folder / "target", kOld);
+             return folder / "target";
+         },
+         "", "", false, false, SIGTERM},
+        {"a full disk", Run::WithAFullDisk,
+         [](const fs::path& folder) {
+             write_file(folder / "target", kOld);
+             return folder / "target";
+         },
+         refused(ReplaceStep::Write, EFBIG), refused(ReplaceStep::Write, EFBIG), false, false},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t caller = 0; caller < std::size(kCallers); ++caller) {
+            SCOPED_TRACE(std::string(c.name) + ", " + kCallers[caller].name);
+            TempDir dir;
+            give_to_ordinary_user(dir.path());
+            const fs::path target = c.setup(dir.path());
+            int signal = 0;
+            const std::string report = replace_in_child(target, kCallers[caller].options, c.how, signal);
+            if (report == kNoOrdinaryUser)
+                GTEST_SKIP() << report;
+            EXPECT_EQ(report, caller == 0 ? c.list_report : c.settings_report);
+            EXPECT_EQ(signal, c.signal);
+            EXPECT_EQ(read_file(target), (caller == 0 ? c.list_replaces : c.settings_replaces) ? kNew : kOld);
+            EXPECT_FALSE(holds_temporary_file(dir.path()));
+            if (c.check)
+                c.check(dir.path(), caller);
+            // Let the folder go whoever made it.
+            std::error_code ec;
+            fs::permissions(dir.path() / "locked", fs::perms::owner_all, ec);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace calvaro::test
