@@ -91,6 +91,49 @@ TEST(LineReader, HeadKeepsOnlyWhatIsAskedAndTheRestCanBeReadOrSkipped)
     }
 }
 
+TEST(LineReader, TheCarriageReturnRuleShowsATextInPlaceOnlyWithoutACarriageReturnInside)
+{
+    struct Case {
+        std::string_view line;  // up to and with its line feed
+        bool in_place;
+        std::string_view text;  // shown in place
+    };
+    const Case cases[] = {
+        {"abc\n", true, "abc"}, {"abc\r\n", true, "abc"}, {"\n", true, ""},         {"\r\n", true, ""},
+        {"a\rbc\n", false, ""}, {"\rabc\n", false, ""},   {"abc\r\r\n", false, ""}, {"\r\r\n", false, ""},
+    };
+    for (const auto& c : cases) {
+        const std::size_t line_feed = c.line.find('\n');
+        const std::size_t length = calvaro::text_in_place(c.line.find('\r'), line_feed);
+        EXPECT_EQ(length != std::string_view::npos, c.in_place) << c.line;
+        EXPECT_TRUE(!c.in_place || c.line.substr(0, length) == c.text) << c.line;
+    }
+}
+
+TEST(LineReader, TheCarriageReturnRuleDropsEveryCarriageReturnFromACopy)
+{
+    struct Case {
+        std::string_view bytes;
+        std::size_t room;
+        std::string_view text;
+        std::size_t used;
+    };
+    const Case cases[] = {
+        {"a\rb\r", std::string::npos, "ab", 4},
+        {"ab\rcd", 2, "ab", 3},  // the carriage return after the last byte taken is used up
+        {"ab\rcd", 3, "abc", 4},
+        {"\r\r", 1, "", 2},
+        {"abc", 0, "", 0},
+    };
+    for (const auto& c : cases) {
+        std::string text = "x";
+        std::size_t room = c.room;
+        EXPECT_EQ(calvaro::append_line_text(text, c.bytes, room), c.used) << c.bytes;
+        EXPECT_EQ(text, "x" + std::string(c.text)) << c.bytes;
+        EXPECT_EQ(room, c.room - c.text.size()) << c.bytes;
+    }
+}
+
 TEST(LineReader, ExhaustedOnlyAtTheEndOfTheBytesNotAtCtrlZ)
 {
     MemorySource source("\x1a\x1a\nB\n");
