@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace calvaro {
 
@@ -19,6 +21,31 @@ class ByteSink {
 public:
     virtual ~ByteSink() = default;
     virtual void write(std::string_view bytes) = 0;
+};
+
+// Bytes already read, handed out again before the rest of the source.
+class PrefixedSource final : public ByteSource {
+public:
+    PrefixedSource(std::string prefix, ByteSource& rest) : prefix_(std::move(prefix)), rest_(rest) {}
+
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        if (at_ == prefix_.size())
+            return rest_.read(buffer, size);
+        const std::size_t n = std::min(size, prefix_.size() - at_);
+        std::memcpy(buffer, prefix_.data() + at_, n);
+        at_ += n;
+        if (at_ == prefix_.size()) {
+            std::string().swap(prefix_);  // give the memory back
+            at_ = 0;
+        }
+        return n;
+    }
+
+private:
+    std::string prefix_;
+    std::size_t at_ = 0;
+    ByteSource& rest_;
 };
 
 // Bytes held in memory (tests and fuzzing).

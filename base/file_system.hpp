@@ -71,6 +71,10 @@ int open_for_writing(const std::filesystem::path& path, Descriptor& fd);
 
 // Reads up to size bytes into buffer; 0 at the end.
 int read_some(Descriptor fd, char* buffer, std::size_t size, std::size_t& got);
+// Moves the place the next read starts from to offset counted from whence
+// (SEEK_SET, SEEK_CUR or SEEK_END), and gives the new place in at. A pipe or
+// a terminal fails with ESPIPE.
+int seek(Descriptor fd, std::int64_t offset, int whence, std::int64_t& at);
 // Writes all the bytes.
 int write_all(Descriptor fd, std::string_view bytes);
 // Puts what was written on the disk.

@@ -118,6 +118,15 @@ int read_some(Descriptor fd, char* buffer, std::size_t size, std::size_t& got)
     }
 }
 
+int seek(Descriptor fd, std::int64_t offset, int whence, std::int64_t& at)
+{
+    const off_t place = ::lseek(fd, static_cast<off_t>(offset), whence);
+    if (place < 0)
+        return errno;
+    at = place;
+    return 0;
+}
+
 int write_all(Descriptor fd, std::string_view bytes)
 {
     while (!bytes.empty()) {

@@ -165,6 +165,19 @@ int read_some(Descriptor fd, char* buffer, std::size_t size, std::size_t& got)
     return 0;
 }
 
+int seek(Descriptor fd, std::int64_t offset, int whence, std::int64_t& at)
+{
+    // The C runtime moves on a pipe or a console without failing: only a file
+    // on a disk can be moved in.
+    if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) != FILE_TYPE_DISK)
+        return ESPIPE;
+    const __int64 place = _lseeki64(fd, offset, whence);
+    if (place < 0)
+        return errno;
+    at = place;
+    return 0;
+}
+
 int write_all(Descriptor fd, std::string_view bytes)
 {
     constexpr std::size_t kMost = 1u << 30;

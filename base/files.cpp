@@ -2,6 +2,8 @@
 
 #include "base/file_system.hpp"
 
+#include <cerrno>
+
 namespace calvaro {
 
 FileKind file_kind(const std::string& path)
@@ -34,6 +36,8 @@ InputFile::InputFile(const std::string& path, InputOptions options) : path_(path
     if (error != 0)
         throw FileError("Cannot open the history file " + in_quotes(path) + ": " +
                         (error == file_system::kNotARegularFile ? "it is not a regular file" : reason(error)));
+    std::int64_t at = 0;
+    seekable_ = file_system::seek(fd_, 0, SEEK_CUR, at) == 0;
 }
 
 InputFile::~InputFile()
@@ -48,6 +52,14 @@ std::size_t InputFile::read(char* buffer, std::size_t size)
     if (const int error = file_system::read_some(fd_, buffer, size, got))
         throw FileError("Cannot read the history file " + in_quotes(path_) + ": " + reason(error));
     return got;
+}
+
+std::int64_t InputFile::seek(std::int64_t offset, int whence)
+{
+    std::int64_t at = 0;
+    if (const int error = seekable_ ? file_system::seek(fd_, offset, whence, at) : ESPIPE)
+        throw FileError("Cannot read the history file " + in_quotes(path_) + ": " + reason(error));
+    return at;
 }
 
 void InputFile::close()

@@ -5,6 +5,7 @@
 #include "base/byte_stream.hpp"
 #include "base/file_error.hpp"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -40,12 +41,19 @@ public:
     InputFile& operator=(const InputFile&) = delete;
 
     std::size_t read(char* buffer, std::size_t size) override;
+    // Whether the file can be read again from another place: a regular file
+    // opened by its path, not a stream.
+    bool seekable() const { return seekable_; }
+    // Moves where the next read starts to offset from whence (SEEK_SET,
+    // SEEK_CUR or SEEK_END) in a seekable file, and returns that place.
+    std::int64_t seek(std::int64_t offset, int whence);
     void close();
 
 private:
     std::string path_;
     int fd_ = -1;       // the system's descriptor, -1 once closed
     bool owns_ = true;  // false for a stream handed in
+    bool seekable_ = false;
 };
 
 }  // namespace calvaro

@@ -44,7 +44,13 @@ void ConsoleHost::ask(const std::string& text)
 
 std::string ConsoleHost::progress_text() const
 {
-    return what_ + " (" + count_ + ")";
+    const std::string text = what_ + " (" + count_ + ")";
+    return archived_.empty() ? text : archived_ + ": " + text;
+}
+
+void ConsoleHost::reading_archive(const std::string& name)
+{
+    archived_ = name;
 }
 
 void ConsoleHost::paint()
@@ -73,7 +79,7 @@ void ConsoleHost::report_finished(const RunSummary& summary)
     if (!summary.history_empty && summary.records == 0) {
         end_progress_line();
         print("calvaro-cli: warning: no game biography was found in the history file \"" +
-              printable(settings_.HistPath) + "\"\n");
+              printable(summary.history_name) + "\"\n");
     }
     if (flags_.quiet)
         return;

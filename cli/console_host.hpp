@@ -46,6 +46,7 @@ public:
     void report_finished(const RunSummary& summary);
 
     void untick_prompt() override {}
+    void reading_archive(const std::string& name) override;
     void show_error(const std::string& text) override;
     bool answered_no(const std::string& question) override;
     void set_progress(ProgressText which, const std::string& text) override;
@@ -63,6 +64,7 @@ private:
     ConversionSettings settings_;
     Flags flags_;
     Console console_;
+    std::string archived_;  // "history.zip: history.xml" for an archived history
     std::string what_;
     std::string count_;
     std::string ruler_;

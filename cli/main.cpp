@@ -10,6 +10,7 @@
 #include "terminal.hpp"
 
 #include "base/files.hpp"
+#include "conversion/history/archive_members.hpp"
 #include "conversion/run/run.hpp"
 #include "settings/settings_store.hpp"
 
@@ -66,6 +67,7 @@ int convert(const calvaro::cli::CommandLine& command)
             command.settings_file.empty() ? ConversionSettings{} : load_named_settings(command.settings_file));
         RunOptions options;
         options.encoding = command.encoding;
+        options.member = command.member;
         // The history may come through a pipe: "-" for standard input, or a path
         // that names a pipe or a device (such as <(zcat history.dat.gz)).
         options.history_streams = true;
@@ -89,6 +91,10 @@ int convert(const calvaro::cli::CommandLine& command)
             host->end_progress_line();
         print_error(error.what());
         return code(cli::ExitStatus::FileError);
+    } catch (const MemberNotApplicable& error) {
+        // Only known once the history's first bytes are read: a usage error all the same.
+        print_error(error.what());
+        return code(cli::ExitStatus::Usage);
     }
     host->report_finished(summary);
     return code(cli::ExitStatus::Done);

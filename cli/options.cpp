@@ -178,6 +178,15 @@ ParseResult parse_command_line(int argc, const char* const* argv)
         app.add_option("--preview", preview_name,
                        "Show what the display shows for each record of HISTORY named NAME; write no list")
             ->type_name("NAME");
+    std::string member_name;
+    CLI::Option* member_option =
+        app.add_option("--member", member_name,
+                       "When HISTORY is a .zip or .7z archive, read its member of this full name instead of the "
+                       "history.xml or history.dat it holds")
+            ->type_name("NAME")
+            ->check(CLI::Validator(
+                [](std::string& name) -> std::string { return name.empty() ? "the member's name is empty" : ""; }, "",
+                ""));
     app.add_flag("-q,--quiet", command.quiet, "Print nothing but errors and warnings");
     std::string encoding = "auto";
     app.add_option("--encoding", encoding,
@@ -235,6 +244,8 @@ ParseResult parse_command_line(int argc, const char* const* argv)
     command.encoding = *text_encoding_named(encoding);
     if (preview_option->count() > 0)
         command.preview = preview_name;
+    if (member_option->count() > 0)
+        command.member = member_name;
     result.command = std::move(command);
     return result;
 }

@@ -31,6 +31,7 @@ struct CommandLine {
     bool quiet = false;                          // --quiet
     TextEncoding encoding = TextEncoding::Auto;  // --encoding
     std::optional<std::string> preview;          // --preview NAME: show the display, write no list
+    std::optional<std::string> member;           // --member NAME: the archive's member to read
 
     // The run's settings: base (the defaults or the settings file's values)
     // with the command line's values over it. Prompting comes from --prompt

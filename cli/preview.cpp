@@ -3,7 +3,7 @@
 #include "console_output.hpp"
 #include "exit_status.hpp"
 
-#include "base/files.hpp"
+#include "conversion/history/history_input.hpp"
 #include "conversion/history/preview.hpp"
 #include "conversion/history/windows_1252.hpp"
 #include "conversion/layout/display.hpp"
@@ -69,10 +69,10 @@ int show_preview(const std::string& name, const ConversionSettings& settings, co
     std::string border(static_cast<std::size_t>(settings.LCDLength) + 2, '-');
     border.front() = border.back() = '+';
     border += '\n';
-    InputFile input(settings.HistPath, {options.input_stream, options.history_streams});
+    HistoryInput input(settings.HistPath, {options.input_stream, options.history_streams}, options.member);
     FittedEntry entry;
     long long shown = 0;
-    read_records(input, options.encoding, settings.HistPath, [&](const NameList& names, const std::string& biography) {
+    read_records(input, options.encoding, input.name(), [&](const NameList& names, const std::string& biography) {
         if (!has_name(names, name))
             return;
         std::string text;
@@ -87,7 +87,7 @@ int show_preview(const std::string& name, const ConversionSettings& settings, co
     });
     input.close();
     if (shown == 0)
-        return refuse("No record in the history file \"" + settings.HistPath + "\" has the name \"" + name + "\".");
+        return refuse("No record in the history file \"" + input.name() + "\" has the name \"" + name + "\".");
     return code(ExitStatus::Done);
 }
 

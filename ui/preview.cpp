@@ -1,7 +1,7 @@
 #include "preview.hpp"
 
-#include "base/files.hpp"
 #include "base/text.hpp"
+#include "conversion/history/history_input.hpp"
 #include "conversion/history/history_records.hpp"
 #include "conversion/history/preview.hpp"
 #include "conversion/layout/display.hpp"
@@ -75,10 +75,11 @@ void PreviewModel::load(const std::string& path)
         failure_ = refusal;
     } else {
         try {
-            InputFile input(path);
-            read_records(input, window_rules.encoding, path, [this](const NameList& names, const std::string& line) {
-                records_.push_back({std::string(names.joined()), line});
-            });
+            HistoryInput input(path);
+            read_records(input, window_rules.encoding, input.name(),
+                         [this](const NameList& names, const std::string& line) {
+                             records_.push_back({std::string(names.joined()), line});
+                         });
             input.close();
         } catch (const FileError& error) {
             failure_ = error.what();

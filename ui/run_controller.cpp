@@ -32,7 +32,7 @@ bool RunController::start(const ConversionSettings& settings, const RunOptions& 
     if (run_conversion(settings, *this, options, &summary) == RunOutcome::Done && !summary.history_empty &&
         summary.records == 0) {
         show_pending_progress();
-        front_end_.show_message(MessageKind::Warning, no_biography_warning(settings.HistPath));
+        front_end_.show_message(MessageKind::Warning, no_biography_warning(summary.history_name));
     }
     return true;
 }

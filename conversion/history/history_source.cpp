@@ -29,31 +29,6 @@ bool is_xml_signature(std::string_view bytes)
     return bytes.starts_with("<?xml") || bytes.starts_with("<history");
 }
 
-// Bytes already read, handed out again before the rest of the source.
-class PrefixedSource final : public ByteSource {
-public:
-    PrefixedSource(std::string prefix, ByteSource& rest) : prefix_(std::move(prefix)), rest_(rest) {}
-
-    std::size_t read(char* buffer, std::size_t size) override
-    {
-        if (at_ == prefix_.size())
-            return rest_.read(buffer, size);
-        const std::size_t n = std::min(size, prefix_.size() - at_);
-        std::memcpy(buffer, prefix_.data() + at_, n);
-        at_ += n;
-        if (at_ == prefix_.size()) {
-            std::string().swap(prefix_);  // give the memory back
-            at_ = 0;
-        }
-        return n;
-    }
-
-private:
-    std::string prefix_;
-    std::size_t at_ = 0;
-    ByteSource& rest_;
-};
-
 // A history source together with the bytes it reads; holding the source itself
 // makes each item one call, not two.
 template <class Source>

@@ -33,6 +33,11 @@ public:
     // answering counts as No.
     virtual bool answered_no(const std::string& question) = 0;
 
+    // The history comes out of an archive; name is how messages name it
+    // ("history.zip: history.xml"). Told before the first progress text. A
+    // window's progress shows the games' names alone, as for any history file.
+    virtual void reading_archive(const std::string& /*name*/) {}
+
     virtual void set_progress(ProgressText which, const std::string& text) = 0;
     virtual void show_progress() = 0;
     // Show pending progress changes now, without taking user input. Called after

@@ -2,6 +2,7 @@
 
 #include "base/files.hpp"
 #include "base/text.hpp"
+#include "conversion/history/history_input.hpp"
 #include "conversion/history/history_records.hpp"
 #include "conversion/history/history_source.hpp"
 #include "conversion/layout/display.hpp"
@@ -132,7 +133,10 @@ RunOutcome run_conversion(ConversionSettings settings, Host& host, const RunOpti
             return RunOutcome::Declined;
     }
 
-    InputFile input(history_path, {options.input_stream, options.history_streams});
+    HistoryInput input(history_path, {options.input_stream, options.history_streams}, options.member);
+    done.history_name = input.name();
+    if (input.archived())
+        host.reading_archive(input.name());
     std::unique_ptr<OutputFile> output;
     if (options.output_sink == nullptr)
         output = to_stream ? std::make_unique<OutputFile>(options.output_stream, list_path)
@@ -158,7 +162,7 @@ RunOutcome run_conversion(ConversionSettings settings, Host& host, const RunOpti
     LongTextPrompt prompt{&host, settings.Prompt};
 
     CountingSource counted(input);
-    const std::unique_ptr<HistorySource> source = open_history_source(counted, options.encoding, history_path);
+    const std::unique_ptr<HistorySource> source = open_history_source(counted, options.encoding, input.name());
     // Kept across entries so their memory is reused.
     HistoryItem item;
     FittedEntry entry;

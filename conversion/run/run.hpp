@@ -38,6 +38,10 @@ struct RunOptions {
     // as a stream, and one that names a folder, a socket or a block device is
     // refused as not a regular file. Otherwise only a regular file counts.
     bool history_streams = false;
+    // When the history file is a .zip or .7z archive, the full name of the
+    // member to read (calvaro-cli's --member); when not set, the member is
+    // chosen by its name (see history/archive_members.hpp).
+    std::optional<std::string> member;
 };
 
 // What a finished run came to, beyond its progress texts.
@@ -45,6 +49,9 @@ struct RunSummary {
     long long records = 0;               // entries written
     long long software_biographies = 0;  // software-list biographies passed over
     bool history_empty = true;           // the history file held no byte at all
+    // How messages name the history: its path, or an archive's and its
+    // member's names ("history.zip: history.xml").
+    std::string history_name;
 };
 
 // Why a run cannot read the history path ("The history.dat file does not
@@ -59,7 +66,9 @@ std::optional<std::string> geometry_refusal(std::optional<RowMode> mode, std::in
 // the run, but for prompting, which the prompt's "Don't prompt me again" can
 // switch off (the host is told). File errors end the run with a FileError (both
 // files closed, an earlier list file left as it was); messages for the checks
-// go to the host. A summary, when asked for, is filled in as far as the run got.
+// go to the host. A member named for a history file that has none ends it
+// with MemberNotApplicable, before the list file is opened. A summary, when
+// asked for, is filled in as far as the run got.
 RunOutcome run_conversion(ConversionSettings settings, Host& host, const RunOptions& options = {},
                           RunSummary* summary = nullptr);
 

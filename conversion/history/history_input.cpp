@@ -1,0 +1,54 @@
+#include "conversion/history/history_input.hpp"
+
+#include "conversion/history/archive_source.hpp"
+#include "conversion/history/gzip_reader.hpp"
+#include "conversion/history/libarchive_reader.hpp"
+
+#include <utility>
+
+namespace calvaro {
+
+HistoryInput::HistoryInput(const std::string& path, InputOptions options, const std::optional<std::string>& member)
+    : file_(path, options), name_(path)
+{
+    // The first bytes tell the form; a stream may hand them out a few at a time.
+    std::string head(kArchiveSignatureSize, '\0');
+    std::size_t got = 0;
+    while (got < head.size()) {
+        const std::size_t n = file_.read(head.data() + got, head.size() - got);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    head.resize(got);
+    const ArchiveForm form = archive_form_of(head);
+    bytes_ = std::make_unique<PrefixedSource>(std::move(head), file_);
+    if (form == ArchiveForm::None) {
+        if (member)
+            throw MemberNotApplicable(member_not_applicable(path, form));
+        return;
+    }
+    // An archive in a file has its members listed before one is read. A
+    // stream, standard input too, is read once from its start, and never
+    // waited on to its end.
+    const bool listed = options.stream == nullptr && file_.seekable();
+    const ArchivePasses passes =
+        form == ArchiveForm::Gzip ? gzip_passes(*bytes_) : libarchive_passes(form, listed ? &file_ : nullptr, *bytes_);
+    archive_ = std::make_unique<ArchiveSource>(path, form, listed, member, passes);
+    name_ = archive_->name();
+}
+
+HistoryInput::~HistoryInput() = default;
+
+std::size_t HistoryInput::read(char* buffer, std::size_t size)
+{
+    return archive_ ? archive_->read(buffer, size) : bytes_->read(buffer, size);
+}
+
+void HistoryInput::close()
+{
+    archive_.reset();
+    file_.close();
+}
+
+}  // namespace calvaro

@@ -1,0 +1,146 @@
+#include "conversion/history/libarchive_reader.hpp"
+
+#include "base/files.hpp"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace calvaro {
+
+namespace {
+
+// What libarchive reads: a seekable file, or a stream; and a fault of either,
+// kept to be thrown again once libarchive has returned, since an exception may
+// not pass through its C code.
+struct Feed {
+    Feed(InputFile* file, ByteSource& bytes) : file(file), bytes(bytes) {}
+
+    InputFile* file;  // a seekable file, or nothing
+    ByteSource& bytes;
+    std::vector<char> buffer = std::vector<char>(64 * 1024);
+    std::exception_ptr fault;
+};
+
+template <class Step>
+auto kept_fault(Feed& feed, Step step, decltype(step()) failure) noexcept
+{
+    try {
+        return step();
+    } catch (...) {
+        feed.fault = std::current_exception();
+        return failure;
+    }
+}
+
+la_ssize_t read_bytes(struct archive*, void* data, const void** buffer)
+{
+    Feed& feed = *static_cast<Feed*>(data);
+    *buffer = feed.buffer.data();
+    return kept_fault(
+        feed, [&feed] { return static_cast<la_ssize_t>(feed.bytes.read(feed.buffer.data(), feed.buffer.size())); },
+        la_ssize_t{ARCHIVE_FATAL});
+}
+
+la_int64_t seek_bytes(struct archive*, void* data, la_int64_t offset, int whence)
+{
+    Feed& feed = *static_cast<Feed*>(data);
+    return kept_fault(
+        feed, [&feed, offset, whence]() -> la_int64_t { return feed.file->seek(offset, whence); },
+        la_int64_t{ARCHIVE_FATAL});
+}
+
+la_int64_t skip_bytes(struct archive*, void* data, la_int64_t request)
+{
+    Feed& feed = *static_cast<Feed*>(data);
+    return kept_fault(
+        feed,
+        [&feed, request]() -> la_int64_t {
+            const std::int64_t from = feed.file->seek(0, SEEK_CUR);
+            return feed.file->seek(request, SEEK_CUR) - from;
+        },
+        la_int64_t{ARCHIVE_FATAL});
+}
+
+class LibarchiveReader final : public ArchiveReader {
+public:
+    LibarchiveReader(ArchiveForm form, InputFile* seekable_file, ByteSource& stream)
+        : feed_(seekable_file, seekable_file != nullptr ? *seekable_file : stream),
+          owned_(archive_read_new(), archive_read_free), archive_(owned_.get())
+    {
+        if (archive_ == nullptr)
+            throw std::bad_alloc();
+        switch (form) {
+        case ArchiveForm::Zip: archive_read_support_format_zip(archive_); break;
+        case ArchiveForm::SevenZip: archive_read_support_format_7zip(archive_); break;
+        case ArchiveForm::Gzip:
+        case ArchiveForm::None: break;
+        }
+        if (seekable_file != nullptr)
+            seekable_file->seek(0, SEEK_SET);
+        archive_read_set_callback_data(archive_, &feed_);
+        archive_read_set_read_callback(archive_, read_bytes);
+        if (seekable_file != nullptr) {
+            archive_read_set_seek_callback(archive_, seek_bytes);
+            archive_read_set_skip_callback(archive_, skip_bytes);
+        }
+        check(archive_read_open1(archive_));
+    }
+
+    bool next_member(ArchiveMember& member) override
+    {
+        struct archive_entry* entry = nullptr;
+        const int status = archive_read_next_header(archive_, &entry);
+        if (status == ARCHIVE_EOF)
+            return false;
+        if (status != ARCHIVE_WARN)  // a warning is about the name, which may then show as "?"
+            check(status);
+        const char* name = archive_entry_pathname_utf8(entry);
+        member.name = name != nullptr ? name : "?";
+        member.folder = archive_entry_filetype(entry) == AE_IFDIR;
+        member.encrypted = archive_entry_is_encrypted(entry) != 0;
+        return true;
+    }
+
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        const la_ssize_t n = archive_read_data(archive_, buffer, size);
+        check(n < 0 ? static_cast<int>(n) : ARCHIVE_OK);
+        return static_cast<std::size_t>(n);
+    }
+
+private:
+    // A failed step throws the file's own fault, or else libarchive's reason.
+    void check(int status)
+    {
+        if (feed_.fault)
+            std::rethrow_exception(std::exchange(feed_.fault, nullptr));
+        if (status == ARCHIVE_OK)
+            return;
+        const char* reason = archive_error_string(archive_);
+        throw ArchiveFault(reason != nullptr && *reason != '\0' ? reason : "the archive is damaged or cut short");
+    }
+
+    Feed feed_;
+    std::unique_ptr<struct archive, int (*)(struct archive*)> owned_;
+    struct archive* archive_;
+};
+
+}  // namespace
+
+ArchivePasses libarchive_passes(ArchiveForm form, InputFile* seekable_file, ByteSource& stream)
+{
+    return [form, seekable_file, &stream, passes = 0]() mutable -> std::unique_ptr<ArchiveReader> {
+        if (seekable_file == nullptr && passes++ > 0)
+            throw ArchiveFault("it cannot be read twice from a pipe");
+        return std::make_unique<LibarchiveReader>(form, seekable_file, stream);
+    };
+}
+
+}  // namespace calvaro
