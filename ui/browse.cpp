@@ -12,7 +12,9 @@ const FileFilter kAllFiles{"All Files", {"*"}};
 
 BrowseRequest FileBrowse::for_history(const std::string& current_path) const
 {
-    return {{{"History files", {"*.dat", "*.xml"}}, kAllFiles}, folder_part(current_path), file_name_};
+    return {{{"History files", {"*.dat", "*.xml", "*.zip", "*.7z", "*.gz"}}, kAllFiles},
+            folder_part(current_path),
+            file_name_};
 }
 
 BrowseRequest FileBrowse::for_list(const std::string& current_path)

@@ -27,6 +27,11 @@ void FakeHost::show_error(const std::string& text)
     events_.push_back("error: " + text);
 }
 
+void FakeHost::reading_archive(const std::string& name)
+{
+    events_.push_back("archive: " + name);
+}
+
 bool FakeHost::answered_no(const std::string& question)
 {
     events_.push_back("question: " + question);

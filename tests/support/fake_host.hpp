@@ -23,7 +23,8 @@ public:
     std::deque<PromptResult> prompt_answers_;
 
     // What the run did, in order: "error: ...", "question: ...", "what: ...",
-    // "count: ...", "show progress", "ruler: ...", "prompt: NAME|TEXT", "untick prompt".
+    // "count: ...", "show progress", "ruler: ...", "prompt: NAME|TEXT", "untick prompt",
+    // "archive: NAME".
     std::vector<std::string> events_;
     int repaints_ = 0;
     std::string progress_what_;
@@ -38,6 +39,7 @@ public:
     std::vector<std::string> events_starting(const std::string& prefix) const;
 
     void untick_prompt() override;
+    void reading_archive(const std::string& name) override;
     void show_error(const std::string& text) override;
     bool answered_no(const std::string& question) override;
     void set_progress(ProgressText which, const std::string& text) override;

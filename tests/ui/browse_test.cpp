@@ -10,7 +10,7 @@ TEST(Browse, WhatTheSharedDialogShows)
     BrowseRequest history = browse.for_history("");
     ASSERT_EQ(history.filters.size(), 2u);
     EXPECT_EQ(history.filters[0].label, "History files");
-    EXPECT_EQ(history.filters[0].patterns, (std::vector<std::string>{"*.dat", "*.xml"}));
+    EXPECT_EQ(history.filters[0].patterns, (std::vector<std::string>{"*.dat", "*.xml", "*.zip", "*.7z", "*.gz"}));
     EXPECT_EQ(history.filters[1].label, "All Files");
     EXPECT_EQ(history.filters[1].patterns, std::vector<std::string>{"*"});
     EXPECT_EQ(history.folder, "");  // the dialog's usual folder

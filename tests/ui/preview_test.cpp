@@ -160,6 +160,27 @@ TEST_F(PreviewTest, AFileThatCannotBeReadShowsTheRunsMessage)
     EXPECT_EQ(reading_status("/x/h.dat"), "Reading /x/h.dat ...");
 }
 
+TEST(PreviewArchive, AnArchiveShowsTheRecordsOfTheHistoryInside)
+{
+    PreviewModel plain;
+    plain.load(CALVARO_EXAMPLES "/modern/history.xml");
+    ASSERT_GT(plain.listed_count(), 0u);
+    for (const char* archive : {"history.7z", "deflated.zip", "history.xml.gz"}) {
+        PreviewModel archived;
+        archived.load(std::string(CALVARO_TEST_ARCHIVES "/") + archive);
+        EXPECT_EQ(archived.status(), plain.status()) << archive;
+        ASSERT_EQ(archived.listed_count(), plain.listed_count()) << archive;
+        for (std::size_t row = 0; row < plain.listed_count(); ++row)
+            EXPECT_EQ(archived.label(row), plain.label(row)) << archive;
+    }
+    PreviewModel encrypted;
+    encrypted.load(CALVARO_TEST_ARCHIVES "/encrypted.zip");
+    EXPECT_EQ(encrypted.listed_count(), 0u);
+    EXPECT_EQ(encrypted.status(), "Cannot read the history file \"" CALVARO_TEST_ARCHIVES
+                                  "/encrypted.zip: history.dat\": it is encrypted, and only archives without a "
+                                  "password can be read");
+}
+
 TEST(PreviewPlacement, BesideTheMainWindow)
 {
     const Rect screen{0, 0, 1920, 1080};

@@ -26,6 +26,9 @@ using calvaro::ui::MessageBoxes;
 
 namespace {
 
+// The history file's filter: both forms, and the archives they come in.
+const QStringList kHistoryPatterns{"*.dat", "*.xml", "*.zip", "*.7z", "*.gz"};
+
 // What the file dialog showed when it opened.
 struct Opened {
     QFileDialog* dialog = nullptr;
@@ -133,8 +136,9 @@ private slots:
         QCOMPARE(opened.dialog, f.window_->openDialog());
         QCOMPARE(opened.folder, qpath(f.dir_.path() / "mame"));
         QCOMPARE(opened.fileName, QString());
-        QCOMPARE(opened.filter, (QStringList{"*.dat", "*.xml"}));
-        QCOMPARE(opened.dialog->nameFilters(), (QStringList{"History files (*.dat *.xml)", "All Files (*)"}));
+        QCOMPARE(opened.filter, kHistoryPatterns);
+        QCOMPARE(opened.dialog->nameFilters(),
+                 (QStringList{"History files (*.dat *.xml *.zip *.7z *.gz)", "All Files (*)"}));
         QCOMPARE(f.control<QLineEdit>("HistPathEdit")->text(), qpath(f.dir_.path() / "mame" / "new.dat"));
     }
 
@@ -159,7 +163,7 @@ private slots:
     {
         WindowFixture f;
         f.setPath("LCDPathEdit", f.dir_.file("old.lcd"));
-        QCOMPARE(browse(f, "Button1", cancel).filter, (QStringList{"*.dat", "*.xml"}));
+        QCOMPARE(browse(f, "Button1", cancel).filter, kHistoryPatterns);
         const Opened list = browse(f, "Button2", open);
         QCOMPARE(list.folder, qpath(f.dir_.path()));
         QCOMPARE(list.fileName, QStringLiteral("list.lcd"));
@@ -168,7 +172,7 @@ private slots:
 
         const Opened history = browse(f, "Button1", cancel);
         QCOMPARE(history.fileName, QStringLiteral("list.lcd"));
-        QCOMPARE(history.filter, (QStringList{"*.dat", "*.xml"}));
+        QCOMPARE(history.filter, kHistoryPatterns);
     }
 
     // The dialog opens at a size that shows its columns whole.

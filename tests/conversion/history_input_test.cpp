@@ -1,0 +1,167 @@
+// Histories read out of archives that Debian's zip, 7z and gzip made (the
+// fixture archives.make, tests/support/make_archives.sh): a run gives the list
+// of the history file inside, and messages name the archive and the member.
+
+#include "conversion/history/history_input.hpp"
+#include "conversion/history/preview.hpp"
+#include "support/conversion_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace calvaro;
+using calvaro::test::read_file;
+
+namespace {
+
+const std::string kArchives = CALVARO_TEST_ARCHIVES "/";
+const std::string kClassicList = CALVARO_EXAMPLES "/list.lcd";
+const std::string kModernList = CALVARO_EXAMPLES "/modern/list.lcd";
+
+class HistoryInputTest : public calvaro::test::ConversionTest {};
+
+}  // namespace
+
+TEST_F(HistoryInputTest, ARunReadsTheHistoryInsideAnArchive)
+{
+    const struct {
+        const char* archive;
+        std::optional<std::string> member;
+        std::string name;  // how messages name the history
+        std::string list;  // the list file it gives
+    } cases[] = {
+        {"deflated.zip", std::nullopt, "deflated.zip: history.xml", kModernList},
+        {"stored.zip", std::nullopt, "stored.zip: history.dat", kClassicList},
+        {"zip64.zip", std::nullopt, "zip64.zip: history.xml", kModernList},
+        {"history.7z", std::nullopt, "history.7z: history.xml", kModernList},
+        {"history.xml.gz", std::nullopt, "history.xml.gz", kModernList},
+        {"history.dat.gz", std::nullopt, "history.dat.gz", kClassicList},
+        {"two-streams.dat.gz", std::nullopt, "two-streams.dat.gz", kClassicList},
+        {"both.zip", std::nullopt, "both.zip: xml/History.xml", kModernList},
+        {"both.zip", "dats/HISTORY.DAT", "both.zip: dats/HISTORY.DAT", kClassicList},
+        {"only-dat.zip", std::nullopt, "only-dat.zip: sub/History.Dat", kClassicList},
+        {"other-name.zip", std::nullopt, "other-name.zip: mame0261.xml", kModernList},
+        {"two-history.zip", "b/HISTORY.xml", "two-history.zip: b/HISTORY.xml", kModernList},
+        {"dotdot.zip", std::nullopt, "dotdot.zip: ../history.dat", kClassicList},
+        {"absolute.zip", std::nullopt, "absolute.zip: /x/history.xml", kModernList},
+    };
+    for (const auto& c : cases) {
+        host_.settings_.HistPath = kArchives + c.archive;
+        RunOptions options;
+        options.member = c.member;
+        RunSummary summary;
+        host_.events_.clear();
+        EXPECT_EQ(host_.run(options, &summary), RunOutcome::Done) << c.archive;
+        EXPECT_EQ(read_file(host_.settings_.LCDPath), read_file(c.list)) << c.archive;
+        EXPECT_EQ(summary.history_name, kArchives + c.name) << c.archive;
+        EXPECT_EQ(host_.events_starting("archive: "), std::vector<std::string>{"archive: " + kArchives + c.name})
+            << c.archive;
+        // Nothing was extracted beside the list, nor where a name points.
+        EXPECT_EQ(folder_contents(), (std::set<std::string>{"list.lcd"})) << c.archive;
+        EXPECT_FALSE(std::filesystem::exists(kArchives + "../history.dat"));
+        EXPECT_FALSE(std::filesystem::exists("/x/history.xml"));
+    }
+}
+
+TEST_F(HistoryInputTest, AnEmptyMemberGivesTheListOfAnEmptyFile)
+{
+    const std::string empty = convert("");
+    host_.settings_.HistPath = kArchives + "empty-member.zip";
+    RunSummary summary;
+    EXPECT_EQ(host_.run({}, &summary), RunOutcome::Done);
+    EXPECT_EQ(read_file(host_.settings_.LCDPath), empty);
+    EXPECT_TRUE(summary.history_empty);
+}
+
+TEST_F(HistoryInputTest, APlainFileIsNamedByItsPathAlone)
+{
+    convert("$info=a,\n$bio\nA (c) 1\n");
+    RunSummary summary;
+    EXPECT_EQ(host_.run({}, &summary), RunOutcome::Done);
+    EXPECT_EQ(summary.history_name, host_.settings_.HistPath);
+    EXPECT_TRUE(host_.events_starting("archive: ").empty());
+}
+
+TEST_F(HistoryInputTest, BadArchivesAreFileErrorsThatKeepTheEarlierList)
+{
+    const struct {
+        const char* archive;
+        std::string named;   // what the message names, in the archives' folder
+        std::string reason;  // a part of the message
+    } cases[] = {
+        {"encrypted.zip", "encrypted.zip: history.dat", "it is encrypted"},
+        {"encrypted.7z", "encrypted.7z: history.dat", "it is encrypted"},
+        {"encrypted-names.7z", "encrypted-names.7z", "header is encrypted"},
+        {"deflate64.zip", "deflate64.zip: history.dat", "Unsupported ZIP compression method"},
+        {"truncated.zip", "truncated.zip", "damaged or cut short"},
+        {"truncated.7z", "truncated.7z", "damaged or cut short"},
+        {"truncated.gz", "truncated.gz", "cut short"},
+        {"corrupt.zip", "corrupt.zip", "Truncated ZIP file header"},
+        {"crc.zip", "crc.zip: history.dat", "bad CRC"},
+        {"crc.7z", "crc.7z: history.dat", "bad CRC"},
+        {"crc.gz", "crc.gz", "its CRC does not match"},
+        {"none.zip", "none.zip", "no history file"},
+        {"empty.zip", "empty.zip", "it holds no file at all"},
+        {"two-history.zip", "two-history.zip", "more than one history.xml"},
+        {"two-candidates.zip", "two-candidates.zip", "more than one .xml or .dat file"},
+        {"bad-xml.zip", "bad-xml.zip: history.xml", "line 3, column 17: mismatched tag"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.archive);
+        test::write_file(host_.settings_.LCDPath, "earlier list\r\n");
+        host_.settings_.HistPath = kArchives + c.archive;
+        expect_file_error(kArchives + c.named, c.reason);
+        EXPECT_EQ(read_file(host_.settings_.LCDPath), "earlier list\r\n");
+        EXPECT_EQ(folder_contents(), (std::set<std::string>{"list.lcd"}));
+    }
+}
+
+TEST_F(HistoryInputTest, AMemberNamedForAFileWithoutMembersIsRefusedBeforeTheListIsOpened)
+{
+    convert("$info=a,\n$bio\nA (c) 1\n");
+    test::write_file(host_.settings_.LCDPath, "earlier list\r\n");
+    RunOptions options;
+    options.member = "history.dat";
+    for (const std::string& history : {host_.settings_.HistPath, kArchives + "history.dat.gz"}) {
+        host_.settings_.HistPath = history;
+        EXPECT_THROW(host_.run(options), MemberNotApplicable) << history;
+        EXPECT_EQ(read_file(host_.settings_.LCDPath), "earlier list\r\n");
+    }
+}
+
+TEST(HistoryInput, AStreamIsReadOnceFromItsStart)
+{
+    const struct {
+        const char* archive;
+        std::string name;     // as messages name it
+        std::string message;  // the error, or empty
+    } cases[] = {
+        // The first history file in the archive, not the history.xml that a file would give.
+        {"both.zip", "-: dats/HISTORY.DAT", ""},
+        {"history.xml.gz", "-", ""},
+        {"history.7z", "", "Cannot read the history file \"-\": a .7z archive must be read from a file"},
+        {"other-name.zip", "",
+         "Cannot read the history file \"-\": it holds no history.xml or history.dat, the only members read from a "
+         "pipe; its files: readme.txt and mame0261.xml"},
+    };
+    for (const auto& c : cases) {
+        std::FILE* stream = std::fopen((kArchives + c.archive).c_str(), "rb");
+        ASSERT_NE(stream, nullptr);
+        try {
+            HistoryInput input("-", {stream, true});
+            EXPECT_EQ(input.name(), c.name) << c.archive;
+            std::size_t records = 0;
+            read_records(input, TextEncoding::Auto, input.name(),
+                         [&](const NameList&, const std::string&) { ++records; });
+            EXPECT_GT(records, 0u) << c.archive;
+            EXPECT_EQ("", c.message) << c.archive;
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.what(), c.message) << c.archive;
+        }
+        std::fclose(stream);
+    }
+}
