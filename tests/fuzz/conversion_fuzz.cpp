@@ -5,6 +5,7 @@
 
 #include "base/files.hpp"
 #include "conversion/conversion_settings.hpp"
+#include "conversion/history/archive_members.hpp"
 #include "conversion/history/history_source.hpp"
 #include "conversion/run/run.hpp"
 #include "support/fake_host.hpp"
@@ -125,6 +126,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.HistPath = (folder / "history.dat").string();
     s.LCDPath = (folder / "list.lcd").string();
     const std::string_view history = in.rest();
+    // A history that begins as a .zip, .7z or .gz does would be read by
+    // libarchive or zlib, whose own faults must not fail this target: the
+    // archive glue has a target of its own, the libraries the bad-archive tests.
+    if (calvaro::archive_form_of(history) != calvaro::ArchiveForm::None)
+        return 0;
     put(s.HistPath, history);
     std::error_code ec;
     fs::remove(s.LCDPath, ec);
