@@ -1,6 +1,7 @@
 #include "conversion/history/libarchive_reader.hpp"
 
 #include "base/files.hpp"
+#include "conversion/history/archive_locale.hpp"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -76,6 +77,7 @@ public:
     {
         if (archive_ == nullptr)
             throw std::bad_alloc();
+        const ArchiveNameLocale names;
         switch (form) {
         case ArchiveForm::Zip: archive_read_support_format_zip(archive_); break;
         case ArchiveForm::SevenZip: archive_read_support_format_7zip(archive_); break;
@@ -95,6 +97,7 @@ public:
 
     bool next_member(ArchiveMember& member) override
     {
+        const ArchiveNameLocale names;
         struct archive_entry* entry = nullptr;
         const int status = archive_read_next_header(archive_, &entry);
         if (status == ARCHIVE_EOF)

@@ -47,6 +47,9 @@ TEST_F(HistoryInputTest, ARunReadsTheHistoryInsideAnArchive)
         {"other-name.zip", std::nullopt, "other-name.zip: mame0261.xml", kModernList},
         {"two-history.zip", "b/HISTORY.xml", "two-history.zip: b/HISTORY.xml", kModernList},
         {"dotdot.zip", std::nullopt, "dotdot.zip: ../history.dat", kClassicList},
+        {"unicode.7z", std::nullopt, "unicode.7z: l\xC3\xA4smig.dat", kClassicList},
+        {"unicode.zip", std::nullopt, "unicode.zip: l\xC3\xA4smig.dat", kClassicList},
+        {"unicode.7z", "l\xC3\xA4smig.dat", "unicode.7z: l\xC3\xA4smig.dat", kClassicList},
         {"absolute.zip", std::nullopt, "absolute.zip: /x/history.xml", kModernList},
     };
     for (const auto& c : cases) {

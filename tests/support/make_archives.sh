@@ -10,6 +10,8 @@ set -euo pipefail
 
 examples=$1
 out=$2
+# File names are UTF-8, whatever the locale CTest runs in.
+export LC_ALL=C.UTF-8
 rm -rf "$out"
 mkdir -p "$out"
 work=$(mktemp -d)
@@ -95,6 +97,12 @@ zip_of bad-xml.zip
 stage text.dat "just some text"
 members=(text.dat)
 zip_of no-biography.zip
+# A name outside ASCII: 7z keeps names as Unicode, Debian's zip as the bytes
+# it is given (UTF-8 here).
+stage läsmig.dat "$classic"
+members=(läsmig.dat)
+seven_of unicode.7z
+zip_of unicode.zip
 # Names that would leave the folder if they were extracted; the names are
 # written over names of the same length.
 stage xx/history.dat "$classic"
