@@ -139,7 +139,8 @@ ParseResult parse_command_line(int argc, const char* const* argv)
     std::array<CLI::Option*, 7> given{};
 
     given[index(TextField::HistPath)] =
-        app.add_option("HISTORY", texts[index(TextField::HistPath)], "The history file to read; - reads standard input")
+        app.add_option("HISTORY", texts[index(TextField::HistPath)],
+                       "The history file to read, also inside a .zip, .7z or .gz file; - reads standard input")
             ->type_name("");
     given[index(TextField::LCDPath)] = app.add_option("OUTPUT", texts[index(TextField::LCDPath)],
                                                       "The list file to write; - writes it to standard output")
@@ -181,8 +182,8 @@ ParseResult parse_command_line(int argc, const char* const* argv)
     std::string member_name;
     CLI::Option* member_option =
         app.add_option("--member", member_name,
-                       "When HISTORY is a .zip or .7z archive, read its member of this full name instead of the "
-                       "history.xml or history.dat it holds")
+                       "When HISTORY is a .zip or .7z archive, read its member of this full name (by default, "
+                       "its history.xml or history.dat)")
             ->type_name("NAME")
             ->check(CLI::Validator(
                 [](std::string& name) -> std::string { return name.empty() ? "the member's name is empty" : ""; }, "",
