@@ -4,6 +4,7 @@
 #include "conversion/history/gzip_reader.hpp"
 #include "conversion/history/libarchive_reader.hpp"
 
+#include <cstdio>
 #include <utility>
 
 namespace calvaro {
@@ -22,16 +23,23 @@ HistoryInput::HistoryInput(const std::string& path, InputOptions options, const 
     }
     head.resize(got);
     const ArchiveForm form = archive_form_of(head);
-    bytes_ = std::make_unique<PrefixedSource>(std::move(head), file_);
+    // A file can be read again from its start; a stream, standard input too,
+    // is read once, its first bytes handed out again before the rest.
+    const bool seekable = options.stream == nullptr && file_.seekable();
     if (form == ArchiveForm::None) {
         if (member)
             throw MemberNotApplicable(member_not_applicable(path, form));
+        // A plain file is then read just as if its first bytes had not been.
+        if (seekable)
+            file_.seek(0, SEEK_SET);
+        else
+            bytes_ = std::make_unique<PrefixedSource>(std::move(head), file_);
         return;
     }
-    // An archive in a file has its members listed before one is read. A
-    // stream, standard input too, is read once from its start, and never
-    // waited on to its end.
-    const bool listed = options.stream == nullptr && file_.seekable();
+    bytes_ = std::make_unique<PrefixedSource>(std::move(head), file_);
+    // An archive in a file has its members listed before one is read; one in
+    // a stream is read once from its start, and never waited on to its end.
+    const bool listed = seekable;
     const ArchivePasses passes =
         form == ArchiveForm::Gzip ? gzip_passes(*bytes_) : libarchive_passes(form, listed ? &file_ : nullptr, *bytes_);
     archive_ = std::make_unique<ArchiveSource>(path, form, listed, member, passes);
@@ -42,7 +50,9 @@ HistoryInput::~HistoryInput() = default;
 
 std::size_t HistoryInput::read(char* buffer, std::size_t size)
 {
-    return archive_ ? archive_->read(buffer, size) : bytes_->read(buffer, size);
+    if (archive_)
+        return archive_->read(buffer, size);
+    return bytes_ ? bytes_->read(buffer, size) : file_.read(buffer, size);
 }
 
 void HistoryInput::close()

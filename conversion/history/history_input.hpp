@@ -40,7 +40,9 @@ public:
 
 private:
     InputFile file_;
-    std::unique_ptr<PrefixedSource> bytes_;  // the file's first bytes, read already, then the rest
+    // A stream's first bytes, read already, then the rest; none for a plain
+    // file, which is read again from its start.
+    std::unique_ptr<PrefixedSource> bytes_;
     std::unique_ptr<ArchiveSource> archive_;
     std::string name_;
 };
