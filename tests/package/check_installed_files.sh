@@ -74,7 +74,7 @@ if [ "$deb" = "--deb" ]; then
     grep -q " $file\$" <<<"$contents" || fail "$file is not in $(basename "$package")"
   done
   depends=$(dpkg-deb -f "$package" Depends)
-  for library in libqt6widgets6 libc6; do
+  for library in libqt6widgets6 libc6 libexpat1 libarchive13 zlib1g; do
     grep -q "$library" <<<"$depends" || fail "the package does not depend on $library: $depends"
   done
   # Debian wants every program to use the system's libraries (lintian reports a
