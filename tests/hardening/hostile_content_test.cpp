@@ -8,6 +8,8 @@
 #include "support/conversion_fixture.hpp"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 
 using calvaro::RunOutcome;
@@ -220,6 +222,30 @@ TEST_F(HostileContent, ABigHistoryXmlIsReadInLittleMemory)
     EXPECT_EQ(host_.run(), RunOutcome::Done);
     EXPECT_LT(meter.growth(), 4 * kMiB);
     EXPECT_EQ(host_.progress_count_, std::to_string(entries) + " records created");
+}
+
+// A highly compressed archive is only a long stream: 64 MB of lines that gzip
+// and zip pack about a thousand times over convert, member and all, with little
+// memory held (the libraries' own buffers, which malloc gives, are fixed in size).
+TEST_F(HostileContent, AnArchiveThatUnpacksToAGreatDealIsReadAsAStream)
+{
+    // The padding lines are passed over: the list is that of the first lines.
+    const std::string expected = convert("$info=a,\n$bio\nA (c) 1\n");
+    const std::string plain = dir_.file("unpacked.dat");
+    const std::string make =
+        "{ printf '$info=a,\\n$bio\\nA (c) 1\\n'; yes 'a line passed over' | head -c 67108864; } > '" + plain +
+        "' && gzip -c '" + plain + "' > '" + dir_.file("history.dat.gz") + "' && zip -q -j '" +
+        dir_.file("history.zip") + "' '" + plain + "' && rm '" + plain + "'";
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    for (const char* archive : {"history.dat.gz", "history.zip"}) {
+        host_.settings_.HistPath = dir_.file(archive);
+        ASSERT_LT(std::filesystem::file_size(host_.settings_.HistPath), kMiB) << archive;
+        const PeakMeter meter;
+        EXPECT_EQ(host_.run(), RunOutcome::Done) << archive;
+        EXPECT_LT(meter.growth(), 4 * kMiB) << archive;
+        EXPECT_EQ(host_.progress_count_, "1 records created") << archive;
+        EXPECT_EQ(read_file(host_.settings_.LCDPath), expected) << archive;
+    }
 }
 
 // An entity-expansion bomb ends in a file error, not in unbounded memory.
