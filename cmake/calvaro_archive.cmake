@@ -1,17 +1,23 @@
-# calvaro_archive: libarchive, which reads a history file out of a .zip, .7z or
-# .gz download, as one target to link on every system:
+# calvaro_archive: what the engine reads archived history files with, as one
+# target to link on every system:
 #
 #   include(${PROJECT_SOURCE_DIR}/cmake/calvaro_archive.cmake)
 #   target_link_libraries(some_target PRIVATE calvaro_archive)
 #
-# and then #include <archive.h> and <archive_entry.h>.
+# and then #include <archive.h>, <archive_entry.h> and <zlib.h>: libarchive for
+# .zip and .7z, zlib for .gz (zlib checks each stream's CRC, which libarchive's
+# gzip reader leaves unchecked).
 #
-# On Linux it is the system's libarchive (libarchive-dev), found by CMake's
-# FindLibArchive. For Windows, scripts/build-windows builds libarchive and
-# liblzma statically from Debian's source packages into the libraries folder it
-# passes as CMAKE_FIND_ROOT_PATH; deflate comes from Debian's static zlib for
-# Windows (libz-mingw-w64-dev). LIBARCHIVE_STATIC makes archive.h declare the
-# functions of a static library rather than imports from a DLL.
+# On Linux these are the system's libraries (libarchive-dev, zlib1g-dev),
+# shared, or static for a program linked statically: the static libarchive
+# then needs the static libraries of what its zip and 7z readers call (nettle
+# for zip's encryption, which is only detected; liblzma, zstd and bzip2 for
+# their methods; zlib). For Windows, scripts/build-windows builds libarchive
+# and liblzma statically from Debian's source packages into the libraries
+# folder it passes as CMAKE_FIND_ROOT_PATH; deflate comes from Debian's static
+# zlib for Windows (libz-mingw-w64-dev), and no DLL but the system's is needed.
+# LIBARCHIVE_STATIC makes archive.h declare the functions of a static library
+# rather than imports from a DLL.
 include_guard(GLOBAL)
 
 add_library(calvaro_archive INTERFACE)
@@ -27,6 +33,10 @@ if(WIN32)
   target_link_libraries(calvaro_archive INTERFACE ${CALVARO_LIBARCHIVE_STATIC} ${CALVARO_LIBLZMA_STATIC}
                                                   ${CALVARO_ZLIB_STATIC} advapi32)
 else()
+  include(${CMAKE_CURRENT_LIST_DIR}/calvaro_system_library.cmake)
   find_package(LibArchive REQUIRED)
-  target_link_libraries(calvaro_archive INTERFACE LibArchive::LibArchive)
+  calvaro_system_library(calvaro_libarchive LibArchive::LibArchive archive nettle lzma zstd bz2 z)
+  find_package(ZLIB REQUIRED)
+  calvaro_system_library(calvaro_zlib ZLIB::ZLIB z)
+  target_link_libraries(calvaro_archive INTERFACE calvaro_libarchive calvaro_zlib)
 endif()

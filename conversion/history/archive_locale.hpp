@@ -6,7 +6,15 @@
 // UTF-8. Only POSIX systems need it (archive_locale_posix.cpp): on Windows,
 // libarchive turns names into UTF-8 through the system's own calls.
 
+#include <string>
+
 namespace calvaro {
+
+// A member's name, given as UTF-8, in the code of the program's other names:
+// UTF-8 on POSIX systems; on Windows, whose paths, arguments and messages are
+// in the ANSI code page, that code page, with "?" for a character it lacks.
+// --member is then matched, and a message shows the name, in the same code.
+std::string member_name_text(const char* utf8);
 
 class ArchiveNameLocale {
 public:

@@ -19,6 +19,11 @@ locale_t utf8_character_type()
 
 }  // namespace
 
+std::string member_name_text(const char* utf8)
+{
+    return utf8;
+}
+
 ArchiveNameLocale::ArchiveNameLocale()
 {
     if (const locale_t utf8 = utf8_character_type())

@@ -105,7 +105,7 @@ public:
         if (status != ARCHIVE_WARN)  // a warning is about the name, which may then show as "?"
             check(status);
         const char* name = archive_entry_pathname_utf8(entry);
-        member.name = name != nullptr ? name : "?";
+        member.name = name != nullptr ? member_name_text(name) : "?";
         member.folder = archive_entry_filetype(entry) == AE_IFDIR;
         member.encrypted = archive_entry_is_encrypted(entry) != 0;
         return true;

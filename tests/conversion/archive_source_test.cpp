@@ -19,8 +19,11 @@ namespace {
 FakeArchive archive_of(const std::vector<std::pair<std::string, std::string>>& members)
 {
     FakeArchive archive;
-    for (const auto& [name, bytes] : members)
-        archive.members.push_back({{name}, bytes});
+    for (const auto& [name, bytes] : members) {
+        calvaro::test::FakeMember& member = archive.members.emplace_back();
+        member.member.name = name;
+        member.bytes = bytes;
+    }
     return archive;
 }
 

@@ -21,6 +21,13 @@ namespace {
 const std::string kArchives = CALVARO_TEST_ARCHIVES "/";
 const std::string kClassicList = CALVARO_EXAMPLES "/list.lcd";
 const std::string kModernList = CALVARO_EXAMPLES "/modern/list.lcd";
+// The 7z's member "läsmig.dat" as the program names it: in UTF-8, or on
+// Windows in its ANSI code page (Windows-1252 under Wine).
+#ifdef _WIN32
+const std::string kLaesmig = "l\xE4smig.dat";
+#else
+const std::string kLaesmig = "l\xC3\xA4smig.dat";
+#endif
 
 class HistoryInputTest : public calvaro::test::ConversionTest {};
 
@@ -47,9 +54,16 @@ TEST_F(HistoryInputTest, ARunReadsTheHistoryInsideAnArchive)
         {"other-name.zip", std::nullopt, "other-name.zip: mame0261.xml", kModernList},
         {"two-history.zip", "b/HISTORY.xml", "two-history.zip: b/HISTORY.xml", kModernList},
         {"dotdot.zip", std::nullopt, "dotdot.zip: ../history.dat", kClassicList},
-        {"unicode.7z", std::nullopt, "unicode.7z: l\xC3\xA4smig.dat", kClassicList},
+        {"unicode.7z", std::nullopt, "unicode.7z: " + kLaesmig, kClassicList},
+#ifndef _WIN32
+        // Debian's zip stores a name as its bytes, without the mark that they
+        // are UTF-8, so Windows reads them in its ANSI code page, as its own
+        // tools do.
         {"unicode.zip", std::nullopt, "unicode.zip: l\xC3\xA4smig.dat", kClassicList},
-        {"unicode.7z", "l\xC3\xA4smig.dat", "unicode.7z: l\xC3\xA4smig.dat", kClassicList},
+        // Windows builds libarchive without bzip2.
+        {"bzip2.zip", std::nullopt, "bzip2.zip: history.dat", kClassicList},
+#endif
+        {"unicode.7z", kLaesmig, "unicode.7z: " + kLaesmig, kClassicList},
         {"absolute.zip", std::nullopt, "absolute.zip: /x/history.xml", kModernList},
     };
     for (const auto& c : cases) {
@@ -100,6 +114,9 @@ TEST_F(HistoryInputTest, BadArchivesAreFileErrorsThatKeepTheEarlierList)
         {"encrypted.7z", "encrypted.7z: history.dat", "it is encrypted"},
         {"encrypted-names.7z", "encrypted-names.7z", "header is encrypted"},
         {"deflate64.zip", "deflate64.zip: history.dat", "Unsupported ZIP compression method"},
+#ifdef _WIN32
+        {"bzip2.zip", "bzip2.zip: history.dat", "Unsupported ZIP compression method"},
+#endif
         {"truncated.zip", "truncated.zip", "damaged or cut short"},
         {"truncated.7z", "truncated.7z", "damaged or cut short"},
         {"truncated.gz", "truncated.gz", "cut short"},

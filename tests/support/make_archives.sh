@@ -121,6 +121,9 @@ zip_of encrypted.zip -P secret
 seven_of encrypted.7z -psecret
 seven_of encrypted-names.7z -psecret -mhe=on
 seven_of deflate64.zip -tzip -mm=Deflate64
+# Packed with bzip2: read where libarchive has bzip2 (Linux), refused as an
+# unsupported method where it was built without (Windows).
+zip_of bzip2.zip -Z bzip2
 head -c 300 "$out/deflated.zip" >"$out/truncated.zip"
 head -c 100 "$out/history.7z" >"$out/truncated.7z"
 head -c 300 "$out/history.xml.gz" >"$out/truncated.gz"
