@@ -6,6 +6,7 @@
 #include "tests/cli/process.hpp"
 #include "ui/win32/message_box.hpp"
 #include "ui/win32/resource.h"
+#include "ui/win32/text.hpp"
 
 #include "settings/settings_store.hpp"
 
@@ -202,4 +203,23 @@ TEST_F(WindowTest, ThePreviewListsSearchesAndFollowsTheGeometry)
     MSG escape{GetDlgItem(preview->window(), IDC_SEARCHEDIT), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
     IsDialogMessageW(preview->window(), &escape);
     EXPECT_FALSE(IsWindowVisible(preview->window()));
+}
+
+TEST_F(WindowTest, AZippedHistoryGivesTheListAndThePreviewOfTheHistoryInside)
+{
+    const std::string examples = CALVARO_EXAMPLES "/modern/";
+    open_with_history("", "LCD length=20\n");  // the example list's display
+    ASSERT_TRUE(
+        window_->take_browsed_path(TextField::HistPath, win32::path_text(CALVARO_TEST_ARCHIVES "/deflated.zip")));
+    click(IDC_STARTBUTTON);
+    EXPECT_TRUE(MessageBoxes::shown_texts().empty());
+    EXPECT_EQ(read_file(list_path_), read_file(examples + "list.lcd"));
+    EXPECT_EQ(text_of(IDC_PROGSTAT2), "Processing finished!");
+
+    // The three arcade games of the history.xml inside.
+    click(IDC_PREVIEWBUTTON);
+    TPreviewForm* preview = window_->preview_form();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(ListView_GetItemCount(GetDlgItem(preview->window(), IDC_RECORDLIST)), 3);
+    EXPECT_EQ(preview->shown().rows, (std::vector<std::string>{"Moon Racer          ", "(c) 1981 Example Cor"}));
 }
