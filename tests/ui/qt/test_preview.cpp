@@ -74,6 +74,17 @@ private slots:
         QVERIFY(display.dotRect(1, 3, 7, 4).right() < 800);
     }
 
+    // An archive shows the records of the history inside.
+    void anArchiveShowsTheHistoryInside()
+    {
+        TPreviewForm preview;
+        preview.loadHistory(CALVARO_TEST_ARCHIVES "/history.7z");
+        QCOMPARE(preview.statusText(), QStringLiteral("3 records"));
+        TPreviewForm plain;
+        plain.loadHistory(CALVARO_EXAMPLES "/modern/history.xml");
+        QCOMPARE(shownRows(preview), shownRows(plain));
+    }
+
     void listsRecordsAndFollowsTheGeometry()
     {
         TempDir dir;

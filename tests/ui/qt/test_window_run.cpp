@@ -73,6 +73,17 @@ private slots:
         QVERIFY(MessageBoxes::shownTexts().isEmpty());
     }
 
+    // A downloaded history.zip, as it is: the list of the history.xml inside.
+    void aZippedHistoryGivesTheListOfTheHistoryInside()
+    {
+        RunFixture f("", "[Default]\nLCD length=20\n");
+        f.setPath("HistPathEdit", CALVARO_TEST_ARCHIVES "/deflated.zip");
+        f.clickStart();
+        QVERIFY(MessageBoxes::shownTexts().isEmpty());
+        QCOMPARE(read_file(f.listPath_), read_file(CALVARO_EXAMPLES "/modern/list.lcd"));
+        QCOMPARE(f.progress("ProgStat3"), QStringLiteral("3 records created"));
+    }
+
     // A file that gives no entry ends with the warning calvaro-cli gives too.
     void aHistoryFileThatGivesNoEntryIsWarnedAbout()
     {
