@@ -41,28 +41,25 @@ const Caller kCallers[] = {{"list file", kListFileReplacement}, {"settings file"
 // fills up) and may be stopped by a signal half-way through.
 enum class Run { AsOrdinaryUser, AsThisUser, WithAFullDisk, StoppedHalfWay };
 
+std::string refused(ReplaceStep step, int error)
+{
+    return "refused: " + std::to_string(static_cast<int>(step)) + " " + std::strerror(error);
+}
+
 // What the child reports: "replaced", or the step and reason that refused it.
 std::string replace_in_child(const fs::path& target, ReplaceOptions options, Run how, int& signal)
 {
-    int report[2];
-    if (::pipe(report) != 0)
-        return "cannot make a pipe";
-    const pid_t child = ::fork();
-    if (child < 0)
-        return "cannot fork";
-    if (child == 0) {
-        ::close(report[0]);
-        std::string text;
-        if (how == Run::AsOrdinaryUser && !become_ordinary_user())
-            text = kNoOrdinaryUser;
-        if (how == Run::WithAFullDisk) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{4096, 4096};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        if (how == Run::StoppedHalfWay)
-            remove_temporary_file_on_stop();
-        if (text.empty()) {
+    return in_child_process(
+        [&] {
+            if (how == Run::AsOrdinaryUser && !become_ordinary_user())
+                return kNoOrdinaryUser;
+            if (how == Run::WithAFullDisk) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{4096, 4096};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            if (how == Run::StoppedHalfWay)
+                remove_temporary_file_on_stop();
             try {
                 FileReplacement replacement(target, options);
                 replacement.write(std::string_view(kNew).substr(0, kNew.size() / 2));
@@ -70,29 +67,12 @@ std::string replace_in_child(const fs::path& target, ReplaceOptions options, Run
                     std::raise(SIGTERM);
                 replacement.write(std::string_view(kNew).substr(kNew.size() / 2));
                 replacement.commit();
-                text = "replaced";
+                return std::string("replaced");
             } catch (const ReplaceError& e) {
-                text = "refused: " + std::to_string(static_cast<int>(e.step)) + " " + std::strerror(e.error);
+                return refused(e.step, e.error);
             }
-        }
-        [[maybe_unused]] const auto written = ::write(report[1], text.data(), text.size());
-        ::_exit(0);
-    }
-    ::close(report[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    ::close(report[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    return text;
-}
-
-std::string refused(ReplaceStep step, int error)
-{
-    return "refused: " + std::to_string(static_cast<int>(step)) + " " + std::strerror(error);
+        },
+        &signal);
 }
 
 struct Case {

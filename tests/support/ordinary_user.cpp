@@ -44,7 +44,7 @@ bool become_ordinary_user() noexcept
     return ::setgroups(0, nullptr) == 0 && ::setgid(user.gid) == 0 && ::setuid(user.uid) == 0 && ::geteuid() != 0;
 }
 
-std::string as_ordinary_user(const std::function<std::string()>& body)
+std::string in_child_process(const std::function<std::string()>& body, int* signal)
 {
     int report[2];
     if (::pipe(report) != 0)
@@ -54,13 +54,11 @@ std::string as_ordinary_user(const std::function<std::string()>& body)
         return "cannot fork";
     if (child == 0) {
         ::close(report[0]);
-        std::string text = kNoOrdinaryUser;
-        if (become_ordinary_user()) {
-            try {
-                text = body();
-            } catch (const std::exception& e) {
-                text = std::string("exception: ") + e.what();
-            }
+        std::string text;
+        try {
+            text = body();
+        } catch (const std::exception& e) {
+            text = std::string("exception: ") + e.what();
         }
         for (std::size_t at = 0; at < text.size();) {
             const ssize_t n = ::write(report[1], text.data() + at, text.size() - at);
@@ -80,7 +78,14 @@ std::string as_ordinary_user(const std::function<std::string()>& body)
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    if (signal != nullptr)
+        *signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return text;
+}
+
+std::string as_ordinary_user(const std::function<std::string()>& body)
+{
+    return in_child_process([&body] { return become_ordinary_user() ? body() : kNoOrdinaryUser; });
 }
 
 }  // namespace calvaro::test

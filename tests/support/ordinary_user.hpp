@@ -31,8 +31,13 @@ bool become_ordinary_user() noexcept;
 // ordinary user.
 inline const std::string kNoOrdinaryUser = "cannot become an ordinary user";
 
-// Runs body in a child process as the ordinary user and returns the text it
-// returned (a description of the outcome, for the test to compare).
+// Runs body in a child process and returns the text it returned (a
+// description of the outcome, for the test to compare), or "exception: "
+// and what an exception it threw says. signal, when given, is set to the
+// signal that ended the child, or 0.
+std::string in_child_process(const std::function<std::string()>& body, int* signal = nullptr);
+
+// The same as the ordinary user, or kNoOrdinaryUser.
 std::string as_ordinary_user(const std::function<std::string()>& body);
 
 }  // namespace calvaro::test
