@@ -1,7 +1,6 @@
 // calvaro-cli: converts a history file into a list file from the command line.
 // Its exit statuses are in exit_status.hpp.
 
-#include "base/temporary_path.hpp"
 #include "console_host.hpp"
 #include "console_output.hpp"
 #include "exit_status.hpp"
@@ -10,6 +9,7 @@
 #include "terminal.hpp"
 
 #include "base/files.hpp"
+#include "base/temporary_path.hpp"
 #include "conversion/history/archive_members.hpp"
 #include "conversion/run/run.hpp"
 #include "settings/settings_store.hpp"

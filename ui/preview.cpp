@@ -8,7 +8,6 @@
 #include "conversion/run/run.hpp"
 
 #include <algorithm>
-#include <array>
 
 namespace calvaro::ui {
 

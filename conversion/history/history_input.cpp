@@ -25,7 +25,7 @@ HistoryInput::HistoryInput(const std::string& path, InputOptions options, const 
     const ArchiveForm form = archive_form_of(head);
     // A file can be read again from its start; a stream, standard input too,
     // is read once, its first bytes handed out again before the rest.
-    const bool seekable = options.stream == nullptr && file_.seekable();
+    const bool seekable = file_.seekable();
     if (form == ArchiveForm::None) {
         if (member)
             throw MemberNotApplicable(member_not_applicable(path, form));
