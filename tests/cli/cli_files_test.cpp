@@ -119,9 +119,14 @@ TEST(CliFiles, ListFilesThatCannotBeReplacedAreRefusedOrWrittenInPlace)
         fs::create_directory(folder);
         c.prepare(folder);
         const ino_t old_inode = fs::exists(list_of(folder)) ? file_status(list_of(folder)).st_ino : 0;
+        // The history beside the folder, where the ordinary user may read it
+        // (a checkout under root's home is closed to that user).
+        const fs::path history = dir.path() / "history.dat";
+        fs::copy_file(kHistory, history);
+        give_to_ordinary_user(history);
 
         const CliOutcome run =
-            CliProcess({"--force", kHistory, list_of(folder)}, CliStart{"", c.as_ordinary_user}).wait();
+            CliProcess({"--force", history.string(), list_of(folder)}, CliStart{"", c.as_ordinary_user}).wait();
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
         if (run.status == kNoOrdinaryUserStatus)
             GTEST_SKIP() << "the system does not let the tests run a program as the user nobody";
