@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,11 +50,15 @@ void redirect(int fd, const std::string& path, int flags)
         ::_exit(126);
 }
 
-pid_t reap(pid_t pid, int& wait_status)
+// Waits for the child to end; its peak resident memory goes to peak_kib when given.
+pid_t reap(pid_t pid, int& wait_status, long* peak_kib = nullptr)
 {
     pid_t reaped;
-    while ((reaped = ::waitpid(pid, &wait_status, 0)) < 0 && errno == EINTR) {
+    struct rusage usage {};
+    while ((reaped = ::wait4(pid, &wait_status, 0, &usage)) < 0 && errno == EINTR) {
     }
+    if (peak_kib != nullptr && reaped == pid)
+        *peak_kib = usage.ru_maxrss;
     return reaped;
 }
 
@@ -110,7 +115,7 @@ CliOutcome CliProcess::wait()
 {
     CliOutcome outcome;
     int wait_status = 0;
-    if (reap(pid_, wait_status) == pid_)
+    if (reap(pid_, wait_status, &outcome.peak_kib) == pid_)
         take_status(wait_status, outcome.status, outcome.signal);
     pid_ = -1;
     outcome.out = read_file(streams_.file("out"));

@@ -19,6 +19,7 @@ struct CliOutcome {
     int signal = 0;   // the signal that ended the program, 0 when it exited
     std::string out;  // standard output
     std::string err;  // standard error
+    long peak_kib = 0;  // the program's peak resident memory in KiB (POSIX only)
 };
 
 struct CliStart {
