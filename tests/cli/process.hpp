@@ -15,10 +15,10 @@
 namespace calvaro::test {
 
 struct CliOutcome {
-    int status = -1;  // the exit status; -1 when the program did not exit normally
-    int signal = 0;   // the signal that ended the program, 0 when it exited
-    std::string out;  // standard output
-    std::string err;  // standard error
+    int status = -1;    // the exit status; -1 when the program did not exit normally
+    int signal = 0;     // the signal that ended the program, 0 when it exited
+    std::string out;    // standard output
+    std::string err;    // standard error
     long peak_kib = 0;  // the program's peak resident memory in KiB (POSIX only)
 };
 
