@@ -2,6 +2,7 @@
 // settings, then the long-text prompt dialog, and runs the event loop until the
 // main window closes (which saves the settings).
 
+#include "base/local_time.hpp"
 #include "ui/qt/main.hpp"
 #include "ui/qt/application.hpp"
 #include "ui/qt/prompt.hpp"
@@ -10,6 +11,7 @@
 
 int main(int argc, char* argv[])
 {
+    calvaro::settle_local_time_zone();
     calvaro::ui::Application application(argc, argv);
     try {
         THeaderEdit HeaderEdit;
