@@ -2,8 +2,8 @@
 // settings, then the long-text prompt dialog, and runs the event loop until the
 // main window closes (which saves the settings).
 
-#include "base/local_time.hpp"
 #include "ui/qt/main.hpp"
+#include "base/local_time.hpp"
 #include "ui/qt/application.hpp"
 #include "ui/qt/prompt.hpp"
 

@@ -176,8 +176,8 @@ TEST_F(HostileZip, AZipWithoutACentralDirectoryIsReadFromAFileAsFromAPipe)
 // libarchive reads them: such a member is refused there, whatever it claims.
 TEST_F(HostileZip, AnLzmaOrPpmdMemberFromAPipeIsRefused)
 {
-    for (const ZipMember& member : {history_member(14, lzma_member_data(1 << 20)),
-                                    history_member(98, ppmd_member_data(1)), history_member()}) {
+    for (const ZipMember& member :
+         {history_member(14, lzma_member_data(1 << 20)), history_member(98, ppmd_member_data(1)), history_member()}) {
         SCOPED_TRACE(member.method);
         write_zip(zip_, {{"a.txt", 14, lzma_member_data(kFourGiB)}, member});
         const std::string command = "cat '" + zip_ + "'";
@@ -213,8 +213,8 @@ TEST_F(HostileZip, SevenZipsLzmaAndPpmdAreReadUnlessTheirPropertiesAreMadeHuge)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method);
         std::remove(zip_.c_str());
-        const std::string make = "cd '" + dir_.path().string() + "' && 7z a -bd -bso0 -tzip -mm=" + c.method +
-                                 " history.zip history.dat";
+        const std::string make =
+            "cd '" + dir_.path().string() + "' && 7z a -bd -bso0 -tzip -mm=" + c.method + " history.zip history.dat";
         ASSERT_EQ(std::system(make.c_str()), 0) << make;
         EXPECT_EQ(opening(zip_), "read");
         std::string bytes = read_file(zip_);
