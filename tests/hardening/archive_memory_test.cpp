@@ -77,10 +77,7 @@ TEST_F(ArchiveMemory, AHugeDictionaryOrModelIsRefusedWithinNinetySixMegabytes)
         const std::string pack = "cd '" + dir_.path().string() + "' && 7z a -bd -bso0 -mx=1 -tzip -mm=" + c.method +
                                  " '" + zip + "' history.dat";
         ASSERT_EQ(std::system(pack.c_str()), 0) << pack;
-        std::string bytes = read_file(zip);
-        const std::size_t data = 30 + 11 + (static_cast<unsigned char>(bytes[28]) | bytes[29] << 8);
-        bytes.replace(data + c.at, c.patch.size(), c.patch);
-        write_file(zip, bytes);
+        patch_first_member(zip, c.at, c.patch);
         const CliOutcome run = convert(zip);
         EXPECT_EQ(run.status, code(ExitStatus::FileError)) << c.method << ": " << run.err;
         EXPECT_NE(run.err.find("more than 64 MB of memory"), std::string::npos) << run.err;

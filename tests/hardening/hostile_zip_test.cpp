@@ -217,11 +217,7 @@ TEST_F(HostileZip, SevenZipsLzmaAndPpmdAreReadUnlessTheirPropertiesAreMadeHuge)
             "cd '" + dir_.path().string() + "' && 7z a -bd -bso0 -tzip -mm=" + c.method + " history.zip history.dat";
         ASSERT_EQ(std::system(make.c_str()), 0) << make;
         EXPECT_EQ(opening(zip_), "read");
-        std::string bytes = read_file(zip_);
-        ASSERT_EQ(bytes.substr(30, 11), "history.dat");
-        const std::size_t data = 30 + 11 + (static_cast<unsigned char>(bytes[28]) | bytes[29] << 8);
-        bytes.replace(data + c.at, c.patch.size(), c.patch);
-        write_file(zip_, bytes);
+        calvaro::test::patch_first_member(zip_, c.at, c.patch);
         expect_refused(zip_ + ": history.dat", calvaro::kTooMuchMemory);
     }
 }

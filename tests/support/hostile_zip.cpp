@@ -1,5 +1,7 @@
 #include "support/hostile_zip.hpp"
 
+#include "support/temp_dir.hpp"
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -153,6 +155,23 @@ std::string ppmd_member_data(unsigned megabytes)
 {
     const unsigned value = 5 | (megabytes - 1) << 4;
     return std::string{static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF)} + std::string(64, '\0');
+}
+
+void patch_first_member(const std::string& path, std::size_t at, const std::string& bytes)
+{
+    std::string archive = read_file(path);
+    constexpr std::size_t kLocalHeader = 30;
+    if (archive.size() < kLocalHeader || !archive.starts_with("PK\3\4"))
+        throw std::runtime_error(path + " does not start with a local header");
+    const auto le16 = [&archive](std::size_t i) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(archive[i]) |
+                                        static_cast<unsigned char>(archive[i + 1]) << 8);
+    };
+    const std::size_t data = kLocalHeader + le16(26) + le16(28);
+    if (data + at + bytes.size() > archive.size())
+        throw std::runtime_error(path + ": the first member's data is too short to patch");
+    archive.replace(data + at, bytes.size(), bytes);
+    write_file(path, archive);
 }
 
 }  // namespace calvaro::test

@@ -38,4 +38,9 @@ std::string lzma_member_data(std::uint32_t dictionary);
 // megabytes (1 to 256), order 6 and restore method 0.
 std::string ppmd_member_data(unsigned megabytes);
 
+// Writes bytes over the data of the archive's first member, the one whose
+// local header starts the file, from offset at in its data on: the properties
+// that 7-Zip wrote, say. The CRC covers only the unpacked bytes.
+void patch_first_member(const std::string& path, std::size_t at, const std::string& bytes);
+
 }  // namespace calvaro::test
