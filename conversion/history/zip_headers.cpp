@@ -69,27 +69,35 @@ public:
 
     std::int64_t size() { return file_.seek(0, SEEK_END); }
 
-    // Up to size bytes from at on; fewer at the end of the file.
+    // Up to size bytes from at on; fewer at the end of the file. Reads go
+    // through a window of kChunk bytes, so that the entries of a directory
+    // cost a read for many of them.
     std::string at(std::int64_t at, std::size_t size)
     {
-        std::string bytes(size, '\0');
         if (at < 0)
             return {};
-        file_.seek(at, SEEK_SET);
-        std::size_t got = 0;
-        while (got < size) {
-            const std::size_t n = file_.read(bytes.data() + got, size - got);
-            if (n == 0)
-                break;
-            got += n;
+        if (at < window_at_ || at + static_cast<std::int64_t>(size) > window_at_ + std::ssize(window_)) {
+            window_at_ = at;
+            window_.assign(std::max(size, kChunk), '\0');
+            file_.seek(at, SEEK_SET);
+            std::size_t got = 0;
+            while (got < window_.size()) {
+                const std::size_t n = file_.read(window_.data() + got, window_.size() - got);
+                if (n == 0)
+                    break;
+                got += n;
+            }
+            window_.resize(got);
         }
-        bytes.resize(got);
-        return bytes;
+        const auto from = static_cast<std::size_t>(at - window_at_);
+        return window_.substr(std::min(from, window_.size()), size);
     }
 
 private:
     InputFile& file_;
     std::int64_t was_;
+    std::int64_t window_at_ = 0;
+    std::string window_;
 };
 
 // Where the central directory is, as libarchive's seekable reader takes it.
