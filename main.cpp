@@ -3,6 +3,7 @@
 // main window closes (which saves the settings).
 
 #include "ui/qt/main.hpp"
+#include "base/local_time.hpp"
 #include "ui/qt/application.hpp"
 #include "ui/qt/prompt.hpp"
 
@@ -10,6 +11,7 @@
 
 int main(int argc, char* argv[])
 {
+    calvaro::settle_local_time_zone();
     calvaro::ui::Application application(argc, argv);
     try {
         THeaderEdit HeaderEdit;

@@ -9,6 +9,7 @@
 #include "terminal.hpp"
 
 #include "base/files.hpp"
+#include "base/local_time.hpp"
 #include "base/temporary_path.hpp"
 #include "conversion/history/archive_members.hpp"
 #include "conversion/run/run.hpp"
@@ -104,6 +105,7 @@ int convert(const calvaro::cli::CommandLine& command)
 
 int main(int argc, char** argv)
 {
+    calvaro::settle_local_time_zone();
 #ifdef _WIN32
     // Lists and histories are bytes: the C runtime's text mode would turn CR LF
     // into LF, stop reading at a Ctrl-Z and write CR CR LF. Messages too go out

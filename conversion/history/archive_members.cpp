@@ -47,51 +47,17 @@ std::string listed(const std::vector<std::string_view>& names, std::size_t more 
     return text;
 }
 
-std::vector<std::string_view> file_names(const std::vector<ArchiveMember>& members)
-{
-    std::vector<std::string_view> names;
-    for (const ArchiveMember& member : members)
-        if (!member.folder)
-            names.push_back(member.name);
-    return names;
-}
-
 // "; its files: a, b and c", or that it holds none.
-std::string files_held(const std::vector<ArchiveMember>& members, std::size_t more = 0)
+std::string files_held(const std::vector<std::string_view>& names, std::size_t more = 0)
 {
-    const std::vector<std::string_view> names = file_names(members);
     if (names.empty() && more == 0)
         return "; it holds no file at all";
     return "; its files: " + listed(names, more);
 }
 
-// The members whose name fits, files only.
-template <class Fits>
-std::vector<std::size_t> members_where(const std::vector<ArchiveMember>& members, Fits fits)
-{
-    std::vector<std::size_t> found;
-    for (std::size_t i = 0; i < members.size(); ++i)
-        if (!members[i].folder && fits(members[i].name))
-            found.push_back(i);
-    return found;
-}
-
-std::vector<std::string_view> names_of(const std::vector<ArchiveMember>& members, const std::vector<std::size_t>& at)
-{
-    std::vector<std::string_view> names;
-    for (const std::size_t i : at)
-        names.push_back(members[i].name);
-    return names;
-}
-
-MemberChoice chosen(std::size_t index)
-{
-    return {index, {}};
-}
-
 MemberChoice refused(std::string reason)
 {
-    return {std::nullopt, std::move(reason)};
+    return {std::nullopt, {}, std::move(reason)};
 }
 
 }  // namespace
@@ -135,34 +101,80 @@ bool is_history_file_name(std::string_view name)
     return file_name_is(name, kHistoryXml) || file_name_is(name, kHistoryDat);
 }
 
-MemberChoice choose_member(const std::vector<ArchiveMember>& members, const std::optional<std::string>& wanted)
+void MemberChooser::Fits::add(std::size_t index, const std::string& name)
 {
-    if (wanted) {
-        const auto named = members_where(members, [&wanted](std::string_view name) { return name == *wanted; });
-        if (named.size() == 1)
-            return chosen(named.front());
-        if (named.empty())
-            return refused("it holds no member named " + in_quotes(*wanted) + files_held(members));
-        return refused("it holds " + std::to_string(named.size()) + " members named " + in_quotes(*wanted) +
+    if (first.size() < kListedMembers)
+        first.emplace_back(index, name);
+    ++count;
+}
+
+std::vector<std::string_view> MemberChooser::Fits::names() const
+{
+    std::vector<std::string_view> names;
+    for (const auto& [index, name] : first)
+        names.push_back(name);
+    return names;
+}
+
+MemberChooser::MemberChooser(std::optional<std::string> wanted) : wanted_(std::move(wanted))
+{}
+
+void MemberChooser::add(const ArchiveMember& member)
+{
+    const std::size_t index = count_++;
+    if (member.folder)
+        return;
+    files_.add(index, member.name);
+    if (wanted_) {
+        if (member.name == *wanted_)
+            named_.add(index, member.name);
+        return;
+    }
+    if (file_name_is(member.name, kHistoryXml))
+        xml_.add(index, member.name);
+    if (file_name_is(member.name, kHistoryDat))
+        dat_.add(index, member.name);
+    if (has_history_extension(member.name))
+        extension_.add(index, member.name);
+}
+
+MemberChoice MemberChooser::choice() const
+{
+    const auto only = [](const Fits& fits) {
+        return MemberChoice{fits.first.front().first, fits.first.front().second, {}};
+    };
+    const auto names = [](const Fits& fits) { return listed(fits.names(), fits.count - fits.first.size()); };
+    const std::string held = files_held(files_.names(), files_.count - files_.first.size());
+    if (wanted_) {
+        if (named_.count == 1)
+            return only(named_);
+        if (named_.count == 0)
+            return refused("it holds no member named " + in_quotes(*wanted_) + held);
+        return refused("it holds " + std::to_string(named_.count) + " members named " + in_quotes(*wanted_) +
                        ", which --member cannot tell apart");
     }
-    for (const std::string_view history : {kHistoryXml, kHistoryDat}) {
-        const auto named =
-            members_where(members, [history](std::string_view name) { return file_name_is(name, history); });
-        if (named.size() == 1)
-            return chosen(named.front());
-        if (named.size() > 1)
-            return refused("it holds more than one " + std::string(history) + ": " + listed(names_of(members, named)) +
+    for (const auto& [fits, history] :
+         {std::pair<const Fits&, std::string_view>{xml_, kHistoryXml}, {dat_, kHistoryDat}}) {
+        if (fits.count == 1)
+            return only(fits);
+        if (fits.count > 1)
+            return refused("it holds more than one " + std::string(history) + ": " + names(fits) +
                            std::string(kMemberHint));
     }
-    const auto candidates = members_where(members, has_history_extension);
-    if (candidates.size() == 1)
-        return chosen(candidates.front());
-    if (candidates.size() > 1)
+    if (extension_.count == 1)
+        return only(extension_);
+    if (extension_.count > 1)
         return refused("it holds no history.xml or history.dat, and more than one .xml or .dat file: " +
-                       listed(names_of(members, candidates)) + std::string(kMemberHint));
-    return refused("it holds no history file (history.xml, history.dat or another .xml or .dat file)" +
-                   files_held(members));
+                       names(extension_) + std::string(kMemberHint));
+    return refused("it holds no history file (history.xml, history.dat or another .xml or .dat file)" + held);
+}
+
+MemberChoice choose_member(const std::vector<ArchiveMember>& members, const std::optional<std::string>& wanted)
+{
+    MemberChooser chooser(wanted);
+    for (const ArchiveMember& member : members)
+        chooser.add(member);
+    return chooser.choice();
 }
 
 bool is_streamed_choice(const ArchiveMember& member, const std::optional<std::string>& wanted)
@@ -173,11 +185,18 @@ bool is_streamed_choice(const ArchiveMember& member, const std::optional<std::st
 }
 
 std::string no_streamed_choice_reason(const std::vector<ArchiveMember>& seen, std::size_t more,
-                                      const std::optional<std::string>& wanted)
+                                      const std::optional<std::string>& wanted, bool piped)
 {
+    std::vector<std::string_view> names;
+    for (const ArchiveMember& member : seen)
+        if (!member.folder)
+            names.push_back(member.name);
     if (wanted)
-        return "it holds no member named " + in_quotes(*wanted) + files_held(seen, more);
-    return "it holds no history.xml or history.dat, the only members read from a pipe" + files_held(seen, more);
+        return "it holds no member named " + in_quotes(*wanted) + files_held(names, more);
+    if (names.empty() && more == 0)
+        return "it holds no file at all";
+    return std::string("it holds no history.xml or history.dat, the only members read ") +
+           (piped ? "from a pipe" : "from a .zip archive without its central directory") + files_held(names, more);
 }
 
 }  // namespace calvaro

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace calvaro {
@@ -45,6 +46,7 @@ bool is_history_file_name(std::string_view name);
 
 struct MemberChoice {
     std::optional<std::size_t> index;  // the member to read
+    std::string name;                  // its name
     std::string reason;                // why none could be chosen, when index is empty
 };
 
@@ -56,6 +58,34 @@ struct MemberChoice {
 // - else the only member whose name ends in .xml or .dat.
 // Two members that fit the same rule are no choice: the reason lists them. A
 // reason that finds no member lists up to ten members' names.
+//
+// The members are given one at a time, as an archive is listed, and only what
+// a choice or its reason can show is kept: the count, the first few names of
+// files, and the first few names that fit each rule.
+class MemberChooser {
+public:
+    explicit MemberChooser(std::optional<std::string> wanted);
+    // The next member in the archive's order.
+    void add(const ArchiveMember& member);
+    // How many members were given.
+    std::size_t count() const { return count_; }
+    MemberChoice choice() const;
+
+private:
+    // The members that fit one rule, files only: how many, and the first few.
+    struct Fits {
+        std::size_t count = 0;
+        std::vector<std::pair<std::size_t, std::string>> first;
+        void add(std::size_t index, const std::string& name);
+        std::vector<std::string_view> names() const;
+    };
+
+    std::optional<std::string> wanted_;
+    std::size_t count_ = 0;
+    Fits files_, named_, xml_, dat_, extension_;
+};
+
+// The choice among members held in a list, as MemberChooser makes it.
 MemberChoice choose_member(const std::vector<ArchiveMember>& members, const std::optional<std::string>& wanted);
 
 // Whether a member met while an archive is read from its start, with no list
@@ -65,8 +95,10 @@ bool is_streamed_choice(const ArchiveMember& member, const std::optional<std::st
 
 // Why no member was taken from an archive read from its start; seen holds up
 // to the first ten members passed over, and more tells how many followed.
+// piped: the archive came from a pipe, not from a file that could not be
+// listed (a .zip without its central directory).
 std::string no_streamed_choice_reason(const std::vector<ArchiveMember>& seen, std::size_t more,
-                                      const std::optional<std::string>& wanted);
+                                      const std::optional<std::string>& wanted, bool piped = true);
 
 // A member was named (calvaro-cli's --member) for a history file that has no
 // members to choose from: a plain file or a .gz file.

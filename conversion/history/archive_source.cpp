@@ -1,6 +1,7 @@
 #include "conversion/history/archive_source.hpp"
 
 #include "base/file_error.hpp"
+#include "conversion/history/archive_limits.hpp"
 
 #include <utility>
 #include <vector>
@@ -18,14 +19,19 @@ auto reading(const std::string& named, Step step)
     try {
         return step();
     } catch (const ArchiveFault& fault) {
-        throw FileError("Cannot read the history file " + in_quotes(named) + ": " + fault.what());
+        throw FileError(cannot_read_history(named, fault.what()));
     }
 }
 
 }  // namespace
 
+std::string cannot_read_history(const std::string& named, const std::string& why)
+{
+    return "Cannot read the history file " + in_quotes(named) + ": " + why;
+}
+
 ArchiveSource::ArchiveSource(std::string archive, ArchiveForm form, bool listed,
-                             const std::optional<std::string>& wanted, const ArchivePasses& passes)
+                             const std::optional<std::string>& wanted, const ArchivePasses& passes, bool piped)
     : archive_(std::move(archive)), name_(archive_)
 {
     if (form == ArchiveForm::Gzip) {
@@ -43,12 +49,12 @@ ArchiveSource::ArchiveSource(std::string archive, ArchiveForm form, bool listed,
     if (listed)
         choose_listed(wanted, passes);
     else
-        choose_streamed(wanted, passes);
+        choose_streamed(wanted, passes, piped);
 }
 
 void ArchiveSource::fail(const std::string& named, const std::string& why) const
 {
-    throw FileError("Cannot read the history file " + in_quotes(named) + ": " + why);
+    throw FileError(cannot_read_history(named, why));
 }
 
 void ArchiveSource::take(const ArchiveMember& member)
@@ -56,18 +62,22 @@ void ArchiveSource::take(const ArchiveMember& member)
     name_ = member_display_name(archive_, member.name);
     if (member.encrypted)
         fail(name_, kEncrypted);
+    reading(name_, [this] { reader_->check_member(); });
 }
 
 void ArchiveSource::choose_listed(const std::optional<std::string>& wanted, const ArchivePasses& passes)
 {
-    std::vector<ArchiveMember> members;
+    MemberChooser chooser(wanted);
     {
         const std::unique_ptr<ArchiveReader> list = reading(archive_, passes);
         ArchiveMember member;
-        while (reading(archive_, [&] { return list->next_member(member); }))
-            members.push_back(member);
+        while (reading(archive_, [&] { return list->next_member(member); })) {
+            if (chooser.count() == kMostArchiveMembers)
+                fail(archive_, kTooManyMembers);
+            chooser.add(member);
+        }
     }
-    const MemberChoice choice = choose_member(members, wanted);
+    const MemberChoice choice = chooser.choice();
     if (!choice.index)
         fail(archive_, choice.reason);
 
@@ -76,18 +86,21 @@ void ArchiveSource::choose_listed(const std::optional<std::string>& wanted, cons
     for (std::size_t i = 0; i <= *choice.index; ++i)
         if (!reading(archive_, [&] { return reader_->next_member(member); }))
             fail(archive_, "it ended early when it was read again");
-    if (member.name != members[*choice.index].name)
+    if (member.name != choice.name)
         fail(archive_, "its members changed while it was read");
     take(member);
 }
 
-void ArchiveSource::choose_streamed(const std::optional<std::string>& wanted, const ArchivePasses& passes)
+void ArchiveSource::choose_streamed(const std::optional<std::string>& wanted, const ArchivePasses& passes, bool piped)
 {
     reader_ = reading(archive_, passes);
     std::vector<ArchiveMember> seen;
     std::size_t more = 0;
+    std::size_t count = 0;
     ArchiveMember member;
     while (reading(archive_, [&] { return reader_->next_member(member); })) {
+        if (count++ == kMostArchiveMembers)
+            fail(archive_, kTooManyMembers);
         if (is_streamed_choice(member, wanted)) {
             take(member);
             return;
@@ -99,7 +112,7 @@ void ArchiveSource::choose_streamed(const std::optional<std::string>& wanted, co
         else
             ++more;
     }
-    fail(archive_, no_streamed_choice_reason(seen, more, wanted));
+    fail(archive_, no_streamed_choice_reason(seen, more, wanted, piped));
 }
 
 std::size_t ArchiveSource::read(char* buffer, std::size_t size)

@@ -1,8 +1,10 @@
 #include "conversion/history/history_input.hpp"
 
+#include "conversion/history/archive_limits.hpp"
 #include "conversion/history/archive_source.hpp"
 #include "conversion/history/gzip_reader.hpp"
 #include "conversion/history/libarchive_reader.hpp"
+#include "conversion/history/zip_headers.hpp"
 
 #include <cstdio>
 #include <utility>
@@ -39,10 +41,20 @@ HistoryInput::HistoryInput(const std::string& path, InputOptions options, const 
     bytes_ = std::make_unique<PrefixedSource>(std::move(head), file_);
     // An archive in a file has its members listed before one is read; one in
     // a stream is read once from its start, and never waited on to its end.
-    const bool listed = seekable;
+    // So is a .zip file without a central directory, which cannot be listed.
+    // A .zip's directory is counted before libarchive reads it, since
+    // libarchive keeps every member's entry.
+    bool listed = seekable;
+    if (form == ArchiveForm::Zip && seekable) {
+        const std::optional<std::uint64_t> members = zip_directory_members(file_, kMostArchiveMembers);
+        if (!members)
+            listed = false;
+        else if (*members > kMostArchiveMembers)
+            throw FileError(cannot_read_history(path, kTooManyMembers));
+    }
     const ArchivePasses passes =
-        form == ArchiveForm::Gzip ? gzip_passes(*bytes_) : libarchive_passes(form, listed ? &file_ : nullptr, *bytes_);
-    archive_ = std::make_unique<ArchiveSource>(path, form, listed, member, passes);
+        form == ArchiveForm::Gzip ? gzip_passes(*bytes_) : libarchive_passes(form, file_, listed, *bytes_);
+    archive_ = std::make_unique<ArchiveSource>(path, form, listed, member, passes, !seekable);
     name_ = archive_->name();
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/files.hpp"
 #include "conversion/history/archive_locale.hpp"
+#include "conversion/history/zip_headers.hpp"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -10,6 +11,8 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -71,10 +74,11 @@ la_int64_t skip_bytes(struct archive*, void* data, la_int64_t request)
 
 class LibarchiveReader final : public ArchiveReader {
 public:
-    LibarchiveReader(ArchiveForm form, InputFile* seekable_file, ByteSource& stream)
-        : feed_(seekable_file, seekable_file != nullptr ? *seekable_file : stream),
+    LibarchiveReader(ArchiveForm form, InputFile& file, bool listed, ByteSource& stream)
+        : feed_(listed ? &file : nullptr, listed ? file : stream), form_(form), file_(file),
           owned_(archive_read_new(), archive_read_free), archive_(owned_.get())
     {
+        InputFile* const seekable_file = listed ? &file : nullptr;
         if (archive_ == nullptr)
             throw std::bad_alloc();
         const ArchiveNameLocale names;
@@ -108,7 +112,23 @@ public:
         member.name = name != nullptr ? member_name_text(name) : "?";
         member.folder = archive_entry_filetype(entry) == AE_IFDIR;
         member.encrypted = archive_entry_is_encrypted(entry) != 0;
+        regular_ = archive_entry_filetype(entry) == AE_IFREG;
         return true;
+    }
+
+    // libarchive unpacks only a regular file's data, and names the method of
+    // a .zip member once it has read its local header; the member's data
+    // starts where libarchive then stands.
+    void check_member() override
+    {
+        if (form_ != ArchiveForm::Zip || !regular_)
+            return;
+        std::optional<std::string> first_bytes;
+        if (file_.seekable())
+            first_bytes = bytes_at(file_, archive_filter_bytes(archive_, 0), kZipPropertyBytes);
+        const char* format = archive_format_name(archive_);
+        if (auto refusal = zip_member_refusal(format != nullptr ? format : "", first_bytes))
+            throw ArchiveFault(*refusal);
     }
 
     std::size_t read(char* buffer, std::size_t size) override
@@ -131,18 +151,21 @@ private:
     }
 
     Feed feed_;
+    ArchiveForm form_;
+    InputFile& file_;
+    bool regular_ = false;
     std::unique_ptr<struct archive, int (*)(struct archive*)> owned_;
     struct archive* archive_;
 };
 
 }  // namespace
 
-ArchivePasses libarchive_passes(ArchiveForm form, InputFile* seekable_file, ByteSource& stream)
+ArchivePasses libarchive_passes(ArchiveForm form, InputFile& file, bool listed, ByteSource& stream)
 {
-    return [form, seekable_file, &stream, passes = 0]() mutable -> std::unique_ptr<ArchiveReader> {
-        if (seekable_file == nullptr && passes++ > 0)
-            throw ArchiveFault("it cannot be read twice from a pipe");
-        return std::make_unique<LibarchiveReader>(form, seekable_file, stream);
+    return [form, &file, listed, &stream, passes = 0]() mutable -> std::unique_ptr<ArchiveReader> {
+        if (!listed && passes++ > 0)
+            throw ArchiveFault("it cannot be read twice as a stream");
+        return std::make_unique<LibarchiveReader>(form, file, listed, stream);
     };
 }
 

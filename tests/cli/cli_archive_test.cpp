@@ -82,8 +82,8 @@ TEST(CliArchive, BadArchivesAreFileErrorsThatKeepTheEarlierList)
          "password can be read"},
         {{},
          "deflate64.zip",
-         "Cannot read the history file \"@deflate64.zip: history.dat\": Unsupported ZIP compression method (9: "
-         "deflation-64-bit)"},
+         "Cannot read the history file \"@deflate64.zip: history.dat\": it is packed with Deflate64, which is not "
+         "read; a history archive is packed with Deflate, BZip2, LZMA or PPMd"},
         {{}, "truncated.gz", "Cannot read the history file \"@truncated.gz\": it is cut short (truncated gzip input)"},
         {{}, "truncated.7z", "Cannot read the history file \"@truncated.7z\": the archive is damaged or cut short"},
         {{}, "crc.gz", "Cannot read the history file \"@crc.gz\": its CRC does not match its data, which is damaged"},

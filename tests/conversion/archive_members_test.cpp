@@ -128,6 +128,28 @@ TEST(ArchiveMembers, AMessageListsTenNamesAtMost)
               "file6.txt, file7.txt, file8.txt, file9.txt and file10.txt");
 }
 
+// The chooser keeps the first ten names that fit a rule, and counts the rest.
+TEST(ArchiveMembers, AChoiceAmongManyMembersCountsWhatItDoesNotList)
+{
+    MemberChooser candidates(std::nullopt);
+    for (int i = 0; i < 5000; ++i)
+        candidates.add({"f" + std::to_string(i) + ".dat"});
+    EXPECT_EQ(candidates.count(), 5000u);
+    EXPECT_EQ(candidates.choice().reason,
+              "it holds no history.xml or history.dat, and more than one .xml or .dat file: f0.dat, f1.dat, f2.dat, "
+              "f3.dat, f4.dat, f5.dat, f6.dat, f7.dat, f8.dat, f9.dat and 4990 more; name the one to read with "
+              "calvaro-cli --member");
+    candidates.add({"deep/History.Xml"});
+    const MemberChoice choice = candidates.choice();
+    EXPECT_EQ(choice.index, 5000u);
+    EXPECT_EQ(choice.name, "deep/History.Xml");
+
+    MemberChooser named(std::string("x.dat"));
+    for (int i = 0; i < 3; ++i)
+        named.add({"x.dat"});
+    EXPECT_EQ(named.choice().reason, "it holds 3 members named \"x.dat\", which --member cannot tell apart");
+}
+
 TEST(ArchiveMembers, FromAPipeTheFirstHistoryFileIsTaken)
 {
     const struct {

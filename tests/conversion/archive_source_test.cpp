@@ -2,6 +2,7 @@
 // passes, and how its errors name the archive and the member.
 
 #include "base/file_error.hpp"
+#include "conversion/history/archive_limits.hpp"
 #include "conversion/history/archive_source.hpp"
 #include "support/fake_archive.hpp"
 
@@ -158,4 +159,21 @@ TEST(ArchiveSource, AnArchiveThatChangesBetweenItsPassesIsAnError)
     };
     EXPECT_EQ(file_error_of([&] { ArchiveSource("h", ArchiveForm::Zip, true, std::nullopt, shrinking); }),
               "Cannot read the history file \"h\": it ended early when it was read again");
+}
+
+TEST(ArchiveSource, MoreMembersThanAHistoryArchiveHoldsAreRefusedInEveryPass)
+{
+    FakeArchive archive;
+    archive.members.resize(kMostArchiveMembers + 1);
+    for (std::size_t i = 0; i < archive.members.size(); ++i)
+        archive.members[i].member.name = "f" + std::to_string(i) + ".txt";
+    archive.members.back().member.name = "history.dat";
+    for (const bool listed : {true, false})
+        EXPECT_EQ(
+            file_error_of([&] { ArchiveSource("h", ArchiveForm::Zip, listed, std::nullopt, fake_passes(archive)); }),
+            std::string("Cannot read the history file \"h\": ") + kTooManyMembers)
+            << listed;
+    archive.members.erase(archive.members.begin());
+    EXPECT_EQ(file_error_of([&] { ArchiveSource("h", ArchiveForm::Zip, true, std::nullopt, fake_passes(archive)); }),
+              "no error");
 }

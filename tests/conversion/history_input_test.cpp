@@ -113,11 +113,12 @@ TEST_F(HistoryInputTest, BadArchivesAreFileErrorsThatKeepTheEarlierList)
         {"encrypted.zip", "encrypted.zip: history.dat", "it is encrypted"},
         {"encrypted.7z", "encrypted.7z: history.dat", "it is encrypted"},
         {"encrypted-names.7z", "encrypted-names.7z", "header is encrypted"},
-        {"deflate64.zip", "deflate64.zip: history.dat", "Unsupported ZIP compression method"},
+        {"deflate64.zip", "deflate64.zip: history.dat", "it is packed with Deflate64, which is not read"},
 #ifdef _WIN32
         {"bzip2.zip", "bzip2.zip: history.dat", "Unsupported ZIP compression method"},
 #endif
-        {"truncated.zip", "truncated.zip", "damaged or cut short"},
+        // Cut short, it has lost its central directory, and is read as a stream.
+        {"truncated.zip", "truncated.zip: history.xml", "ZIP decompression failed"},
         {"truncated.7z", "truncated.7z", "damaged or cut short"},
         {"truncated.gz", "truncated.gz", "cut short"},
         {"corrupt.zip", "corrupt.zip", "Truncated ZIP file header"},

@@ -7,6 +7,7 @@
 
 #include "cli/exit_status.hpp"
 #include "process.hpp"
+#include "support/hostile_zip.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,54 @@ TEST_F(ArchiveMemory, DeflatedArchivesStayWithinSixteenMegabytes)
         EXPECT_EQ(run.status, code(ExitStatus::Done)) << archive << ": " << run.err;
         EXPECT_LT(run.peak_kib, 16 * kMiBInKiB) << archive;
         EXPECT_NE(read_file(list_), kEarlierList) << archive;
+    }
+}
+
+// 7-Zip's LZMA and PPMd zips of a history that unpacks to 256 MB, with the
+// dictionary or the model that their data claims patched to 4 GiB or 256 MB:
+// refused before libarchive makes a decoder, and the list stays.
+TEST_F(ArchiveMemory, AHugeDictionaryOrModelIsRefusedWithinNinetySixMegabytes)
+{
+    const std::string plain = dir_.file("history.dat");
+    const std::string make =
+        "{ printf '$info=a,\\n$bio\\nA (c) 1\\n'; yes 'a line passed over' | head -c 268435456; } > '" + plain + "'";
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    const struct {
+        const char* method;
+        std::string patch;  // written over the member's data
+        std::size_t at;
+    } cases[] = {
+        {"LZMA", "\xff\xff\xff\xff", 5},  // the dictionary, after the version and the properties' size
+        {"PPMd", "\xf5\x0f", 0},          // a model of 256 MB
+    };
+    for (const auto& c : cases) {
+        const std::string zip = dir_.file(std::string(c.method) + ".zip");
+        const std::string pack = "cd '" + dir_.path().string() + "' && 7z a -bd -bso0 -mx=1 -tzip -mm=" + c.method +
+                                 " '" + zip + "' history.dat";
+        ASSERT_EQ(std::system(pack.c_str()), 0) << pack;
+        patch_first_member(zip, c.at, c.patch);
+        const CliOutcome run = convert(zip);
+        EXPECT_EQ(run.status, code(ExitStatus::FileError)) << c.method << ": " << run.err;
+        EXPECT_NE(run.err.find("more than 64 MB of memory"), std::string::npos) << run.err;
+        EXPECT_LT(run.peak_kib, 96 * kMiBInKiB) << c.method;
+        EXPECT_EQ(read_file(list_), kEarlierList) << c.method;
+    }
+}
+
+// libarchive keeps an entry for every member of a .zip's central directory;
+// the members are counted before it reads them.
+TEST_F(ArchiveMemory, ManyMembersStayWithinTwentyFourMegabytes)
+{
+    for (const std::uint64_t members : {100000u, 1000000u}) {
+        const std::string zip = dir_.file("many.zip");
+        ZipLayout layout;
+        layout.empty_members = members;
+        write_zip(zip, {{"history.dat", 0, "$info=a,\n$bio\nA (c) 1\n"}}, layout);
+        const CliOutcome run = convert(zip);
+        EXPECT_EQ(run.status, code(ExitStatus::FileError)) << members << ": " << run.err;
+        EXPECT_NE(run.err.find("more than 10000 files"), std::string::npos) << run.err;
+        EXPECT_LT(run.peak_kib, 24 * kMiBInKiB) << members;
+        EXPECT_EQ(read_file(list_), kEarlierList) << members;
     }
 }
 
