@@ -1,6 +1,7 @@
 #include "conversion/history/archive_source.hpp"
 
 #include "base/file_error.hpp"
+#include "base/text.hpp"
 
 #include <utility>
 #include <vector>
@@ -18,7 +19,7 @@ auto reading(const std::string& named, Step step)
     try {
         return step();
     } catch (const ArchiveFault& fault) {
-        throw FileError("Cannot read the history file " + in_quotes(named) + ": " + fault.what());
+        throw FileError("Cannot read the history file " + in_quotes(named) + ": " + printable(fault.what()));
     }
 }
 
