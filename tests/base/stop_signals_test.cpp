@@ -27,14 +27,6 @@ namespace {
 
 const std::string kOld = "old contents\n";
 
-std::set<std::string> names_in(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 // In a child process: stops taken over, a new target pending in its temporary
 // file, then a byte written to a pipe that nobody reads.
 std::string write_to_a_broken_pipe(const fs::path& target, bool started_ignoring_it, int& signal)

@@ -34,14 +34,6 @@ namespace fs = std::filesystem;
 const std::string kHistory = CALVARO_EXAMPLES "/history.dat";
 const std::string kList = CALVARO_EXAMPLES "/list.lcd";
 
-std::set<std::string> names_in(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 struct stat file_status(const std::string& path)
 {
     struct stat info {};
