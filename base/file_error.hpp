@@ -2,6 +2,8 @@
 // A file error, and the parts of its message: the path in double quotes and
 // the system's reason.
 
+#include "base/text.hpp"
+
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -15,9 +17,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-inline std::string in_quotes(const std::string& path)
+// A path or a name in double quotes, as a message shows it: printable, since
+// it may come from a file (a settings file's path, an archive's member name).
+inline std::string in_quotes(std::string_view path)
 {
-    return "\"" + path + "\"";
+    std::string quoted = "\"";
+    append_printable(quoted, path);
+    quoted += '"';
+    return quoted;
 }
 
 inline std::string reason(int error)

@@ -25,9 +25,12 @@ void remove_pending_temporary_file() noexcept;
 
 // From now on, a stop removes the pending temporary file, and the program then
 // ends as that stop would have ended it. On POSIX systems the stops are the
-// interrupt, terminate and hang-up signals (one that the program was started
-// with ignored, as under nohup, stays ignored); on Windows, the console's
-// control events (Ctrl-C, Ctrl-Break, a closed console, a logoff, a shutdown).
+// signals that end a program by default and are no crash: SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGXCPU, SIGALRM, SIGVTALRM, SIGPROF,
+// SIGUSR1 and SIGUSR2 (one that the program was started with ignored, as
+// under nohup, stays ignored, and one with a handler already keeps it); on
+// Windows, the console's control events (Ctrl-C, Ctrl-Break, a closed
+// console, a logoff, a shutdown).
 void remove_temporary_file_on_stop();
 
 }  // namespace calvaro

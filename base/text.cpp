@@ -120,4 +120,48 @@ std::string file_name_part(std::string_view path)
     return std::string(path.substr(after_last_separator(path)));
 }
 
+namespace {
+
+// Appends text with its control characters as "?"; a line feed stays when
+// keep_line_feeds is set.
+void append_shown(std::string& to, std::string_view text, bool keep_line_feeds)
+{
+    to.reserve(to.size() + text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte == '\n' && keep_line_feeds) {
+            to += '\n';
+        } else if (byte < 0x20 || byte == 0x7F) {
+            to += '?';
+        } else if (byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) <= 0x9F &&
+                   static_cast<unsigned char>(text[at + 1]) >= 0x80) {
+            to += '?';  // one C1 control, one character
+            ++at;
+        } else {
+            to += static_cast<char>(byte);
+        }
+    }
+}
+
+}  // namespace
+
+void append_printable(std::string& to, std::string_view text)
+{
+    append_shown(to, text, false);
+}
+
+std::string printable(std::string_view text)
+{
+    std::string shown;
+    append_shown(shown, text, false);
+    return shown;
+}
+
+std::string printable_lines(std::string_view message)
+{
+    std::string shown;
+    append_shown(shown, message, true);
+    return shown;
+}
+
 }  // namespace calvaro

@@ -76,6 +76,24 @@ inline bool is_ascii(std::string_view bytes)
     return (high & kHighBits) == 0;
 }
 
+// A text taken from a file (a member's name, a game's name, a path) as a
+// message shows it: each control character becomes one "?", so that the text
+// can neither drive a terminal (retitle it, move its cursor, ring it) nor break
+// a message into lines of its own making. The control characters are the bytes
+// 0 to 31 and 127, and U+0080 to U+009F written in UTF-8 (0xC2 0x80 to
+// 0xC2 0x9F), which a UTF-8 terminal takes as C1 controls (U+009B as CSI).
+// Every other byte stays as it is: bytes of 128 and more are letters and signs
+// in Windows-1252 and parts of characters in UTF-8, and a lone byte from 0x80
+// to 0x9F is no control in either (a UTF-8 terminal shows it as an invalid
+// byte). The result never holds more bytes than the text.
+std::string printable(std::string_view text);
+// The same, added to the end of to.
+void append_printable(std::string& to, std::string_view text);
+// A whole message as a terminal or a message box shows it: printable, except
+// that its line feeds stay, as the lines the message means to have. The names
+// and paths within it were made printable already, so none of them holds one.
+std::string printable_lines(std::string_view message);
+
 // The text up to and including the last separator (empty when there is none).
 std::string folder_part(std::string_view path);
 // The text after the last separator.

@@ -3,6 +3,7 @@
 #include "console_output.hpp"
 #include "terminal.hpp"
 
+#include "base/file_error.hpp"
 #include "base/text.hpp"
 
 namespace calvaro::cli {
@@ -78,8 +79,8 @@ void ConsoleHost::report_finished(const RunSummary& summary)
 {
     if (!summary.history_empty && summary.records == 0) {
         end_progress_line();
-        print("calvaro-cli: warning: no game biography was found in the history file \"" +
-              printable(summary.history_name) + "\"\n");
+        print("calvaro-cli: warning: no game biography was found in the history file " +
+              in_quotes(summary.history_name) + "\n");
     }
     if (flags_.quiet)
         return;
@@ -100,7 +101,7 @@ void ConsoleHost::report_finished(const RunSummary& summary)
 void ConsoleHost::show_error(const std::string& text)
 {
     end_progress_line();
-    print("calvaro-cli: " + text + "\n");
+    print("calvaro-cli: " + printable_lines(text) + "\n");
 }
 
 bool ConsoleHost::answered_no(const std::string& question)
@@ -109,11 +110,11 @@ bool ConsoleHost::answered_no(const std::string& question)
         return false;
     end_progress_line();
     if (!console_.ask) {
-        print("calvaro-cli: \"" + settings_.LCDPath +
-              "\" already exists and there is no terminal to ask on; --force overwrites it\n");
+        print("calvaro-cli: " + in_quotes(settings_.LCDPath) +
+              " already exists and there is no terminal to ask on; --force overwrites it\n");
         return true;
     }
-    ask(question + " [y/N] ");
+    ask(printable_lines(question) + " [y/N] ");
     const auto answer = read_line(console_.answer_fd);
     if (!answer) {
         ask("\n");

@@ -11,6 +11,7 @@
 #include "base/files.hpp"
 #include "base/local_time.hpp"
 #include "base/temporary_path.hpp"
+#include "base/text.hpp"
 #include "conversion/history/archive_members.hpp"
 #include "conversion/run/run.hpp"
 #include "settings/settings_store.hpp"
@@ -31,7 +32,9 @@ namespace {
 
 void print_error(const std::string& text)
 {
-    calvaro::cli::write_text(stderr, "calvaro-cli: " + text + "\n");
+    // Messages name files and what they hold: no control character of theirs
+    // reaches the terminal.
+    calvaro::cli::write_text(stderr, "calvaro-cli: " + calvaro::printable_lines(text) + "\n");
 }
 
 // Loading a settings file takes the defaults for a file it cannot read; one
@@ -39,7 +42,8 @@ void print_error(const std::string& text)
 calvaro::ConversionSettings load_named_settings(const std::string& path)
 {
     const auto fail = [&path](int error) {
-        throw calvaro::FileError("Cannot read the settings file \"" + path + "\": " + std::strerror(error));
+        throw calvaro::FileError("Cannot read the settings file " + calvaro::in_quotes(path) + ": " +
+                                 std::strerror(error));
     };
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))

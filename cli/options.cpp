@@ -2,6 +2,8 @@
 
 #include "exit_status.hpp"
 
+#include "base/text.hpp"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -229,7 +231,9 @@ ParseResult parse_command_line(int argc, const char* const* argv)
             return result;
         }
         result.exit_status = code(ExitStatus::Usage);
-        result.err = std::string("calvaro-cli: ") + error.what() + "\nRun 'calvaro-cli --help' for more information.\n";
+        // The error may quote an argument, shown printable as every message is.
+        result.err =
+            "calvaro-cli: " + printable_lines(error.what()) + "\nRun 'calvaro-cli --help' for more information.\n";
         return result;
     }
 

@@ -3,6 +3,8 @@
 #include "console_output.hpp"
 #include "exit_status.hpp"
 
+#include "base/file_error.hpp"
+#include "base/text.hpp"
 #include "conversion/history/history_input.hpp"
 #include "conversion/history/preview.hpp"
 #include "conversion/history/windows_1252.hpp"
@@ -57,7 +59,7 @@ int show_preview(const std::string& name, const ConversionSettings& settings, co
                  std::FILE* err)
 {
     const auto refuse = [err](const std::string& message) {
-        write_text(err, "calvaro-cli: " + message + "\n");
+        write_text(err, "calvaro-cli: " + printable_lines(message) + "\n");
         return code(ExitStatus::NotDone);
     };
     if (const std::string refusal = history_refusal(settings.HistPath, options); !refusal.empty())
@@ -87,7 +89,8 @@ int show_preview(const std::string& name, const ConversionSettings& settings, co
     });
     input.close();
     if (shown == 0)
-        return refuse("No record in the history file \"" + input.name() + "\" has the name \"" + name + "\".");
+        return refuse("No record in the history file " + in_quotes(input.name()) + " has the name " + in_quotes(name) +
+                      ".");
     return code(ExitStatus::Done);
 }
 

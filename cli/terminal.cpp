@@ -119,15 +119,4 @@ std::optional<std::string> read_line(int fd)
     return line;
 }
 
-std::string printable(const std::string& text)
-{
-    std::string out = text;
-    for (char& c : out) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte == 127)
-            c = '?';
-    }
-    return out;
-}
-
 }  // namespace calvaro::cli

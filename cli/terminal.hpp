@@ -29,8 +29,4 @@ int terminal_columns(int fd);
 // exactly as read. Nothing when the input ends before any byte of the line.
 std::optional<std::string> read_line(int fd);
 
-// text with control characters (bytes 0 to 31 and 127) shown as "?", so a text
-// taken from a file cannot drive the terminal and each byte keeps one column.
-std::string printable(const std::string& text);
-
 }  // namespace calvaro::cli

@@ -29,7 +29,9 @@ class FrontEnd {
 public:
     virtual ~FrontEnd() = default;
 
-    // A message box with an OK button, titled by the program's title.
+    // A message box with an OK button, titled by the program's title. The
+    // texts of messages and questions come printable (base's printable_lines):
+    // no control character but the line feeds that part their lines.
     virtual void show_message(MessageKind kind, const std::string& text) = 0;
     // A question with Yes and No; default_answer is the default button.
     virtual MessageAnswer ask(const std::string& question, MessageAnswer default_answer) = 0;

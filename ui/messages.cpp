@@ -1,18 +1,21 @@
 #include "messages.hpp"
 
+#include "base/file_error.hpp"
+#include "base/text.hpp"
+
 #include <stdexcept>
 
 namespace calvaro::ui {
 
 std::string no_biography_warning(const std::string& history_path)
 {
-    return "No game biography was found in the history file \"" + history_path + "\".";
+    return "No game biography was found in the history file " + in_quotes(history_path) + ".";
 }
 
 std::string path_outside_code_page(const std::string& path)
 {
-    return "The path \"" + path +
-           "\" cannot be used: the ANSI code page of Windows, with which files are opened, cannot hold every "
+    return "The path " + in_quotes(path) +
+           " cannot be used: the ANSI code page of Windows, with which files are opened, cannot hold every "
            "character of it.";
 }
 
@@ -53,7 +56,7 @@ std::string exception_message(const std::exception_ptr& failure)
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& error) {
-        return error.what();
+        return printable_lines(error.what());
     } catch (...) {
         return "An unexpected error occurred";
     }

@@ -38,7 +38,8 @@ std::string title_from_file_path(std::string_view file_path);
 // message stays empty: there is no sentence to end.
 std::string with_full_stop(std::string message);
 
-// The message of an unforeseen failure, and its report: the message with a full stop.
+// The message of an unforeseen failure, printable (base's printable_lines),
+// and its report: the message with a full stop.
 std::string exception_message(const std::exception_ptr& failure);
 std::string exception_report(const std::exception_ptr& failure);
 

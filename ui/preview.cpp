@@ -57,7 +57,7 @@ std::string wider_note(const std::vector<bool>& wider)
 
 std::string reading_status(const std::string& path)
 {
-    return "Reading " + path + " ...";
+    return "Reading " + printable(path) + " ...";
 }
 
 std::string record_title(std::string_view biography)
@@ -81,7 +81,7 @@ void PreviewModel::load(const std::string& path)
                          });
             input.close();
         } catch (const FileError& error) {
-            failure_ = error.what();
+            failure_ = printable_lines(error.what());
             records_.clear();
         }
     }

@@ -2,6 +2,8 @@
 
 #include "prompt.hpp"
 
+#include "base/text.hpp"
+
 namespace calvaro::ui {
 
 RunController::RunController(FrontEnd& front_end, std::chrono::milliseconds paint_interval)
@@ -53,13 +55,13 @@ void RunController::untick_prompt()
 
 void RunController::show_error(const std::string& text)
 {
-    front_end_.show_message(MessageKind::Error, text);
+    front_end_.show_message(MessageKind::Error, printable_lines(text));
 }
 
 bool RunController::answered_no(const std::string& question)
 {
     // Only Yes overwrites; closing the question without an answer keeps the file.
-    return front_end_.ask(question, MessageAnswer::Yes) != MessageAnswer::Yes;
+    return front_end_.ask(printable_lines(question), MessageAnswer::Yes) != MessageAnswer::Yes;
 }
 
 void RunController::set_progress(ProgressText which, const std::string& text)

@@ -31,7 +31,7 @@ bool has_history_extension(std::string_view name)
     return equal_ignoring_case(extension, ".xml") || equal_ignoring_case(extension, ".dat");
 }
 
-// "a, b and c", at most kListedMembers names, then "and N more".
+// "a, b and c", at most kListedMembers names, each made printable, then "and N more".
 std::string listed(const std::vector<std::string_view>& names, std::size_t more = 0)
 {
     const std::size_t shown = std::min(names.size(), kListedMembers);
@@ -40,7 +40,7 @@ std::string listed(const std::vector<std::string_view>& names, std::size_t more 
     for (std::size_t i = 0; i < shown; ++i) {
         if (i > 0)
             text += i + 1 == shown && more == 0 ? " and " : ", ";
-        text += names[i];
+        append_printable(text, names[i]);
     }
     if (more > 0)
         text += " and " + std::to_string(more) + " more";
@@ -93,7 +93,7 @@ std::string member_not_applicable(const std::string& path, ArchiveForm form)
 
 std::string member_display_name(const std::string& archive, const std::string& member)
 {
-    return archive + ": " + member;
+    return printable(archive) + ": " + printable(member);
 }
 
 bool is_history_file_name(std::string_view name)

@@ -37,7 +37,7 @@ struct ArchiveMember {
 };
 
 // The name of a member as messages show it: the archive's name and the
-// member's ("history.zip: history.xml").
+// member's ("history.zip: history.xml"), made printable.
 std::string member_display_name(const std::string& archive, const std::string& member);
 
 // Whether a member's file name (what follows its last "/" or "\") is

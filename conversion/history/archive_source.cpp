@@ -1,6 +1,7 @@
 #include "conversion/history/archive_source.hpp"
 
 #include "base/file_error.hpp"
+#include "base/text.hpp"
 #include "conversion/history/archive_limits.hpp"
 
 #include <utility>
@@ -19,7 +20,7 @@ auto reading(const std::string& named, Step step)
     try {
         return step();
     } catch (const ArchiveFault& fault) {
-        throw FileError(cannot_read_history(named, fault.what()));
+        throw FileError(cannot_read_history(named, printable(fault.what())));
     }
 }
 

@@ -289,7 +289,7 @@ void XmlSource::parse_chunk()
         // is read does not depend on where the chunks end.
         const auto line = static_cast<std::size_t>(XML_GetCurrentLineNumber(parser));
         const auto column = static_cast<std::size_t>(XML_GetCurrentColumnNumber(parser));
-        s.fault = std::make_exception_ptr(FileError("Cannot read the history file \"" + s.name + "\": line " +
+        s.fault = std::make_exception_ptr(FileError("Cannot read the history file " + in_quotes(s.name) + ": line " +
                                                     std::to_string(s.start.line + line) + ", column " +
                                                     std::to_string((line == 1 ? s.start.column : 0) + column + 1) +
                                                     ": " + XML_ErrorString(XML_GetErrorCode(parser))));

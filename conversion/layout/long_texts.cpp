@@ -1,5 +1,6 @@
 #include "conversion/layout/long_texts.hpp"
 
+#include "base/text.hpp"
 #include "conversion/run/host.hpp"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ bool fit_text(std::string_view& text, std::int64_t limit, std::int64_t cut_to, L
     if (static_cast<std::int64_t>(text.size()) <= limit)
         return false;
     if (prompt.prompting && prompt.host != nullptr) {
-        PromptResult answer = prompt.host->prompt_for_long_text(std::string(first_name), std::string(text));
+        PromptResult answer = prompt.host->prompt_for_long_text(printable(first_name), std::string(text));
         if (answer.ok) {
             edited = std::move(answer.text);
             text = edited;

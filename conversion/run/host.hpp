@@ -27,7 +27,8 @@ public:
     // off for the rest of its texts, and the host unticks its own prompt box.
     virtual void untick_prompt() = 0;
 
-    // An error message box with an OK button.
+    // An error message box with an OK button. The names and paths that a
+    // message or a question shows are printable (base/text.hpp).
     virtual void show_error(const std::string& text) = 0;
     // A Yes/No question; true when the answer was No. Closing the question without
     // answering counts as No.
@@ -47,7 +48,8 @@ public:
 
     // The length ruler shown under the prompt's edit field, placed at each run's start.
     virtual void set_ruler(const std::string& ruler) = 0;
-    // Offer a too-long text for editing; name is the entry's first game name.
+    // Offer a too-long text for editing; name is the entry's first game name,
+    // made printable (base/text.hpp) as the progress texts' names are.
     virtual PromptResult prompt_for_long_text(const std::string& name, const std::string& text) = 0;
 };
 

@@ -60,7 +60,7 @@ std::string history_refusal(const std::string& path, const RunOptions& options)
         return {};
     if (kind == FileKind::None || !options.history_streams)
         return "The history.dat file does not exist!";
-    return "The history file \"" + path + "\" is not a regular file.";
+    return "The history file " + in_quotes(path) + " is not a regular file.";
 }
 
 namespace {
@@ -128,7 +128,7 @@ RunOutcome run_conversion(ConversionSettings settings, Host& host, const RunOpti
     const std::string& list_path = settings.LCDPath;
     if (!to_stream && is_existing_file(list_path)) {
         const std::string question =
-            "The file \"" + file_name_part(list_path) + "\" already exists, is it OK to overwrite it?";
+            "The file " + in_quotes(file_name_part(list_path)) + " already exists, is it OK to overwrite it?";
         if (host.answered_no(question))
             return RunOutcome::Declined;
     }
@@ -173,7 +173,7 @@ RunOutcome run_conversion(ConversionSettings settings, Host& host, const RunOpti
         }
         if (item.kind == HistoryItem::Kind::Names) {
             progress.resize(kProcessing.size());
-            progress.append(first_name(item.names));
+            append_printable(progress, first_name(item.names));
             host.set_progress(ProgressText::What, progress);
             host.repaint();
             continue;

@@ -25,14 +25,6 @@ const std::string kExamples = CALVARO_EXAMPLES;
 const std::string kModernDone = "Processing finished! (3 records created, 2 software-list biographies passed over)\n";
 const std::string kClassicDone = "Processing finished! (12 records created)\n";
 
-std::set<std::string> names_in(const std::filesystem::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 TEST(CliArchive, TheHistoryInsideGivesItsListAndTheProgressNamesIt)
 {
     const struct {

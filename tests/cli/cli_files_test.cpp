@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -32,14 +33,6 @@ namespace fs = std::filesystem;
 
 const std::string kHistory = CALVARO_EXAMPLES "/history.dat";
 const std::string kList = CALVARO_EXAMPLES "/list.lcd";
-
-std::set<std::string> names_in(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 struct stat file_status(const std::string& path)
 {
@@ -257,13 +250,14 @@ TEST(CliFiles, AHistoryPathThatCannotBeReadAsAStreamIsRefused)
     EXPECT_FALSE(fs::exists(dir.file("list.lcd")));
 }
 
-// Stopped while it waits for more of the history: the temporary file goes, the
-// earlier list stays, and the program ends by the signal (status 128 + signal
-// in a shell: 143 for SIGTERM).
+// Stopped while it waits for more of the history, by any of the stop signals
+// sent from elsewhere (a Ctrl-\ at the terminal is a SIGQUIT to the program):
+// the temporary file goes, the earlier list stays, and the program ends by
+// the signal (status 128 + signal in a shell: 143 for SIGTERM).
 TEST(CliFiles, AStoppedRunLeavesTheEarlierListAndNoTemporaryFile)
 {
     const std::string history = read_file(kHistory);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (const int signal : kStopSignals) {
         TempDir dir;
         ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
         write_file(dir.file("list.lcd"), "old list\r\n");
@@ -286,6 +280,23 @@ TEST(CliFiles, AStoppedRunLeavesTheEarlierListAndNoTemporaryFile)
         EXPECT_EQ(read_file(dir.file("list.lcd")), "old list\r\n") << signal;
         EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"fifo", "list.lcd"})) << signal;
     }
+}
+
+// A list that would outgrow the file size limit (ulimit -f): the write past
+// the limit raises SIGXFSZ, which ends the program as it always did, now with
+// its temporary file removed and the earlier list as it was.
+TEST(CliFiles, AListPastTheFileSizeLimitLeavesTheEarlierListAndNoTemporaryFile)
+{
+    TempDir dir;
+    write_file(dir.file("history.dat"), read_file(kHistory));
+    write_file(dir.file("list.lcd"), "old list\r\n");
+    ASSERT_GT(fs::file_size(kList), 512u);
+    CliStart start;
+    start.file_size_limit = 512;
+    const CliOutcome outcome = CliProcess({"--force", dir.file("history.dat"), dir.file("list.lcd")}, start).wait();
+    EXPECT_EQ(outcome.signal, SIGXFSZ) << outcome.status << " " << outcome.err;
+    EXPECT_EQ(read_file(dir.file("list.lcd")), "old list\r\n");
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"history.dat", "list.lcd"}));
 }
 
 }  // namespace

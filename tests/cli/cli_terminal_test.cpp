@@ -128,15 +128,17 @@ TEST(CliTerminal, QuestionsShowOnTheTerminalWhenStandardErrorIsRedirected)
     EXPECT_EQ(read_file(dir.file("err")), "Processing finished! (2 records created)\n");
 }
 
-// Stopped while the long-text prompt waits, by Ctrl-C at the terminal or by a
-// signal from elsewhere: the earlier list stays and no temporary file is left.
+// Stopped while the long-text prompt waits, by Ctrl-C or Ctrl-\ at the terminal
+// or by a signal from elsewhere: the earlier list stays and no temporary file
+// is left.
 TEST(CliTerminal, AStopWhileAQuestionWaitsLeavesTheEarlierList)
 {
     struct Case {
         TerminalStep stop;
         int signal;
     };
-    const std::vector<Case> cases = {{{kChoice, "\x03"}, SIGINT}, {{kChoice, "", SIGTERM}, SIGTERM}};
+    const std::vector<Case> cases = {
+        {{kChoice, "\x03"}, SIGINT}, {{kChoice, "\x1c"}, SIGQUIT}, {{kChoice, "", SIGTERM}, SIGTERM}};
     for (const Case& c : cases) {
         TempDir dir;
         write_file(dir.file("history.dat"), kTwoEntries);

@@ -31,16 +31,20 @@ std::vector<char*> argv_for(const std::vector<std::string>& args)
 }
 
 // In the child: the stop signals with their default actions, whatever the test
-// runner was started with, so that a test can stop the program.
+// runner was started with, so that a test can stop the program; and no core
+// file from the signals whose default action writes one (SIGQUIT, SIGXFSZ,
+// SIGXCPU).
 void default_stop_signals()
 {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : kStopSignals) {
         ::signal(signal, SIG_DFL);
         sigaddset(&set, signal);
     }
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    const rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
 }
 
 void redirect(int fd, const std::string& path, int flags)
@@ -91,6 +95,10 @@ CliProcess::CliProcess(const std::vector<std::string>& args, const CliStart& sta
     if (pid_ == 0) {
         ::setsid();  // no controlling terminal
         default_stop_signals();
+        if (start.file_size_limit > 0) {
+            const rlimit limit{start.file_size_limit, start.file_size_limit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         redirect(0, in, O_RDONLY);
         redirect(1, out, O_WRONLY | O_CREAT | O_TRUNC);
         redirect(2, err, O_WRONLY | O_CREAT | O_TRUNC);

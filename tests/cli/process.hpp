@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <csignal>
+
 #include <sys/types.h>
 
 namespace calvaro::test {
@@ -23,13 +25,19 @@ struct CliOutcome {
 };
 
 struct CliStart {
-    std::string input;              // standard input (a plain file, not a terminal)
-    bool as_ordinary_user = false;  // run as the ordinary user of support/ordinary_user.hpp
+    std::string input;                  // standard input (a plain file, not a terminal)
+    bool as_ordinary_user = false;      // run as the ordinary user of support/ordinary_user.hpp
+    unsigned long file_size_limit = 0;  // the largest file it may write, in bytes (RLIMIT_FSIZE); 0 for none
 };
 
 CliOutcome run_cli(const std::vector<std::string>& args, const std::string& input = "");
 
 #ifndef _WIN32
+// The signals that stop calvaro-cli and remove its temporary file; a test's
+// child starts with each at its default action.
+inline constexpr int kStopSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE, SIGXFSZ,
+                                       SIGXCPU, SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2};
+
 // calvaro-cli started in a session of its own, so with no terminal to ask on.
 class CliProcess {
 public:

@@ -181,3 +181,60 @@ TEST(ArchiveMembers, MessageNames)
     EXPECT_EQ(member_not_applicable("h.gz", ArchiveForm::Gzip),
               "--member names a member of a .zip or .7z archive, but the history file \"h.gz\" is a .gz file");
 }
+
+// A member's name is someone else's bytes: wherever a message shows one (the
+// list of files, the members that tell no choice apart, the name of the
+// member read), its control characters are "?", so that it can neither drive
+// a terminal nor forge a line of the message. Lone bytes 0x80 to 0x9F are
+// Windows-1252 text and stay; U+0080 to U+009F in UTF-8 are C1 controls and go.
+TEST(ArchiveMembers, MessagesShowMemberNamesPrintable)
+{
+    const struct {
+        std::string name;
+        std::string shown;
+    } names[] = {
+        {"\x1b]0;PWNED\x07red", "?]0;PWNED?red"},
+        {"a\nFAKE LINE", "a?FAKE LINE"},
+        {"\x1b[2J\x1b[1;1Hcr\rdel\x7f", "?[2J?[1;1Hcr?del?"},
+        {"c1\xc2\x9b"
+         "31m\xc2\x9d"
+         "0;x\xc2\x9c",
+         "c1?31m?0;x?"},
+        {"\x80uro \x9b\x9f \xc3\xa9t\xc3\xa9", "\x80uro \x9b\x9f \xc3\xa9t\xc3\xa9"},
+    };
+    const auto holds_control = [](const std::string& text) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+            if (byte < 0x20 || byte == 0x7F || (byte == 0xC2 && next >= 0x80 && next <= 0x9F))
+                return true;
+        }
+        return false;
+    };
+    for (const auto& n : names) {
+        const struct {
+            const char* what;
+            std::string message;
+            std::string holds;
+        } messages[] = {
+            {"its files", choose_member(files({"readme.txt", n.name + ".txt"}), std::nullopt).reason,
+             "its files: readme.txt and " + n.shown + ".txt"},
+            {"more than one history.xml",
+             choose_member(files({n.name + "/history.xml", "history.xml"}), std::nullopt).reason,
+             "more than one history.xml: " + n.shown + "/history.xml and history.xml;"},
+            {"more than one .dat", choose_member(files({n.name + ".dat", "b.dat"}), std::nullopt).reason,
+             "more than one .xml or .dat file: " + n.shown + ".dat and b.dat;"},
+            {"no member so named", choose_member(files({n.name + ".txt"}), n.name).reason,
+             "no member named \"" + n.shown + "\"; its files: " + n.shown + ".txt"},
+            {"from a pipe", no_streamed_choice_reason(files({n.name + ".txt"}), 2, std::nullopt),
+             "its files: " + n.shown + ".txt and 2 more"},
+            {"the member read", member_display_name(n.name + ".zip", n.name + "/history.dat"),
+             n.shown + ".zip: " + n.shown + "/history.dat"},
+        };
+        for (const auto& m : messages) {
+            EXPECT_NE(m.message.find(m.holds), std::string::npos)
+                << m.what << ": " << testing::PrintToString(m.message);
+            EXPECT_FALSE(holds_control(m.message)) << m.what << ": " << testing::PrintToString(m.message);
+        }
+    }
+}

@@ -152,3 +152,30 @@ TEST_F(Run, PromptsThroughTheHostAndUnticks)
     EXPECT_FALSE(host_.settings_.Prompt);
     EXPECT_EQ(host_.events_starting("prompt").size(), 1u);
 }
+
+// A game's name is the history file's bytes: the progress text and the prompt
+// show it printable, the list keeps it byte for byte; a list file's name in
+// the overwrite question is printable too.
+TEST_F(Run, NamesShowPrintableInProgressAndPromptAndStayWholeInTheList)
+{
+    host_.settings_.Prompt = true;
+    const std::string list = convert("$info=a\x1b[2J\x07"
+                                     "b\x7f,\n$bio\nA description far too long (c) 1999 A maker that is long.\n");
+    EXPECT_NE(list.find("\nA\x1b[2J\x07"
+                        "B\x7f,A description"),
+              std::string::npos)
+        << list;
+    EXPECT_EQ(host_.events_starting("what: Processing A"), std::vector<std::string>{"what: Processing A?[2J?B?"});
+    const std::vector<std::string> prompts = host_.events_starting("prompt");
+    ASSERT_EQ(prompts.size(), 2u);  // the description and the copyright, both too long
+    for (const std::string& prompt : prompts)
+        EXPECT_TRUE(prompt.starts_with("prompt: A?[2J?B?|")) << prompt;
+#ifndef _WIN32
+    // Windows allows no control character in a file name.
+    host_.settings_.LCDPath = dir_.file("list\x1b]0;x\x07.lcd");
+    write_file(host_.settings_.LCDPath, "old");
+    host_.no_answers_ = {true};
+    EXPECT_EQ(host_.run(), RunOutcome::Declined);
+    EXPECT_EQ(host_.events_.back(), "question: The file \"list?]0;x?.lcd\" already exists, is it OK to overwrite it?");
+#endif
+}

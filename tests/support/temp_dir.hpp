@@ -3,6 +3,7 @@
 // small file helpers.
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace calvaro::test {
@@ -24,5 +25,8 @@ private:
 
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 std::string read_file(const std::filesystem::path& path);
+// The names of the entries in a folder, so that a test can tell that no
+// temporary file stayed.
+std::set<std::string> names_in(const std::filesystem::path& folder);
 
 }  // namespace calvaro::test

@@ -63,6 +63,22 @@ TEST(Messages, ReportsOfFailures)
               "No game biography was found in the history file \"/x/notes.txt\".");
 }
 
+// What a message box shows holds no control character but the line feeds
+// that part its lines: names and paths in it show "?" for theirs, and the
+// report of a failure is made so whatever its message holds.
+TEST(Messages, TextsFromFilesShowNoControlCharacter)
+{
+    EXPECT_EQ(exception_report(std::make_exception_ptr(
+                  std::runtime_error("Cannot read \"\x1b]0;PWNED\x07.zip\": two\nlines\r\x7f\xc2\x9b"))),
+              "Cannot read \"?]0;PWNED?.zip\": two\nlines???.");
+    EXPECT_EQ(exception_message(std::make_exception_ptr(std::runtime_error("a\x1b[2Jb"))), "a?[2Jb");
+    EXPECT_EQ(no_biography_warning("/x/a\nFAKE\x1b[31m.dat"),
+              "No game biography was found in the history file \"/x/a?FAKE?[31m.dat\".");
+    EXPECT_EQ(path_outside_code_page("C:\\\xe2\x82\xac\x07\r\n"),
+              "The path \"C:\\\xe2\x82\xac???\" cannot be used: the ANSI code page of Windows, with which files are "
+              "opened, cannot hold every character of it.");
+}
+
 TEST(Info, TheUsageNotes)
 {
     const std::string& text = info_text();

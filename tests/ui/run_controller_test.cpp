@@ -4,6 +4,7 @@
 
 #include "fake_front_end.hpp"
 #include "support/temp_dir.hpp"
+#include "ui/messages.hpp"
 #include "ui/run_controller.hpp"
 
 #include "base/files.hpp"
@@ -167,4 +168,51 @@ TEST_F(RunControllerTest, ChecksAndFileErrors)
     EXPECT_THROW(runs.start(settings_), FileError);
     EXPECT_FALSE(runs.running());
     EXPECT_TRUE(window_.events_.empty());  // the list file cannot be created: nothing was shown
+}
+
+// What the window shows of a history's names and of paths is printable: the
+// progress and the prompt's game, the warning's path, and a file error, which
+// the window reports through exception_report.
+TEST_F(RunControllerTest, NamesAndPathsFromFilesShowPrintable)
+{
+    const auto holds_control = [](const std::string& text) {
+        return std::any_of(text.begin(), text.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte < 0x20 || byte == 0x7F;
+        });
+    };
+    settings_.Prompt = true;
+    test::write_file(settings_.HistPath,
+                     "$info=moon\x1b]0;x\x07race,\n$bio\nA description far too long for the display (c) 1981 "
+                     "Example Corp.\n");
+    RunController runs(window_);
+    runs.start(settings_);
+    EXPECT_NE(std::find_if(window_.events_.begin(), window_.events_.end(),
+                           [](const std::string& e) { return e.starts_with("prompt: Game: MOON?]0;X?RACE|"); }),
+              window_.events_.end());
+    EXPECT_NE(std::find(window_.events_.begin(), window_.events_.end(),
+                        "progress: Processing MOON?]0;X?RACE | 0 records created"),
+              window_.events_.end());
+    for (const std::string& event : window_.events_)
+        EXPECT_FALSE(holds_control(event)) << event;
+#ifndef _WIN32
+    // Windows allows no control character in a file name.
+    settings_.Prompt = false;
+    settings_.HistPath = dir_.file("notes\x1b[2J\n.txt");
+    test::write_file(settings_.HistPath, "just notes\n");
+    window_.events_.clear();
+    runs.start(settings_);
+    EXPECT_EQ(window_.events_.back(),
+              "warning: No game biography was found in the history file \"" + dir_.file("notes?[2J?.txt") + "\".");
+
+    settings_.LCDPath = dir_.file("gone\x1b]0;x\x07/list.lcd");
+    try {
+        runs.start(settings_);
+        ADD_FAILURE() << "no file error";
+    } catch (const FileError&) {
+        const std::string report = ui::exception_report(std::current_exception());
+        EXPECT_NE(report.find("\"" + dir_.file("gone?]0;x?/list.lcd") + "\""), std::string::npos) << report;
+        EXPECT_FALSE(holds_control(report)) << report;
+    }
+#endif
 }

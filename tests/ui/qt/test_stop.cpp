@@ -21,18 +21,11 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using calvaro::test::names_in;
 using calvaro::test::TempDir;
 using calvaro::test::write_file;
 
 namespace {
-
-std::set<std::string> names_in(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 [[noreturn]] void run_window(int argc, char** argv, const fs::path& settings)
 {
