@@ -1,0 +1,285 @@
+// Fuzzes the history's way in as the programs take it: real archive bytes (a
+// .zip, a .7z, a .gz) read by HistoryInput, so that libarchive, zlib and the
+// decoders behind them (deflate, bzip2, LZMA, PPMd) unpack what the fuzzer
+// makes, from a file and from a pipe. The input is:
+//   byte 0: bits 0-1 where the archive is read from (0 a file, 1 a pipe, 2 and
+//           3 both), bit 2 a --member name is given, bits 3-4 the encoding,
+//           bits 5-6 the size of each read;
+//   then, when a member is named, a length byte and that many bytes of its
+//   name; the rest is the archive.
+// The history is read through its history source to its end, or to the file
+// error that a bad archive gives. What must hold: every error names the
+// archive; a .gz gives the same bytes, or fails alike, from a file and from a
+// pipe; a .zip whose first member is the one read gives that member's bytes
+// both ways; a .7z is refused from a pipe; and no temporary file is left.
+// Whatever the archive unpacks to is read up to kMostRead bytes, so that a
+// small input that unpacks without end (a bomb) ends the run in good time.
+
+#include "base/file_error.hpp"
+#include "base/files.hpp"
+#include "conversion/history/archive_members.hpp"
+#include "conversion/history/history_input.hpp"
+#include "conversion/history/history_source.hpp"
+#include "work_folder.hpp"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "broken: %s\n", what);
+        std::abort();
+    }
+}
+
+// The most bytes of a history read in one run: the seeds' histories are a few
+// KB, and a bomb stops here.
+constexpr std::size_t kMostRead = 1024 * 1024;
+
+// The work folder's temporary folder, which TMPDIR names for the whole session.
+const fs::path& temporary_folder()
+{
+    static const fs::path folder = calvaro::fuzz::work_folder("history-input") / "tmp";
+    return folder;
+}
+
+// The history's bytes as the history source takes them, in reads of at most
+// chunk bytes, kept to be compared; a read of the input that fails is told
+// apart from a fault that the history source finds in the bytes.
+class Recorder final : public calvaro::ByteSource {
+public:
+    Recorder(calvaro::ByteSource& input, std::size_t chunk) : input_(input), chunk_(chunk) {}
+
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        const std::size_t wanted = std::min({size, chunk_, kMostRead - bytes_.size()});
+        if (wanted == 0) {
+            cut_ = true;
+            return 0;
+        }
+        try {
+            const std::size_t n = input_.read(buffer, wanted);
+            check(n <= wanted, "a read gave more bytes than it was asked for");
+            bytes_.append(buffer, n);
+            return n;
+        } catch (...) {
+            input_failed_ = true;
+            throw;
+        }
+    }
+
+    // Reads what the history source left, to the end of the history.
+    void drain()
+    {
+        char buffer[4096];
+        while (read(buffer, sizeof buffer) > 0) {
+        }
+    }
+
+    const std::string& bytes() const { return bytes_; }
+    bool cut() const { return cut_; }
+    bool input_failed() const { return input_failed_; }
+
+private:
+    calvaro::ByteSource& input_;
+    std::size_t chunk_;
+    std::string bytes_;
+    bool cut_ = false;  // kMostRead was reached
+    bool input_failed_ = false;
+};
+
+// A pipe whose other end a thread fills with the bytes, then closes; what
+// reads it sees a stream that cannot be read again, as calvaro-cli's standard
+// input. Closing the reading end first stops the writer, whose writes then
+// fail (SIGPIPE is ignored).
+class Pipe {
+public:
+    explicit Pipe(std::string_view bytes)
+    {
+        int ends[2];
+        check(::pipe(ends) == 0, "making a pipe");
+        stream_ = ::fdopen(ends[0], "rb");
+        check(stream_ != nullptr, "opening the pipe as a stream");
+        writer_ = std::thread([fd = ends[1], bytes] {
+            for (std::size_t at = 0; at < bytes.size();) {
+                const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+                if (n <= 0)
+                    break;
+                at += static_cast<std::size_t>(n);
+            }
+            ::close(fd);
+        });
+    }
+    ~Pipe()
+    {
+        std::fclose(stream_);
+        writer_.join();
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+
+    std::FILE* stream() const { return stream_; }
+
+private:
+    std::FILE* stream_ = nullptr;
+    std::thread writer_;
+};
+
+struct Reading {
+    std::string name;     // how the input named the history, when it opened
+    std::string bytes;    // the history's bytes, when it was read to its end
+    std::string error;    // the file error's message, if one came
+    bool whole = false;   // the history was read to its end, and not cut at kMostRead
+    bool not_applicable = false;  // the member named was refused for a file without members
+};
+
+// Opens the history as HistoryInput does, named path, and reads it through its
+// history source to its end, then what that source left.
+Reading read_history(const std::string& path, calvaro::InputOptions options, const std::optional<std::string>& member,
+                     calvaro::TextEncoding encoding, std::size_t chunk)
+{
+    Reading reading;
+    try {
+        calvaro::HistoryInput input(path, options, member);
+        reading.name = input.name();
+        Recorder recorder(input, chunk);
+        try {
+            const auto source = calvaro::open_history_source(recorder, encoding, input.name());
+            calvaro::HistoryItem item;
+            while (source->next(item)) {
+            }
+        } catch (const calvaro::FileError&) {
+            // A fault of the history itself (a history.xml that does not
+            // parse) leaves the input as good as it was.
+            if (recorder.input_failed())
+                throw;
+        }
+        recorder.drain();
+        reading.bytes = recorder.bytes();
+        reading.whole = !recorder.cut();
+    } catch (const calvaro::MemberNotApplicable&) {
+        reading.not_applicable = true;
+    } catch (const calvaro::FileError& error) {
+        reading.error = error.what();
+        check(reading.error.starts_with("Cannot read the history file \"" + path) ||
+                  reading.error.starts_with("Cannot open the history file \"" + path),
+              "an error names another file than the history");
+    }
+    return reading;
+}
+
+// The name of a .zip's first member, as its first local header gives it.
+std::optional<std::string> first_zip_member(std::string_view archive)
+{
+    if (archive.size() < 30 || !archive.starts_with("PK\3\4"))
+        return std::nullopt;
+    const std::size_t length =
+        static_cast<unsigned char>(archive[26]) | static_cast<std::size_t>(static_cast<unsigned char>(archive[27])) << 8;
+    if (archive.size() < 30 + length)
+        return std::nullopt;
+    return std::string(archive.substr(30, length));
+}
+
+// The member's name, after the archive's name and ": ", as HistoryInput shows it.
+std::string member_part(const std::string& name, const std::string& archive)
+{
+    return name.starts_with(archive + ": ") ? name.substr(archive.size() + 2) : std::string();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Whatever makes a temporary file makes it where each run can look.
+    fs::create_directories(temporary_folder());
+    ::setenv("TMPDIR", temporary_folder().c_str(), 1);
+    // The pipe's writer must not die when the reader has stopped early.
+    std::signal(SIGPIPE, SIG_IGN);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const unsigned flags = data[0];
+    const bool from_file = (flags & 3) != 1;
+    const bool from_pipe = (flags & 3) != 0;
+    const calvaro::TextEncoding encodings[] = {calvaro::TextEncoding::Auto, calvaro::TextEncoding::Utf8,
+                                               calvaro::TextEncoding::Bytes, calvaro::TextEncoding::Auto};
+    const calvaro::TextEncoding encoding = encodings[(flags >> 3) & 3];
+    constexpr std::size_t kChunks[] = {1, 7, 4096, 65536};
+    const std::size_t chunk = kChunks[(flags >> 5) & 3];
+    std::optional<std::string> member;
+    if ((flags & 4) != 0 && !rest.empty()) {
+        const std::size_t length = std::min<std::size_t>(static_cast<unsigned char>(rest[0]), rest.size() - 1);
+        member = std::string(rest.substr(1, length));
+        rest.remove_prefix(1 + length);
+    }
+    const std::string_view archive = rest;
+    const calvaro::ArchiveForm form = calvaro::archive_form_of(archive);
+
+    const fs::path& folder = calvaro::fuzz::work_folder("history-input");
+    const fs::path file = folder / "history.archive";
+    Reading by_file;
+    if (from_file) {
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out.write(archive.data(), static_cast<std::streamsize>(archive.size()));
+            check(static_cast<bool>(out.flush()), "writing the archive");
+        }
+        by_file = read_history(file.string(), {}, member, encoding, chunk);
+    }
+    Reading by_pipe;
+    if (from_pipe) {
+        const Pipe pipe(archive);
+        by_pipe = read_history("-", {pipe.stream(), true}, member, encoding, chunk);
+    }
+
+    for (const Reading* reading : {&by_file, &by_pipe})
+        if (reading->not_applicable)
+            check(form == calvaro::ArchiveForm::None || form == calvaro::ArchiveForm::Gzip,
+                  "--member refused for a .zip or .7z");
+    if (from_pipe && form == calvaro::ArchiveForm::SevenZip && !by_pipe.not_applicable)
+        check(by_pipe.error == "Cannot read the history file \"-\": a .7z archive must be read from a file",
+              "a .7z read from a pipe");
+    if (from_file && from_pipe) {
+        const bool file_read = by_file.error.empty() && !by_file.not_applicable;
+        const bool pipe_read = by_pipe.error.empty() && !by_pipe.not_applicable;
+        const bool both_whole = file_read && pipe_read && by_file.whole && by_pipe.whole;
+        if (form == calvaro::ArchiveForm::Gzip || form == calvaro::ArchiveForm::None) {
+            // The same reading of the same bytes, from its first byte on.
+            check(file_read == pipe_read, "a file and a pipe differ in whether the history can be read");
+            if (both_whole)
+                check(by_file.bytes == by_pipe.bytes, "a file and a pipe give different histories");
+        } else if (form == calvaro::ArchiveForm::Zip && both_whole) {
+            // A pipe takes the first history member it meets; when that is the
+            // first member and a file chose it too, both read the same bytes.
+            const std::string from_file_member = member_part(by_file.name, file.string());
+            if (from_file_member == member_part(by_pipe.name, "-") && from_file_member == first_zip_member(archive))
+                check(by_file.bytes == by_pipe.bytes, "a .zip's member gives other bytes from a pipe than from a file");
+        }
+    }
+
+    // Nothing stays behind but the archive and the empty temporary folder.
+    for (const auto& entry : fs::directory_iterator(folder))
+        check(entry.path() == file || entry.path() == temporary_folder(), "a stray file was left in the work folder");
+    check(fs::is_empty(temporary_folder()), "a temporary file was left behind");
+    return 0;
+}
