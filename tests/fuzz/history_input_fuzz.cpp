@@ -6,14 +6,16 @@
 //           3 both), bit 2 a --member name is given, bits 3-4 the encoding,
 //           bits 5-6 the size of each read;
 //   then, when a member is named, a length byte and that many bytes of its
-//   name; the rest is the archive.
+//   name; the rest is the archive. Input that is no archive is passed over:
+//   plain history files are the conversion target's.
 // The history is read through its history source to its end, or to the file
 // error that a bad archive gives. What must hold: every error names the
 // archive; a .gz gives the same bytes, or fails alike, from a file and from a
 // pipe; a .zip whose first member is the one read gives that member's bytes
-// both ways; a .7z is refused from a pipe; and no temporary file is left.
-// Whatever the archive unpacks to is read up to kMostRead bytes, so that a
-// small input that unpacks without end (a bomb) ends the run in good time.
+// both ways; a .7z is refused from a pipe; --member is refused for a .gz
+// alone; and no file is left behind, in the work folder or the temporary one.
+// Whatever the archive unpacks to is read up to 1 MB, so that a small input
+// that unpacks without end (a bomb) ends the run in good time.
 
 #include "base/file_error.hpp"
 #include "base/files.hpp"
@@ -47,9 +49,11 @@ void check(bool condition, const char* what)
     }
 }
 
-// The most bytes of a history read in one run: the seeds' histories are a few
-// KB, and a bomb stops here.
+// The most bytes of a history read in one run, and the most reads: the seeds'
+// histories are a few KB, and a bomb stops here, in well under a second even
+// when it is read a byte at a time.
 constexpr std::size_t kMostRead = 1024 * 1024;
+constexpr std::size_t kMostReads = 64 * 1024;
 
 // The work folder's temporary folder, which TMPDIR names for the whole session.
 const fs::path& temporary_folder()
@@ -58,24 +62,39 @@ const fs::path& temporary_folder()
     return folder;
 }
 
+// What one reading of the history gave.
+struct Reading {
+    std::string name;             // how the input named the history, when it opened
+    std::string bytes;            // the history's bytes, as far as they were read
+    std::string error;            // the file error's message, if one came
+    bool cut = false;             // the reading stopped at kMostRead bytes or kMostReads reads
+    bool not_applicable = false;  // the member named was refused for a file without members
+
+    bool read() const { return error.empty() && !not_applicable; }
+    bool whole() const { return read() && !cut; }
+};
+
 // The history's bytes as the history source takes them, in reads of at most
-// chunk bytes, kept to be compared; a read of the input that fails is told
+// chunk bytes, kept in the reading; a read of the input that fails is told
 // apart from a fault that the history source finds in the bytes.
 class Recorder final : public calvaro::ByteSource {
 public:
-    Recorder(calvaro::ByteSource& input, std::size_t chunk) : input_(input), chunk_(chunk) {}
+    Recorder(calvaro::ByteSource& input, std::size_t chunk, Reading& reading)
+        : input_(input), chunk_(chunk), reading_(reading)
+    {}
 
     std::size_t read(char* buffer, std::size_t size) override
     {
-        const std::size_t wanted = std::min({size, chunk_, kMostRead - bytes_.size()});
-        if (wanted == 0) {
-            cut_ = true;
+        const std::size_t wanted = std::min({size, chunk_, kMostRead - reading_.bytes.size()});
+        if (wanted == 0 || reads_ == kMostReads) {
+            reading_.cut = true;
             return 0;
         }
         try {
+            ++reads_;
             const std::size_t n = input_.read(buffer, wanted);
             check(n <= wanted, "a read gave more bytes than it was asked for");
-            bytes_.append(buffer, n);
+            reading_.bytes.append(buffer, n);
             return n;
         } catch (...) {
             input_failed_ = true;
@@ -91,15 +110,13 @@ public:
         }
     }
 
-    const std::string& bytes() const { return bytes_; }
-    bool cut() const { return cut_; }
     bool input_failed() const { return input_failed_; }
 
 private:
     calvaro::ByteSource& input_;
     std::size_t chunk_;
-    std::string bytes_;
-    bool cut_ = false;  // kMostRead was reached
+    Reading& reading_;
+    std::size_t reads_ = 0;
     bool input_failed_ = false;
 };
 
@@ -140,14 +157,6 @@ private:
     std::thread writer_;
 };
 
-struct Reading {
-    std::string name;     // how the input named the history, when it opened
-    std::string bytes;    // the history's bytes, when it was read to its end
-    std::string error;    // the file error's message, if one came
-    bool whole = false;   // the history was read to its end, and not cut at kMostRead
-    bool not_applicable = false;  // the member named was refused for a file without members
-};
-
 // Opens the history as HistoryInput does, named path, and reads it through its
 // history source to its end, then what that source left.
 Reading read_history(const std::string& path, calvaro::InputOptions options, const std::optional<std::string>& member,
@@ -157,7 +166,7 @@ Reading read_history(const std::string& path, calvaro::InputOptions options, con
     try {
         calvaro::HistoryInput input(path, options, member);
         reading.name = input.name();
-        Recorder recorder(input, chunk);
+        Recorder recorder(input, chunk, reading);
         try {
             const auto source = calvaro::open_history_source(recorder, encoding, input.name());
             calvaro::HistoryItem item;
@@ -170,8 +179,6 @@ Reading read_history(const std::string& path, calvaro::InputOptions options, con
                 throw;
         }
         recorder.drain();
-        reading.bytes = recorder.bytes();
-        reading.whole = !recorder.cut();
     } catch (const calvaro::MemberNotApplicable&) {
         reading.not_applicable = true;
     } catch (const calvaro::FileError& error) {
@@ -188,8 +195,8 @@ std::optional<std::string> first_zip_member(std::string_view archive)
 {
     if (archive.size() < 30 || !archive.starts_with("PK\3\4"))
         return std::nullopt;
-    const std::size_t length =
-        static_cast<unsigned char>(archive[26]) | static_cast<std::size_t>(static_cast<unsigned char>(archive[27])) << 8;
+    const std::size_t length = static_cast<unsigned char>(archive[26]) |
+                               static_cast<std::size_t>(static_cast<unsigned char>(archive[27])) << 8;
     if (archive.size() < 30 + length)
         return std::nullopt;
     return std::string(archive.substr(30, length));
@@ -234,6 +241,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string_view archive = rest;
     const calvaro::ArchiveForm form = calvaro::archive_form_of(archive);
+    // A plain history file is the conversion target's; here every run goes to
+    // an archive's reader.
+    if (form == calvaro::ArchiveForm::None)
+        return 0;
 
     const fs::path& folder = calvaro::fuzz::work_folder("history-input");
     const fs::path file = folder / "history.archive";
@@ -254,18 +265,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const Reading* reading : {&by_file, &by_pipe})
         if (reading->not_applicable)
-            check(form == calvaro::ArchiveForm::None || form == calvaro::ArchiveForm::Gzip,
-                  "--member refused for a .zip or .7z");
+            check(form == calvaro::ArchiveForm::Gzip, "--member refused for a .zip or .7z");
     if (from_pipe && form == calvaro::ArchiveForm::SevenZip && !by_pipe.not_applicable)
         check(by_pipe.error == "Cannot read the history file \"-\": a .7z archive must be read from a file",
               "a .7z read from a pipe");
     if (from_file && from_pipe) {
-        const bool file_read = by_file.error.empty() && !by_file.not_applicable;
-        const bool pipe_read = by_pipe.error.empty() && !by_pipe.not_applicable;
-        const bool both_whole = file_read && pipe_read && by_file.whole && by_pipe.whole;
-        if (form == calvaro::ArchiveForm::Gzip || form == calvaro::ArchiveForm::None) {
-            // The same reading of the same bytes, from its first byte on.
-            check(file_read == pipe_read, "a file and a pipe differ in whether the history can be read");
+        const bool both_whole = by_file.whole() && by_pipe.whole();
+        if (form == calvaro::ArchiveForm::Gzip) {
+            // The same reading of the same bytes, from its first byte on; a
+            // pipe may hand them out in other pieces, so either may be cut first.
+            if (!by_file.cut && !by_pipe.cut)
+                check(by_file.read() == by_pipe.read(), "a file and a pipe differ in whether the history can be read");
             if (both_whole)
                 check(by_file.bytes == by_pipe.bytes, "a file and a pipe give different histories");
         } else if (form == calvaro::ArchiveForm::Zip && both_whole) {
