@@ -4,7 +4,8 @@
 // makes, from a file and from a pipe. The input is:
 //   byte 0: bits 0-1 where the archive is read from (0 a file, 1 a pipe, 2 and
 //           3 both), bit 2 a --member name is given, bits 3-4 the encoding,
-//           bits 5-6 the size of each read;
+//           bits 5-6 the size of each read, bit 7 a .7z's header CRCs are
+//           mended to fit the headers;
 //   then, when a member is named, a length byte and that many bytes of its
 //   name; the rest is the archive. Input that is no archive is passed over:
 //   plain history files are the conversion target's.
@@ -36,6 +37,7 @@
 #include <string_view>
 #include <thread>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -202,6 +204,38 @@ std::optional<std::string> first_zip_member(std::string_view archive)
     return std::string(archive.substr(30, length));
 }
 
+// Makes a .7z's start header agree with the rest: the CRC of the header that
+// it points to, then its own. libarchive checks both before it reads a header,
+// so that without this almost every change the fuzzer makes to a header would
+// end at the check, and never reach what the header describes (the coders
+// and their properties, the members).
+void mend_sevenzip_crcs(std::string& archive)
+{
+    constexpr std::size_t kStartHeader = 32;
+    if (archive.size() < kStartHeader)
+        return;
+    const auto number = [&](std::size_t at) {
+        std::uint64_t n = 0;
+        for (std::size_t i = 8; i-- > 0;)
+            n = n << 8 | static_cast<unsigned char>(archive[at + i]);
+        return n;
+    };
+    const auto crc_of = [&](std::size_t at, std::size_t size) {
+        return static_cast<std::uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(archive.data() + at), static_cast<uInt>(size)));
+    };
+    const auto put_crc = [&](std::size_t at, std::uint32_t crc) {
+        for (std::size_t i = 0; i < 4; ++i)
+            archive[at + i] = static_cast<char>(crc >> (8 * i));
+    };
+    const std::uint64_t offset = number(12);
+    const std::uint64_t size = number(20);
+    const std::uint64_t room = archive.size() - kStartHeader;
+    if (offset <= room && size <= room - offset)
+        put_crc(28, crc_of(kStartHeader + offset, size));
+    put_crc(8, crc_of(12, 20));
+}
+
 // The member's name, after the archive's name and ": ", as HistoryInput shows it.
 std::string member_part(const std::string& name, const std::string& archive)
 {
@@ -239,12 +273,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         member = std::string(rest.substr(1, length));
         rest.remove_prefix(1 + length);
     }
-    const std::string_view archive = rest;
+    std::string archive(rest);
     const calvaro::ArchiveForm form = calvaro::archive_form_of(archive);
     // A plain history file is the conversion target's; here every run goes to
     // an archive's reader.
     if (form == calvaro::ArchiveForm::None)
         return 0;
+    if (form == calvaro::ArchiveForm::SevenZip && (flags & 128) != 0)
+        mend_sevenzip_crcs(archive);
 
     const fs::path& folder = calvaro::fuzz::work_folder("history-input");
     const fs::path file = folder / "history.archive";
