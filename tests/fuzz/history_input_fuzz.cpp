@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -243,6 +244,36 @@ std::string member_part(const std::string& name, const std::string& archive)
 }
 
 }  // namespace
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t max_size);
+
+// Half of the changes are libFuzzer's own; the other half change a few bytes
+// among the archive's first 64 and last 160, where its headers are: a .zip's
+// first local header with the properties of its member's method, and its
+// central directory; a .gz's header; a .7z's start header, and its header at
+// the end. There libarchive finds the methods and the sizes it allocates for.
+// libarchive gives the fuzzer no coverage to steer by, and changes spread over
+// the whole archive would seldom land on a header.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t max_size,
+                                               unsigned seed)
+{
+    std::minstd_rand random(seed);
+    if (size < 2 || random() % 2 == 0)
+        return LLVMFuzzerMutate(data, size, max_size);
+    // Byte 0 holds the flags; the archive follows.
+    const std::size_t head = std::min<std::size_t>(size - 1, 64);
+    const std::size_t tail = std::min<std::size_t>(size - 1, 160);
+    for (unsigned changes = 1 + random() % 4; changes > 0; --changes) {
+        const std::size_t at = random() % 2 == 0 ? 1 + random() % head : size - 1 - random() % tail;
+        switch (random() % 4) {
+        case 0: data[at] = static_cast<std::uint8_t>(random()); break;
+        case 1: data[at] ^= static_cast<std::uint8_t>(1u << random() % 8); break;
+        case 2: data[at] = random() % 2 == 0 ? 0x00 : 0xFF; break;
+        default: data[at] = static_cast<std::uint8_t>(data[at] + 1 + random() % 16); break;
+        }
+    }
+    return size;
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
