@@ -18,11 +18,13 @@
 // Whatever the archive unpacks to is read up to 1 MB, so that a small input
 // that unpacks without end (a bomb) ends the run in good time.
 
+#include "archive_headers.hpp"
 #include "base/file_error.hpp"
 #include "base/files.hpp"
 #include "conversion/history/archive_members.hpp"
 #include "conversion/history/history_input.hpp"
 #include "conversion/history/history_source.hpp"
+#include "pipe_feed.hpp"
 #include "work_folder.hpp"
 
 #include <algorithm>
@@ -36,9 +38,6 @@
 #include <random>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <unistd.h>
-#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -123,43 +122,6 @@ private:
     bool input_failed_ = false;
 };
 
-// A pipe whose other end a thread fills with the bytes, then closes; what
-// reads it sees a stream that cannot be read again, as calvaro-cli's standard
-// input. Closing the reading end first stops the writer, whose writes then
-// fail (SIGPIPE is ignored).
-class Pipe {
-public:
-    explicit Pipe(std::string_view bytes)
-    {
-        int ends[2];
-        check(::pipe(ends) == 0, "making a pipe");
-        stream_ = ::fdopen(ends[0], "rb");
-        check(stream_ != nullptr, "opening the pipe as a stream");
-        writer_ = std::thread([fd = ends[1], bytes] {
-            for (std::size_t at = 0; at < bytes.size();) {
-                const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
-                if (n <= 0)
-                    break;
-                at += static_cast<std::size_t>(n);
-            }
-            ::close(fd);
-        });
-    }
-    ~Pipe()
-    {
-        std::fclose(stream_);
-        writer_.join();
-    }
-    Pipe(const Pipe&) = delete;
-    Pipe& operator=(const Pipe&) = delete;
-
-    std::FILE* stream() const { return stream_; }
-
-private:
-    std::FILE* stream_ = nullptr;
-    std::thread writer_;
-};
-
 // Opens the history as HistoryInput does, named path, and reads it through its
 // history source to its end, then what that source left.
 Reading read_history(const std::string& path, calvaro::InputOptions options, const std::optional<std::string>& member,
@@ -191,50 +153,6 @@ Reading read_history(const std::string& path, calvaro::InputOptions options, con
               "an error names another file than the history");
     }
     return reading;
-}
-
-// The name of a .zip's first member, as its first local header gives it.
-std::optional<std::string> first_zip_member(std::string_view archive)
-{
-    if (archive.size() < 30 || !archive.starts_with("PK\3\4"))
-        return std::nullopt;
-    const std::size_t length = static_cast<unsigned char>(archive[26]) |
-                               static_cast<std::size_t>(static_cast<unsigned char>(archive[27])) << 8;
-    if (archive.size() < 30 + length)
-        return std::nullopt;
-    return std::string(archive.substr(30, length));
-}
-
-// Makes a .7z's start header agree with the rest: the CRC of the header that
-// it points to, then its own. libarchive checks both before it reads a header,
-// so that without this almost every change the fuzzer makes to a header would
-// end at the check, and never reach what the header describes (the coders
-// and their properties, the members).
-void mend_sevenzip_crcs(std::string& archive)
-{
-    constexpr std::size_t kStartHeader = 32;
-    if (archive.size() < kStartHeader)
-        return;
-    const auto number = [&](std::size_t at) {
-        std::uint64_t n = 0;
-        for (std::size_t i = 8; i-- > 0;)
-            n = n << 8 | static_cast<unsigned char>(archive[at + i]);
-        return n;
-    };
-    const auto crc_of = [&](std::size_t at, std::size_t size) {
-        return static_cast<std::uint32_t>(
-            crc32(0, reinterpret_cast<const Bytef*>(archive.data() + at), static_cast<uInt>(size)));
-    };
-    const auto put_crc = [&](std::size_t at, std::uint32_t crc) {
-        for (std::size_t i = 0; i < 4; ++i)
-            archive[at + i] = static_cast<char>(crc >> (8 * i));
-    };
-    const std::uint64_t offset = number(12);
-    const std::uint64_t size = number(20);
-    const std::uint64_t room = archive.size() - kStartHeader;
-    if (offset <= room && size <= room - offset)
-        put_crc(28, crc_of(kStartHeader + offset, size));
-    put_crc(8, crc_of(12, 20));
 }
 
 // The member's name, after the archive's name and ": ", as HistoryInput shows it.
@@ -311,7 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (form == calvaro::ArchiveForm::None)
         return 0;
     if (form == calvaro::ArchiveForm::SevenZip && (flags & 128) != 0)
-        mend_sevenzip_crcs(archive);
+        calvaro::fuzz::mend_sevenzip_crcs(archive);
 
     const fs::path& folder = calvaro::fuzz::work_folder("history-input");
     const fs::path file = folder / "history.archive";
@@ -326,7 +244,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Reading by_pipe;
     if (from_pipe) {
-        const Pipe pipe(archive);
+        const calvaro::fuzz::Pipe pipe(archive);
         by_pipe = read_history("-", {pipe.stream(), true}, member, encoding, chunk);
     }
 
@@ -349,7 +267,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // A pipe takes the first history member it meets; when that is the
             // first member and a file chose it too, both read the same bytes.
             const std::string from_file_member = member_part(by_file.name, file.string());
-            if (from_file_member == member_part(by_pipe.name, "-") && from_file_member == first_zip_member(archive))
+            if (from_file_member == member_part(by_pipe.name, "-") &&
+                from_file_member == calvaro::fuzz::first_zip_member(archive))
                 check(by_file.bytes == by_pipe.bytes, "a .zip's member gives other bytes from a pipe than from a file");
         }
     }
