@@ -1,7 +1,8 @@
 // Fuzzes the glue around archives: the choice of the member, how messages name
 // the archive and the member, and the hand-off of the member's bytes to the
-// history.dat or history.xml source. The archive is a fake one (libarchive's own
-// faults are the bad-archive tests' concern), built from the input:
+// history.dat or history.xml source. The archive is a fake one (real archives,
+// read by libarchive and zlib, are the history-input target's), built from the
+// input:
 //   byte 0: bits 0-1 the form (zip, 7z, gzip, zip), bit 2 read from a file
 //           (members listed first) or a pipe, bit 3 a --member name is given,
 //           bit 4 a damaged header, bit 5 damaged data, bits 6-7 the read size;

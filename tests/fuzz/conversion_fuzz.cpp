@@ -128,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view history = in.rest();
     // A history that begins as a .zip, .7z or .gz does would be read by
     // libarchive or zlib, whose own faults must not fail this target: the
-    // archive glue has a target of its own, the libraries the bad-archive tests.
+    // archive glue has a target of its own (archive-source), and real archives
+    // another (history-input).
     if (calvaro::archive_form_of(history) != calvaro::ArchiveForm::None)
         return 0;
     put(s.HistPath, history);
