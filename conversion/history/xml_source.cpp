@@ -306,8 +306,7 @@ struct XmlSource::State {
     {
         refuse(data, kHasDtd);
     }
-    static void XMLCALL notation_handler(void* data, const XML_Char*, const XML_Char*, const XML_Char*,
-                                         const XML_Char*)
+    static void XMLCALL notation_handler(void* data, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
     {
         refuse(data, kHasDtd);
     }
