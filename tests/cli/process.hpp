@@ -25,6 +25,7 @@ struct CliOutcome {
 struct CliStart {
     std::string input;              // standard input (a plain file, not a terminal)
     bool as_ordinary_user = false;  // run as the ordinary user of support/ordinary_user.hpp
+    int cpu_seconds = 0;            // a limit on its processor time (RLIMIT_CPU, POSIX only); 0 for none
 };
 
 CliOutcome run_cli(const std::vector<std::string>& args, const std::string& input = "");
