@@ -3,6 +3,7 @@
 #include "exit_status.hpp"
 
 #include "base/text.hpp"
+#include "conversion/history/library_versions.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -100,6 +101,16 @@ void refuse_repeats(const CLI::App& app)
             throw CLI::ArgumentMismatch(option->get_name() + " can be given only once");
 }
 
+// The program's version, then the libraries' that read history files, which a
+// static build carries as they were when it was built.
+std::string version_text()
+{
+    std::string text = "calvaro-cli " CALVARO_VERSION;
+    for (const std::string& library : library_versions())
+        text += "\n" + library;
+    return text;
+}
+
 }  // namespace
 
 ConversionSettings SettingOverrides::applied_to(ConversionSettings base) const
@@ -127,7 +138,7 @@ ParseResult parse_command_line(int argc, const char* const* argv)
 {
     CLI::App app{"Reads a MAME history.dat or history.xml file and writes a list.lcd file for the Ulvenix LCD display.",
                  "calvaro-cli"};
-    app.set_version_flag("--version", "calvaro-cli " CALVARO_VERSION, "Print the version and exit");
+    app.set_version_flag("--version", version_text(), "Print the version and exit");
     // The same command line everywhere: on Windows too, "/name" is a path, not an option.
     app.allow_windows_style_options(false);
     app.formatter(std::make_shared<UsageFormatter>());

@@ -66,6 +66,12 @@ struct Record {
     bool passed_over = false;  // it had a biography but no names
 };
 
+// history.xml has no DTD. A file that declares anything in an internal subset
+// is refused at its first declaration, before an entity could be referred to,
+// let alone expanded.
+constexpr const char* kDeclaresEntities = "it declares entities, which a history file never does";
+constexpr const char* kHasDtd = "it has a DTD, which a history file never has";
+
 bool is(const XML_Char* name, std::string_view expected)
 {
     return std::string_view(name) == expected;
@@ -94,6 +100,7 @@ struct XmlSource::State {
     std::exception_ptr error;  // thrown in a handler, rethrown once expat has returned
     std::exception_ptr fault;  // the file is not well-formed: thrown once the entries before it are out
     bool finished = false;
+    bool internal_subset = false;  // the DOCTYPE has a [...] part
 
     // Where the parse stands: element depth, and the depths of the open entry and
     // of its first text element (0 when none is open).
@@ -222,6 +229,18 @@ struct XmlSource::State {
             add_text(std::string_view(text, static_cast<std::size_t>(length)));
     }
 
+    // The error for a fault at the parser's current position, counted from
+    // where the source's bytes begin in the file.
+    FileError fault_here(const std::string& reason) const
+    {
+        XML_Parser p = parser.get();
+        const auto at_line = static_cast<std::size_t>(XML_GetCurrentLineNumber(p));
+        const auto at_column = static_cast<std::size_t>(XML_GetCurrentColumnNumber(p));
+        return FileError("Cannot read the history file " + in_quotes(name) + ": line " +
+                         std::to_string(start.line + at_line) + ", column " +
+                         std::to_string((at_line == 1 ? start.column : 0) + at_column + 1) + ": " + reason);
+    }
+
     // Runs a handler; an exception is kept and the parse stopped, since no
     // exception may cross expat's C code.
     template <typename Handler>
@@ -253,6 +272,44 @@ struct XmlSource::State {
         guarded(
             data, [&](State& s) { s.on_text(text, length); });
     }
+
+    // A DOCTYPE that only names the root, or an external DTD (which is never
+    // read), declares nothing. An internal subset is refused at its first
+    // declaration, or at its end when it holds none.
+    static void refuse(void* data, const char* reason)
+    {
+        guarded(
+            data, [reason](State& s) -> void { throw s.fault_here(reason); });
+    }
+    static void XMLCALL doctype_start_handler(void* data, const XML_Char*, const XML_Char*, const XML_Char*,
+                                              int has_internal_subset)
+    {
+        static_cast<State*>(data)->internal_subset = has_internal_subset != 0;
+    }
+    static void XMLCALL doctype_end_handler(void* data)
+    {
+        if (static_cast<State*>(data)->internal_subset)
+            refuse(data, kHasDtd);
+    }
+    static void XMLCALL entity_handler(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                       const XML_Char*, const XML_Char*, const XML_Char*)
+    {
+        refuse(data, kDeclaresEntities);
+    }
+    static void XMLCALL element_decl_handler(void* data, const XML_Char*, XML_Content* model)
+    {
+        XML_FreeContentModel(static_cast<State*>(data)->parser.get(), model);
+        refuse(data, kHasDtd);
+    }
+    static void XMLCALL attribute_decl_handler(void* data, const XML_Char*, const XML_Char*, const XML_Char*,
+                                               const XML_Char*, int)
+    {
+        refuse(data, kHasDtd);
+    }
+    static void XMLCALL notation_handler(void* data, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
+    {
+        refuse(data, kHasDtd);
+    }
 };
 
 XmlSource::XmlSource(ByteSource& bytes, std::string name, TextPosition start, std::size_t chunk_size)
@@ -265,8 +322,14 @@ XmlSource::XmlSource(ByteSource& bytes, std::string name, TextPosition start, st
     XML_SetUserData(parser, state_.get());
     XML_SetElementHandler(parser, State::start_handler, State::end_handler);
     XML_SetCharacterDataHandler(parser, State::text_handler);
-    // Entities of an internal DTD subset are expanded, as expat does by default;
-    // nothing outside the file is ever read.
+    // history.xml has no DTD: a declaration stops the parse before any entity is
+    // expanded, so no expat, old or new, can be driven into deep entity
+    // recursion or an expansion bomb. Nothing outside the file is ever read.
+    XML_SetDoctypeDeclHandler(parser, State::doctype_start_handler, State::doctype_end_handler);
+    XML_SetEntityDeclHandler(parser, State::entity_handler);
+    XML_SetElementDeclHandler(parser, State::element_decl_handler);
+    XML_SetAttlistDeclHandler(parser, State::attribute_decl_handler);
+    XML_SetNotationDeclHandler(parser, State::notation_handler);
     XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
 }
 
@@ -287,12 +350,7 @@ void XmlSource::parse_chunk()
     if (status != XML_STATUS_OK) {
         // The entries finished before the fault still go out first, so that what
         // is read does not depend on where the chunks end.
-        const auto line = static_cast<std::size_t>(XML_GetCurrentLineNumber(parser));
-        const auto column = static_cast<std::size_t>(XML_GetCurrentColumnNumber(parser));
-        s.fault = std::make_exception_ptr(FileError("Cannot read the history file " + in_quotes(s.name) + ": line " +
-                                                    std::to_string(s.start.line + line) + ", column " +
-                                                    std::to_string((line == 1 ? s.start.column : 0) + column + 1) +
-                                                    ": " + XML_ErrorString(XML_GetErrorCode(parser))));
+        s.fault = std::make_exception_ptr(s.fault_here(XML_ErrorString(XML_GetErrorCode(parser))));
     }
     s.finished = last || s.fault;
 }

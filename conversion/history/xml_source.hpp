@@ -3,8 +3,9 @@
 // element gives at most one list entry: its names are the "name" attributes of
 // the "system" elements inside its "systems" elements, and its biography line
 // is the first non-empty line of its first "text" element (past an age line).
-// An entry without names (a software list's) gives no entry. No external
-// entity or DTD is ever loaded.
+// An entry without names (a software list's) gives no entry. history.xml has
+// no DTD: a file that declares entities, or anything else in an internal DTD
+// subset, is a file error, and no entity is ever expanded or loaded.
 
 #include "conversion/history/history_source.hpp"
 

@@ -95,6 +95,10 @@ TEST(CliArchive, BadArchivesAreFileErrorsThatKeepTheEarlierList)
         {{},
          "bad-xml.zip",
          "Cannot read the history file \"@bad-xml.zip: history.xml\": line 3, column 17: mismatched tag"},
+        {{},
+         "entity-chain.xml.gz",
+         "Cannot read the history file \"@entity-chain.xml.gz\": line 3, column 13: it declares entities, which a "
+         "history file never does"},
     };
     for (const auto& c : cases) {
         TempDir dir;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -127,7 +128,15 @@ TEST(CommandLine, HelpAndVersionPrintToStandardOutput)
     const ParseResult version = parse({"--version"});
     EXPECT_FALSE(version.command);
     EXPECT_EQ(version.exit_status, code(ExitStatus::Done));
-    EXPECT_EQ(version.out, "calvaro-cli 1.01\n");
+    // Then the versions of the libraries that read history files, with the
+    // decoders libarchive was built with: zlib and liblzma on every system.
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("calvaro-cli 1\\.01\n"
+                                                         "expat [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                                                         "libarchive [0-9]+\\.[0-9]+\\.[0-9]+ with zlib [0-9][^\n]*\n"
+                                                         "zlib [0-9]+\\.[0-9]+[^\n]*\n")))
+        << version.out;
+    EXPECT_NE(version.out.find(", liblzma "), std::string::npos) << version.out;
+    EXPECT_EQ(version.err, "");
 }
 
 // The help text and the man page describe every exit status there is, and no other.

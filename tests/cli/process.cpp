@@ -104,6 +104,13 @@ CliProcess::CliProcess(const std::vector<std::string>& args, const CliStart& sta
         redirect(2, err, O_WRONLY | O_CREAT | O_TRUNC);
         if (start.as_ordinary_user && !become_ordinary_user())
             ::_exit(kNoOrdinaryUserStatus);
+        // Past the limit the kernel sends SIGXCPU, and SIGKILL a second later.
+        const auto cpu = static_cast<rlim_t>(start.cpu_seconds);
+        const struct rlimit cpu_limit {
+            cpu, cpu + 1
+        };
+        if (cpu > 0 && ::setrlimit(RLIMIT_CPU, &cpu_limit) != 0)
+            ::_exit(126);
         ::fexecve(program, argv.data(), environ);
         ::_exit(127);
     }

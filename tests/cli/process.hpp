@@ -28,6 +28,7 @@ struct CliStart {
     std::string input;                  // standard input (a plain file, not a terminal)
     bool as_ordinary_user = false;      // run as the ordinary user of support/ordinary_user.hpp
     unsigned long file_size_limit = 0;  // the largest file it may write, in bytes (RLIMIT_FSIZE); 0 for none
+    int cpu_seconds = 0;                // a limit on its processor time (RLIMIT_CPU); 0 for none
 };
 
 CliOutcome run_cli(const std::vector<std::string>& args, const std::string& input = "");

@@ -224,12 +224,11 @@ TEST(XmlSource, Entries)
          history("<meta x='1'><text>not an entry</text></meta>" +
                  entry("<systems kind='x'><system name='a' year='1980'/></systems><text lang='en'>A</text>")),
          {"names A,", "bio A"}},
-        {"a DOCTYPE with internal entities",
-         "<?xml version='1.0'?><!DOCTYPE history [<!ENTITY co 'Namco'>]><history>" +
-             entry(kPacman + "<text>Pac-Man (c) 1980 &co;.</text>") + "</history>",
-         {"names PACMAN,PUCKMAN,", "bio Pac-Man (c) 1980 Namco."}},
-        {"an external entity is never loaded",
-         "<?xml version='1.0'?><!DOCTYPE history [<!ENTITY ext SYSTEM 'file:///etc/hostname'>]><history>" +
+        {"a DOCTYPE that declares nothing",
+         "<?xml version='1.0'?><!DOCTYPE history><history>" + entry(kPacman + "<text>A</text>") + "</history>",
+         {"names PACMAN,PUCKMAN,", "bio A"}},
+        {"an external DTD is never read",
+         "<?xml version='1.0'?><!DOCTYPE history SYSTEM 'file:///etc/hostname'><history>" +
              entry(kPacman + "<text>A&ext;B</text>") + "</history>",
          {"names PACMAN,PUCKMAN,", "bio AB"}},
     };
@@ -254,13 +253,36 @@ const BadXml kBadXml[] = {
     {"junk after the root", "<history/>x", "Cannot read the history file \"history.xml\": line 1, column 11: "},
     {"undefined entity", "<history><entry><text>&nope;</text></entry></history>", ": undefined entity"},
     {"not UTF-8", "<history><entry><text>caf\xE9</text></entry></history>", ": not well-formed"},
+    // history.xml has no DTD: what an internal subset declares is refused
+    // before any entity could be expanded, at the last token of the first
+    // declaration.
+    {"an entity", "<?xml version='1.0'?>\n<!DOCTYPE history [\n <!ENTITY co 'Namco'>]>\n<history/>",
+     "Cannot read the history file \"history.xml\": line 3, column 14: it declares entities, which a history file "
+     "never does"},
+    {"an external entity", "<!DOCTYPE history [<!ENTITY ext SYSTEM 'file:///etc/hostname'>]><history/>",
+     ": line 1, column 62: it declares entities"},
+    {"a parameter entity", "<!DOCTYPE history [<!ENTITY % p '<!ENTITY e \"x\">'> %p;]><history/>",
+     ": it declares entities"},
+    {"an unparsed entity", "<!DOCTYPE history [<!ENTITY u SYSTEM 'u.png' NDATA png>]><history/>",
+     ": it declares entities"},
     {"entity bomb",
      "<?xml version='1.0'?><!DOCTYPE h [<!ENTITY a 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'>"
      "<!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'><!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;"
      "&b;&b;&b;&b;&b;'><!ENTITY d '&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;'><!ENTITY e '&d;&d;&d;&d;&d;"
      "&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;'><!ENTITY f '&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;'><!ENTITY g "
      "'&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;'>]><h><entry><text>&g;</text></entry></h>",
-     ": limit on input amplification factor"},
+     ": line 1, column 46: it declares entities, which a history file never does"},
+    {"an element declaration", "<!DOCTYPE history [<!ELEMENT history ANY>]><history/>",
+     ": line 1, column 38: it has a DTD, which a history file never has"},
+    {"an attribute list", "<!DOCTYPE history [<!ATTLIST history version CDATA '1'>]><history/>",
+     ": it has a DTD, which a history file never has"},
+    {"a notation", "<!DOCTYPE history [<!NOTATION png SYSTEM 'image/png'>]><history/>",
+     ": it has a DTD, which a history file never has"},
+    {"an internal subset without declarations", "<!DOCTYPE history [ <!-- --> ]><history/>",
+     ": it has a DTD, which a history file never has"},
+    {"a parameter entity that is never declared, before an entity",
+     "<!DOCTYPE history [%p;<!ENTITY e 'x'>]><history><entry><text>&e;</text></entry></history>",
+     ": it has a DTD, which a history file never has"},
 };
 
 }  // namespace

@@ -179,3 +179,35 @@ TEST_F(Run, NamesShowPrintableInProgressAndPromptAndStayWholeInTheList)
     EXPECT_EQ(host_.events_.back(), "question: The file \"list?]0;x?.lcd\" already exists, is it OK to overwrite it?");
 #endif
 }
+
+// history.xml has no DTD. A chain of 30,000 entities, each referring to the
+// next, overflowed the stack in older expats' entity recursion; it is refused
+// at its first declaration, as is an internal subset that declares no entity.
+// The earlier list stays, and no temporary file is left.
+TEST_F(Run, AHistoryXmlWithADtdIsAFileErrorThatKeepsTheList)
+{
+    std::string chain;
+    for (int i = 0; i < 30000; ++i)
+        chain += "<!ENTITY e" + std::to_string(i) + " '&e" + std::to_string(i + 1) + ";'>";
+    chain += "<!ENTITY e30000 'Chained (c) 1'>";
+    const struct {
+        const char* name;
+        std::string subset;
+        std::string reason;
+    } cases[] = {
+        {"a chain of entities", chain, "line 1, column 53: it declares entities, which a history file never does"},
+        {"an element declaration", "\n<!ELEMENT history ANY>",
+         "line 2, column 19: it has a DTD, which a history file never has"},
+    };
+    host_.settings_.HistPath = dir_.file("history.xml");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(host_.settings_.HistPath, "<?xml version='1.0'?><!DOCTYPE history [" + c.subset +
+                                                 "]><history><entry><systems><system name='a'/></systems>"
+                                                 "<text>&e0;</text></entry></history>");
+        write_file(host_.settings_.LCDPath, "earlier list\r\n");
+        expect_file_error(host_.settings_.HistPath, c.reason);
+        EXPECT_EQ(read_file(host_.settings_.LCDPath), "earlier list\r\n");
+        EXPECT_EQ(folder_contents(), (std::set<std::string>{"history.xml", "list.lcd"}));
+    }
+}

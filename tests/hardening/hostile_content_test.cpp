@@ -248,7 +248,8 @@ TEST_F(HostileContent, AnArchiveThatUnpacksToAGreatDealIsReadAsAStream)
     }
 }
 
-// An entity-expansion bomb ends in a file error, not in unbounded memory.
+// An entity-expansion bomb is refused at its first declaration, before any
+// entity is expanded: history.xml has no DTD.
 TEST_F(HostileContent, AnEntityBombInAHistoryXmlIsAFileError)
 {
     std::string dtd = "<!ENTITY e0 'bomb bomb bomb bomb bomb bomb bomb bomb bomb bomb'>";
@@ -262,7 +263,7 @@ TEST_F(HostileContent, AnEntityBombInAHistoryXmlIsAFileError)
                                              "]><history><entry><systems><system name='x'/></systems><text>&e9;"
                                              "</text></entry></history>");
     const PeakMeter meter;
-    expect_file_error(host_.settings_.HistPath, "amplification");
+    expect_file_error(host_.settings_.HistPath, "it declares entities, which a history file never does");
     EXPECT_LT(meter.growth(), 64 * kMiB);
     EXPECT_EQ(folder_contents(), (std::set<std::string>{"history.dat"}));
 }

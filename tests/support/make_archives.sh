@@ -94,6 +94,14 @@ zip_of empty-member.zip
 stage history.xml "$(printf '<?xml version="1.0"?>\n<history>\n<entry><text>x</tex></entry>\n')"
 members=(history.xml)
 zip_of bad-xml.zip
+# A DTD of 30,000 entities, each referring to the next, which a history.xml
+# never has.
+{
+  printf '<?xml version="1.0"?>\n<!DOCTYPE history [\n'
+  seq 0 29999 | awk '{ printf "<!ENTITY e%d \"&e%d;\">\n", $1, $1 + 1 }'
+  printf '<!ENTITY e30000 "Chained (c) 1">\n]>\n<history><entry><systems><system name="a"/></systems>'
+  printf '<text>&e0;</text></entry></history>\n'
+} | gzip -c >"$out/entity-chain.xml.gz"
 stage text.dat "just some text"
 members=(text.dat)
 zip_of no-biography.zip
