@@ -47,6 +47,16 @@ void default_stop_signals()
     ::setrlimit(RLIMIT_CORE, &no_core);
 }
 
+// In the child: a limit on a resource, or its end when the limit cannot be set.
+void limit(int resource, rlim_t soft, rlim_t hard)
+{
+    const struct rlimit limits {
+        soft, hard
+    };
+    if (::setrlimit(resource, &limits) != 0)
+        ::_exit(126);
+}
+
 void redirect(int fd, const std::string& path, int flags)
 {
     const int opened = ::open(path.c_str(), flags | O_CLOEXEC, 0600);
@@ -95,22 +105,16 @@ CliProcess::CliProcess(const std::vector<std::string>& args, const CliStart& sta
     if (pid_ == 0) {
         ::setsid();  // no controlling terminal
         default_stop_signals();
-        if (start.file_size_limit > 0) {
-            const rlimit limit{start.file_size_limit, start.file_size_limit};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        }
+        if (start.file_size_limit > 0)
+            limit(RLIMIT_FSIZE, start.file_size_limit, start.file_size_limit);
         redirect(0, in, O_RDONLY);
         redirect(1, out, O_WRONLY | O_CREAT | O_TRUNC);
         redirect(2, err, O_WRONLY | O_CREAT | O_TRUNC);
         if (start.as_ordinary_user && !become_ordinary_user())
             ::_exit(kNoOrdinaryUserStatus);
         // Past the limit the kernel sends SIGXCPU, and SIGKILL a second later.
-        const auto cpu = static_cast<rlim_t>(start.cpu_seconds);
-        const struct rlimit cpu_limit {
-            cpu, cpu + 1
-        };
-        if (cpu > 0 && ::setrlimit(RLIMIT_CPU, &cpu_limit) != 0)
-            ::_exit(126);
+        if (start.cpu_seconds > 0)
+            limit(RLIMIT_CPU, static_cast<rlim_t>(start.cpu_seconds), static_cast<rlim_t>(start.cpu_seconds) + 1);
         ::fexecve(program, argv.data(), environ);
         ::_exit(127);
     }
