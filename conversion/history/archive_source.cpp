@@ -1,6 +1,7 @@
 #include "conversion/history/archive_source.hpp"
 
 #include "base/file_error.hpp"
+#include "conversion/history/archive_reasons.hpp"
 
 #include <utility>
 #include <vector>
@@ -8,8 +9,6 @@
 namespace calvaro {
 
 namespace {
-
-constexpr const char* kEncrypted = "it is encrypted, and only archives without a password can be read";
 
 // Runs a step of the reader; its fault becomes a file error naming what was read.
 template <class Step>

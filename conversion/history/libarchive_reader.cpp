@@ -2,6 +2,8 @@
 
 #include "base/files.hpp"
 #include "conversion/history/archive_locale.hpp"
+#include "conversion/history/archive_reasons.hpp"
+#include "conversion/history/sevenzip_headers.hpp"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -126,8 +128,8 @@ private:
             std::rethrow_exception(std::exchange(feed_.fault, nullptr));
         if (status == ARCHIVE_OK)
             return;
-        const char* reason = archive_error_string(archive_);
-        throw ArchiveFault(reason != nullptr && *reason != '\0' ? reason : "the archive is damaged or cut short");
+        const char* words = archive_error_string(archive_);
+        throw ArchiveFault(archive_reason(words != nullptr ? words : ""));
     }
 
     Feed feed_;
@@ -142,6 +144,9 @@ ArchivePasses libarchive_passes(ArchiveForm form, InputFile* seekable_file, Byte
     return [form, seekable_file, &stream, passes = 0]() mutable -> std::unique_ptr<ArchiveReader> {
         if (seekable_file == nullptr && passes++ > 0)
             throw ArchiveFault("it cannot be read twice from a pipe");
+        // What a .7z's headers claim is checked before libarchive allocates it.
+        if (form == ArchiveForm::SevenZip && seekable_file != nullptr)
+            check_sevenzip_headers(*seekable_file);
         return std::make_unique<LibarchiveReader>(form, seekable_file, stream);
     };
 }
