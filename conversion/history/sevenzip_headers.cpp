@@ -81,8 +81,8 @@ std::string unpack_lzma(InputFile& file, const SevenZipFolder& folder, std::uint
     if (lzma_properties_decode(&unpacker, nullptr, reinterpret_cast<const std::uint8_t*>(coder.properties.data()),
                                coder.properties.size()) != LZMA_OK)
         throw ArchiveFault(kDamagedHeader);
-    const std::unique_ptr<lzma_options_lzma, void (*)(void*)> options(
-        static_cast<lzma_options_lzma*>(unpacker.options), std::free);
+    const std::unique_ptr<lzma_options_lzma, void (*)(void*)> options(static_cast<lzma_options_lzma*>(unpacker.options),
+                                                                      std::free);
     // Nothing is looked up further back than the header's own size.
     options->dict_size = std::min<std::uint64_t>(options->dict_size, std::max<std::uint64_t>(size, LZMA_DICT_SIZE_MIN));
     if (unpacker.id == LZMA_FILTER_LZMA1) {
@@ -106,8 +106,8 @@ std::string unpack_lzma(InputFile& file, const SevenZipFolder& folder, std::uint
     stream.avail_out = unpacked.size();
     while (stream.avail_out > 0) {
         if (stream.avail_in == 0 && packed > 0) {
-            const std::size_t got =
-                read_fully(file, buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), packed)));
+            const std::size_t got = read_fully(
+                file, buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), packed)));
             if (got == 0)
                 throw ArchiveFault(kDamagedArchive);
             packed -= got;
@@ -137,12 +137,13 @@ std::string unpack_header(InputFile& file, const SevenZipStreams& streams, std::
     if (std::any_of(folder.coders.begin(), folder.coders.end(), sevenzip_decrypts))
         throw ArchiveFault(kEncryptedHeader);
     const std::uint64_t first = folder.coders[0].method;
-    const bool read_here = (folder.coders.size() == 1 || (folder.coders.size() == 2 &&
-                                                          folder.coders[1].method == kSevenZipBcj &&
-                                                          first != kSevenZipCopy)) &&
-                           (first == kSevenZipCopy || first == kSevenZipLzma || first == kSevenZipLzma2);
+    const bool read_here =
+        (folder.coders.size() == 1 ||
+         (folder.coders.size() == 2 && folder.coders[1].method == kSevenZipBcj && first != kSevenZipCopy)) &&
+        (first == kSevenZipCopy || first == kSevenZipLzma || first == kSevenZipLzma2);
     if (!read_here)
-        throw ArchiveFault("its header is packed with " + sevenzip_method_names(folder) + ", which Calvaro does not read");
+        throw ArchiveFault("its header is packed with " + sevenzip_method_names(folder) +
+                           ", which Calvaro does not read");
     std::uint64_t memory = 0;
     for (const SevenZipCoder& coder : folder.coders)
         memory += sevenzip_coder_memory(coder);

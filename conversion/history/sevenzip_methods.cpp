@@ -142,7 +142,7 @@ std::string sevenzip_method_name(std::uint64_t method)
 {
     if (const MethodInfo* info = method_info(method))
         return info->name;
-    char id[32];
+    char id[64];
     std::snprintf(id, sizeof id, "the method of ID %llX", static_cast<unsigned long long>(method));
     return id;
 }

@@ -34,8 +34,8 @@ struct SevenZipBindPair {
 struct SevenZipFolder {
     std::vector<SevenZipCoder> coders;
     std::vector<SevenZipBindPair> bind_pairs;
-    std::uint64_t packed_streams = 0;  // how many packed streams it reads
-    std::uint64_t first_packed = 0;    // the index of its first packed stream
+    std::uint64_t packed_streams = 0;           // how many packed streams it reads
+    std::uint64_t first_packed = 0;             // the index of its first packed stream
     std::vector<std::uint64_t> unpacked_sizes;  // one for each coder's out stream
     std::optional<std::uint32_t> crc;           // of what it unpacks to
 

@@ -38,7 +38,8 @@ TEST(ArchiveReasons, LibarchiveWordsBecomeReasonsAUserCanActOn)
         {"Unexpected codec ID: a", "it is packed with ARM64, a method Calvaro cannot unpack"},
         {"Unknown codec ID: 4F71101", "it is packed with Zstandard, a method Calvaro cannot unpack"},
         {"Unknown codec ID: 7E", "it is packed with the method of ID 7E, a method Calvaro cannot unpack"},
-        {"Unsupported filter 3030501 for 40108", "it is packed with Deflate and ARM together, which Calvaro cannot unpack"},
+        {"Unsupported filter 3030501 for 40108",
+         "it is packed with Deflate and ARM together, which Calvaro cannot unpack"},
         {"The file content is encoded with many filters, but currently not supported",
          "it is packed with several filters in a row, which Calvaro cannot unpack"},
         // Passwords and memory.

@@ -123,6 +123,7 @@ TEST_F(HistoryInputTest, BadArchivesAreFileErrorsThatKeepTheEarlierList)
         {"corrupt.zip", "corrupt.zip", "the archive is damaged or cut short"},
         {"crc.zip", "crc.zip: history.dat", "its CRC does not match its data"},
         {"crc.7z", "crc.7z: history.dat", "its CRC does not match its data"},
+        {"damaged.zip", "damaged.zip: history.xml", "its data is damaged"},
         {"crc.gz", "crc.gz", "its CRC does not match"},
         {"none.zip", "none.zip", "no history file"},
         {"empty.zip", "empty.zip", "it holds no file at all"},

@@ -68,8 +68,8 @@ protected:
 TEST_F(SevenZipHeadersTest, ClaimsBeyondAHistoryArchiveAreRefusedAndTheEarlierListStays)
 {
     using Form = SevenZipHeaderForm;
-    const std::string to_arm64 = sevenzip_archive(
-        {{lzma2_coder(12), {"\x0a", ""}}, lzma2_packed(kHistory), kHistory}, kNames, Form::Plain);
+    const std::string to_arm64 =
+        sevenzip_archive({{lzma2_coder(12), {"\x0a", ""}}, lzma2_packed(kHistory), kHistory}, kNames, Form::Plain);
     const std::string plain = sevenzip_archive(lzma_folder(64 * kKiB), kNames, Form::Plain);
     const std::string encoded = sevenzip_archive(lzma_folder(64 * kKiB), kNames, Form::Encoded);
     const struct {
@@ -79,8 +79,8 @@ TEST_F(SevenZipHeadersTest, ClaimsBeyondAHistoryArchiveAreRefusedAndTheEarlierLi
     } cases[] = {
         {"LZMA claims 1.5 GiB", sevenzip_archive(lzma_folder(1536 * kMiB), kNames, Form::Plain), kTooMuchMemory},
         {"LZMA claims 4 GiB", sevenzip_archive(lzma_folder(0xFFFFFFFF), kNames, Form::Plain), kTooMuchMemory},
-        {"LZMA claims 1.5 GiB, in a packed header",
-         sevenzip_archive(lzma_folder(1536 * kMiB), kNames, Form::Encoded), kTooMuchMemory},
+        {"LZMA claims 1.5 GiB, in a packed header", sevenzip_archive(lzma_folder(1536 * kMiB), kNames, Form::Encoded),
+         kTooMuchMemory},
         {"LZMA claims 4 GiB, in a packed header", sevenzip_archive(lzma_folder(0xFFFFFFFF), kNames, Form::Encoded),
          kTooMuchMemory},
         {"the header's own LZMA claims 4 GiB",
@@ -105,7 +105,8 @@ TEST_F(SevenZipHeadersTest, ClaimsBeyondAHistoryArchiveAreRefusedAndTheEarlierLi
         {"a byte of the plain header", poked(plain, plain.size() - 20), "its header is damaged"},
         {"the unpacked header's CRC", with_crcs(poked(encoded, encoded.size() - 3)), "its header is damaged"},
         {"a header past the end", with_start_crc(poked(plain, 19)), "the archive is damaged or cut short"},
-        {"a header of 17 MB", with_start_crc(std::string(plain).replace(20, 4, std::string("\0\0\x10\x01", 4))), kTooMuchMemory},
+        {"a header of 17 MB", with_start_crc(std::string(plain).replace(20, 4, std::string("\0\0\x10\x01", 4))),
+         kTooMuchMemory},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,8 +135,8 @@ TEST_F(SevenZipHeadersTest, ArchivesThatClaimWhatTheyMayAreRead)
         {"LZMA, 64 KiB", sevenzip_archive(lzma_folder(64 * kKiB), kNames, Form::Plain)},
         {"LZMA, 48 MiB, in a packed header", sevenzip_archive(lzma_folder(48 * kMiB), kNames, Form::Encoded)},
         {"LZMA2, 16 MiB (7-Zip's default)", sevenzip_archive(lzma2_folder(24), kNames, Form::Encoded)},
-        {"LZMA2 then BCJ", sevenzip_archive({{lzma2_coder(12), kBcj}, lzma2_packed(kHistory), kHistory}, kNames,
-                                            Form::Encoded)},
+        {"LZMA2 then BCJ",
+         sevenzip_archive({{lzma2_coder(12), kBcj}, lzma2_packed(kHistory), kHistory}, kNames, Form::Encoded)},
         {"10000 files", sevenzip_archive(lzma_folder(64 * kKiB), many_names(10000), Form::Encoded)},
     };
     for (const auto& c : cases) {
@@ -145,6 +146,19 @@ TEST_F(SevenZipHeadersTest, ArchivesThatClaimWhatTheyMayAreRead)
         EXPECT_EQ(host_.run(), RunOutcome::Done);
         EXPECT_EQ(read_file(host_.settings_.LCDPath), expected);
     }
+}
+
+// LZMA data that cannot be unpacked: libarchive's "Decompression failed(9)"
+// is said as a reason, of the member.
+TEST_F(SevenZipHeadersTest, DamagedDataIsSaidToBeDamaged)
+{
+    std::string packed = lzma_packed(kHistory);
+    packed[0] = '\xff';  // LZMA's range coder starts with a 0
+    write_file(host_.settings_.HistPath,
+               sevenzip_archive({{lzma_coder(64 * kKiB)}, packed, kHistory}, kNames, SevenZipHeaderForm::Encoded));
+    write_file(host_.settings_.LCDPath, "earlier list\r\n");
+    expect_file_error(host_.settings_.HistPath + ": history.dat", ": its data is damaged");
+    EXPECT_EQ(read_file(host_.settings_.LCDPath), "earlier list\r\n");
 }
 
 // The headers are someone else's bytes: an archive cut anywhere, or with any

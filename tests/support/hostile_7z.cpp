@@ -184,8 +184,8 @@ std::string sevenzip_archive(const SevenZipFolderBytes& folder, const std::vecto
         header = kEncodedHeader + streams_info(body.size(), packed_header, false);
         body += packed_header.packed;
     }
-    const std::string next = little_endian(body.size(), 8) + little_endian(header.size(), 8) +
-                             little_endian(crc_of(header), 4);
+    const std::string next =
+        little_endian(body.size(), 8) + little_endian(header.size(), 8) + little_endian(crc_of(header), 4);
     return std::string("7z\xBC\xAF\x27\x1C\x00\x04", 8) + little_endian(crc_of(next), 4) + next + body + header;
 }
 
