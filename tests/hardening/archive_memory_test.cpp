@@ -58,22 +58,34 @@ TEST_F(ArchiveMemory, DeflatedArchivesStayWithinSixteenMegabytes)
 }
 
 // .7z archives whose LZMA dictionary claims 1.5 or 4 GiB, under a plain header
-// and under a packed one, are refused before libarchive allocates it.
+// and under a packed one, are refused before libarchive allocates it. Their
+// 160 MB of data would fill as much of the dictionary: read, they would hold it.
 TEST_F(ArchiveMemory, SevenZipArchivesClaimingHugeDictionariesAreRefusedWithinNinetySixMegabytes)
 {
-    const std::string history = "$info=a,\n$bio\nA (c) 1\n";
-    for (const std::uint32_t dictionary : {std::uint32_t{1536} << 20, std::uint32_t{0xFFFFFFFF}}) {
-        for (const auto form : {SevenZipHeaderForm::Plain, SevenZipHeaderForm::Encoded}) {
-            const std::string archive = dir_.file("claims.7z");
-            write_file(archive, sevenzip_archive({{lzma_coder(dictionary)}, lzma_packed(history), history},
-                                                 {"history.dat"}, form));
-            const CliOutcome run = convert(archive);
-            SCOPED_TRACE(std::to_string(dictionary) + (form == SevenZipHeaderForm::Plain ? ", plain" : ", packed"));
-            EXPECT_EQ(run.status, code(ExitStatus::FileError)) << run.err;
-            EXPECT_NE(run.err.find(kTooMuchMemory), std::string::npos) << run.err;
-            EXPECT_LT(run.peak_kib, 96 * kMiBInKiB);
-            EXPECT_EQ(read_file(list_), kEarlierList);
+    std::vector<std::string> archives;
+    {
+        std::string history = "$info=a,\n$bio\nA (c) 1\n";
+        history.reserve(history.size() + 160 * 1024 * 1024);
+        while (history.size() < 160 * 1024 * 1024)
+            history += "a line passed over\n";
+        const std::string packed = lzma_packed(history);
+        for (const std::uint32_t dictionary : {std::uint32_t{1536} << 20, std::uint32_t{0xFFFFFFFF}}) {
+            for (const auto form : {SevenZipHeaderForm::Plain, SevenZipHeaderForm::Encoded}) {
+                archives.push_back(dir_.file("claims" + std::to_string(archives.size()) + ".7z"));
+                write_file(archives.back(),
+                           sevenzip_archive({{lzma_coder(dictionary)}, packed, history}, {"history.dat"}, form));
+            }
         }
+    }
+    // The child starts with the peak its parent had when it forked: the
+    // history made here is gone by then.
+    for (const std::string& archive : archives) {
+        SCOPED_TRACE(archive);
+        const CliOutcome run = convert(archive);
+        EXPECT_EQ(run.status, code(ExitStatus::FileError)) << run.err;
+        EXPECT_NE(run.err.find(kTooMuchMemory), std::string::npos) << run.err;
+        EXPECT_LT(run.peak_kib, 96 * kMiBInKiB);
+        EXPECT_EQ(read_file(list_), kEarlierList);
     }
 }
 

@@ -115,12 +115,23 @@ std::string raw_packed(const std::string& bytes, lzma_vli filter)
         throw std::runtime_error("no LZMA preset");
     options.dict_size = 64 * 1024;
     const lzma_filter filters[] = {{filter, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
-    std::string packed(bytes.size() + bytes.size() / 2 + 1024, '\0');
-    std::size_t out = 0;
-    if (lzma_raw_buffer_encode(filters, nullptr, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                               reinterpret_cast<std::uint8_t*>(packed.data()), &out, packed.size()) != LZMA_OK)
+    lzma_stream stream = LZMA_STREAM_INIT;
+    if (lzma_raw_encoder(&stream, filters) != LZMA_OK)
+        throw std::runtime_error("no LZMA encoder");
+    stream.next_in = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    stream.avail_in = bytes.size();
+    std::string packed;
+    lzma_ret status = LZMA_OK;
+    while (status == LZMA_OK) {
+        char chunk[64 * 1024];
+        stream.next_out = reinterpret_cast<std::uint8_t*>(chunk);
+        stream.avail_out = sizeof chunk;
+        status = lzma_code(&stream, LZMA_FINISH);
+        packed.append(chunk, sizeof chunk - stream.avail_out);
+    }
+    lzma_end(&stream);
+    if (status != LZMA_STREAM_END)
         throw std::runtime_error("LZMA could not pack");
-    packed.resize(out);
     return packed;
 }
 
