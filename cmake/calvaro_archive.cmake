@@ -4,9 +4,10 @@
 #   include(${PROJECT_SOURCE_DIR}/cmake/calvaro_archive.cmake)
 #   target_link_libraries(some_target PRIVATE calvaro_archive)
 #
-# and then #include <archive.h>, <archive_entry.h> and <zlib.h>: libarchive for
-# .zip and .7z, zlib for .gz (zlib checks each stream's CRC, which libarchive's
-# gzip reader leaves unchecked).
+# and then #include <archive.h>, <archive_entry.h>, <zlib.h> and <lzma.h>:
+# libarchive for .zip and .7z, zlib for .gz (zlib checks each stream's CRC,
+# which libarchive's gzip reader leaves unchecked), and liblzma to unpack a .7z
+# archive's packed header, whose folders are checked before libarchive reads it.
 #
 # On Linux these are the system's libraries (libarchive-dev, zlib1g-dev),
 # shared, or static for a program linked statically: the static libarchive
@@ -16,8 +17,8 @@
 # and liblzma statically from Debian's source packages into the libraries
 # folder it passes as CMAKE_FIND_ROOT_PATH; deflate comes from Debian's static
 # zlib for Windows (libz-mingw-w64-dev), and no DLL but the system's is needed.
-# LIBARCHIVE_STATIC makes archive.h declare the functions of a static library
-# rather than imports from a DLL.
+# LIBARCHIVE_STATIC and LZMA_API_STATIC make archive.h and lzma.h declare the
+# functions of static libraries rather than imports from a DLL.
 include_guard(GLOBAL)
 
 add_library(calvaro_archive INTERFACE)
@@ -27,7 +28,7 @@ if(WIN32)
   find_library(CALVARO_LIBLZMA_STATIC NAMES liblzma.a REQUIRED)
   find_library(CALVARO_ZLIB_STATIC NAMES libz.a REQUIRED)
   target_include_directories(calvaro_archive INTERFACE ${CALVARO_LIBARCHIVE_INCLUDE_DIR})
-  target_compile_definitions(calvaro_archive INTERFACE LIBARCHIVE_STATIC)
+  target_compile_definitions(calvaro_archive INTERFACE LIBARCHIVE_STATIC LZMA_API_STATIC)
   # In the order the linker needs them. Built without CNG, libarchive hashes
   # and draws random numbers through advapi32's CryptoAPI, not bcrypt.dll.
   target_link_libraries(calvaro_archive INTERFACE ${CALVARO_LIBARCHIVE_STATIC} ${CALVARO_LIBLZMA_STATIC}
@@ -38,5 +39,7 @@ else()
   calvaro_system_library(calvaro_libarchive LibArchive::LibArchive archive nettle lzma zstd bz2 z)
   find_package(ZLIB REQUIRED)
   calvaro_system_library(calvaro_zlib ZLIB::ZLIB z)
-  target_link_libraries(calvaro_archive INTERFACE calvaro_libarchive calvaro_zlib)
+  find_package(LibLZMA REQUIRED)
+  calvaro_system_library(calvaro_lzma LibLZMA::LibLZMA lzma)
+  target_link_libraries(calvaro_archive INTERFACE calvaro_libarchive calvaro_zlib calvaro_lzma)
 endif()

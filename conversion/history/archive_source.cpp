@@ -3,6 +3,7 @@
 #include "base/file_error.hpp"
 #include "base/text.hpp"
 #include "conversion/history/archive_limits.hpp"
+#include "conversion/history/archive_reasons.hpp"
 
 #include <utility>
 #include <vector>
@@ -10,8 +11,6 @@
 namespace calvaro {
 
 namespace {
-
-constexpr const char* kEncrypted = "it is encrypted, and only archives without a password can be read";
 
 // Runs a step of the reader; its fault becomes a file error naming what was read.
 template <class Step>

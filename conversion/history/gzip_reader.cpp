@@ -1,5 +1,7 @@
 #include "conversion/history/gzip_reader.hpp"
 
+#include "conversion/history/archive_reasons.hpp"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -86,7 +88,7 @@ private:
             throw std::bad_alloc();
         const std::string message = stream_.msg != nullptr ? stream_.msg : "unknown error";
         if (message == "incorrect data check")
-            return "its CRC does not match its data, which is damaged";
+            return kDamagedCrc;
         return "its compressed data is damaged (" + message + ")";
     }
 

@@ -6,7 +6,9 @@
 // without them (scripts/test makes such a build).
 
 #include "cli/exit_status.hpp"
+#include "conversion/history/archive_limits.hpp"
 #include "process.hpp"
+#include "support/hostile_7z.hpp"
 #include "support/hostile_zip.hpp"
 #include "support/temp_dir.hpp"
 
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace calvaro::test {
 namespace {
@@ -101,6 +104,55 @@ TEST_F(ArchiveMemory, ManyMembersStayWithinTwentyFourMegabytes)
         EXPECT_LT(run.peak_kib, 24 * kMiBInKiB) << members;
         EXPECT_EQ(read_file(list_), kEarlierList) << members;
     }
+}
+
+// .7z archives whose LZMA dictionary claims 1.5 or 4 GiB, under a plain header
+// and under a packed one, are refused before libarchive allocates it. Their
+// 160 MB of data would fill as much of the dictionary: read, they would hold it.
+TEST_F(ArchiveMemory, SevenZipArchivesClaimingHugeDictionariesAreRefusedWithinNinetySixMegabytes)
+{
+    std::vector<std::string> archives;
+    {
+        std::string history = "$info=a,\n$bio\nA (c) 1\n";
+        history.reserve(history.size() + 160 * 1024 * 1024);
+        while (history.size() < 160 * 1024 * 1024)
+            history += "a line passed over\n";
+        const std::string packed = lzma_packed(history);
+        for (const std::uint32_t dictionary : {std::uint32_t{1536} << 20, std::uint32_t{0xFFFFFFFF}}) {
+            for (const auto form : {SevenZipHeaderForm::Plain, SevenZipHeaderForm::Encoded}) {
+                archives.push_back(dir_.file("claims" + std::to_string(archives.size()) + ".7z"));
+                write_file(archives.back(),
+                           sevenzip_archive({{lzma_coder(dictionary)}, packed, history}, {"history.dat"}, form));
+            }
+        }
+    }
+    // The child starts with the peak its parent had when it forked: the
+    // history made here is gone by then.
+    for (const std::string& archive : archives) {
+        SCOPED_TRACE(archive);
+        const CliOutcome run = convert(archive);
+        EXPECT_EQ(run.status, code(ExitStatus::FileError)) << run.err;
+        EXPECT_NE(run.err.find(kTooMuchMemory), std::string::npos) << run.err;
+        EXPECT_LT(run.peak_kib, 96 * kMiBInKiB);
+        EXPECT_EQ(read_file(list_), kEarlierList);
+    }
+}
+
+// A real 7-Zip archive whose LZMA2 dictionary is 32 MiB (7-Zip keeps it for
+// data of more than 24 MiB) is read within 16 MB and its dictionary.
+TEST_F(ArchiveMemory, SevenZipArchiveIsReadWithinSixteenMegabytesAndItsDictionary)
+{
+    const std::string plain = dir_.file("history.dat");
+    const std::string archive = dir_.file("history.7z");
+    const std::string make =
+        "{ printf '$info=a,\\n$bio\\nA (c) 1\\n'; yes 'a line passed over' | head -c 27262976; } > '" + plain +
+        "' && 7z a -bd -bso0 -m0=LZMA2:d=32m '" + archive + "' '" + plain + "' && rm '" + plain + "' && 7z l -slt '" +
+        archive + "' | grep -q '^Method = LZMA2:25$'";
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    const CliOutcome run = convert(archive);
+    EXPECT_EQ(run.status, code(ExitStatus::Done)) << run.err;
+    EXPECT_LT(run.peak_kib, (16 + 32) * kMiBInKiB);
+    EXPECT_NE(read_file(list_), kEarlierList);
 }
 
 }  // namespace

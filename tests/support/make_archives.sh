@@ -140,6 +140,12 @@ printf 'PK\3\4 this is not a zip archive at all\n' >"$out/corrupt.zip"
 cp "$out/stored.zip" "$out/crc.zip"
 poke "$out/crc.zip" "$(offset_of "$out/crc.zip" "Calvaro example")" 'K'
 seven_of crc.7z -m0=Copy
+# A deflated member whose first block has the type that deflate reserves:
+# zlib's data error.
+cp "$out/deflated.zip" "$out/damaged.zip"
+name_size=$(od -An -tu2 -j26 -N2 "$out/damaged.zip" | tr -d ' ')
+extra_size=$(od -An -tu2 -j28 -N2 "$out/damaged.zip" | tr -d ' ')
+poke "$out/damaged.zip" $((30 + name_size + extra_size)) '\377'
 poke "$out/crc.7z" "$(offset_of "$out/crc.7z" "Calvaro example")" 'K'
 cp "$out/history.dat.gz" "$out/crc.gz"
 size=$(stat -c %s "$out/crc.gz")
