@@ -102,8 +102,8 @@ void FileReplacement::write(std::string_view bytes)
 }
 
 // The new contents of a write in place stay in memory while they fit; past
-// that, they and all that follows go to a private file in the system's
-// temporary folder, whoever else may read that folder.
+// that, they and all that follows go to a file in the system's temporary
+// folder, which others share: it is made readable by its owner alone.
 void FileReplacement::hold(std::string_view bytes)
 {
     if (fd_ < 0) {
