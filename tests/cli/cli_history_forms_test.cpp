@@ -95,10 +95,8 @@ TEST(CliHistoryForms, NoBiographyFoundIsWarnedAboutAndKeepsTheEarlierList)
                     (kept ? "; the earlier list file \"" + dir.file("list.lcd") + "\" was kept" : "") + "\n";
                 EXPECT_EQ(run.err, c.found ? "" : warning);
                 const std::string list = read_file(dir.file("list.lcd"));
-                if (c.found)
-                    EXPECT_NE(list, earlier);
-                else
-                    EXPECT_EQ(list, earlier_list ? earlier : no_entry);
+                EXPECT_EQ(list == earlier, kept);
+                EXPECT_EQ(list == no_entry, !c.found && !earlier_list);
             }
         }
     }

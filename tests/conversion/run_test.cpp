@@ -201,8 +201,7 @@ TEST_F(Run, AHistoryThatGivesNoEntryNeverReplacesAnEarlierList)
             const std::string list = read_file(dir_.file("list.lcd"));
             const std::string written = found ? one_entry_list : no_entry;
             EXPECT_EQ(list, kept ? earlier : written);
-            if (before == Before::HardLinkedList)
-                EXPECT_EQ(read_file(dir_.file("other.lcd")), list);
+            EXPECT_EQ(before == Before::HardLinkedList ? read_file(dir_.file("other.lcd")) : list, list);
             EXPECT_EQ(host_.progress_what_, "Processing finished!");
         }
     }
