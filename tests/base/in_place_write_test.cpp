@@ -75,7 +75,8 @@ TEST(InPlaceWrite, HardLinksShowTheNewContentsOnlyOnCommit)
             const std::string expected = committed ? written : kOld;
             EXPECT_TRUE(read_file(target) == expected);
             EXPECT_TRUE(read_file(dir.path() / "other name.lcd") == expected);
-            EXPECT_EQ(fs::hard_link_count(target), 2u);
+            // Both names still name one file (asked as the program asks).
+            EXPECT_EQ(file_system::identity_of(target)->links, 2u);
             EXPECT_TRUE(temporary_files_for(file_system::temporary_folder(), name).empty());
             EXPECT_TRUE(temporary_files_for(dir.path(), name).empty());
         }
