@@ -21,6 +21,11 @@ std::filesystem::path native_path(const std::string& bytes);
 // The characters that end a path's folder part on this system.
 std::string_view path_separators();
 
+// The system's folder for temporary files: the one TMPDIR names, or /tmp, on
+// POSIX systems; the one GetTempPathW gives on Windows. Empty when the system
+// gives none.
+std::filesystem::path temporary_folder();
+
 // What stands at a path, links followed.
 enum class Kind {
     None,     // nothing (or a link that points nowhere)
@@ -62,9 +67,10 @@ constexpr int kNotARegularFile = -1;
 // taken, and it is opened without waiting for a writer; with it, a pipe or a
 // character device too.
 int open_for_reading(const std::filesystem::path& path, bool streams_allowed, Descriptor& fd);
-// Creates a new file, failing with EEXIST when one stands there. A private file
-// is readable by its owner alone until it takes another file's permissions.
-// It may be removed while it is open (a stop removes a pending temporary file).
+// Creates a new file, to be written and read back, failing with EEXIST when
+// one stands there. A private file is readable by its owner alone until it
+// takes another file's permissions. It may be removed while it is open (a stop
+// removes a pending temporary file).
 int create_new(const std::filesystem::path& path, bool private_file, Descriptor& fd);
 // Opens a file to be written from its start, created or emptied.
 int open_for_writing(const std::filesystem::path& path, Descriptor& fd);

@@ -22,6 +22,13 @@ std::string_view path_separators()
     return "/";
 }
 
+fs::path temporary_folder()
+{
+    std::error_code ec;
+    fs::path folder = fs::temp_directory_path(ec);
+    return ec ? fs::path("/tmp") : folder;
+}
+
 Kind kind_of(const fs::path& path)
 {
     std::error_code ec;
@@ -93,7 +100,7 @@ int open_for_reading(const fs::path& path, bool streams_allowed, Descriptor& fd)
 
 int create_new(const fs::path& path, bool private_file, Descriptor& fd)
 {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, private_file ? 0600 : 0666);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, private_file ? 0600 : 0666);
     return fd < 0 ? errno : 0;
 }
 

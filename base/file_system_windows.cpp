@@ -84,6 +84,15 @@ std::string_view path_separators()
     return "\\/:";
 }
 
+fs::path temporary_folder()
+{
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH)
+        return {};
+    return fs::path(std::wstring(folder, length));
+}
+
 Kind kind_of(const fs::path& path)
 {
     if (path.empty())
@@ -147,7 +156,8 @@ int create_new(const fs::path& path, bool, Descriptor& fd)
 {
     // Shared with readers, and with whoever removes it: a stop removes the
     // temporary file that new contents are being written into.
-    return open_handle(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, CREATE_NEW, _O_WRONLY, fd);
+    return open_handle(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, CREATE_NEW, _O_RDWR,
+                       fd);
 }
 
 int open_for_writing(const fs::path& path, Descriptor& fd)

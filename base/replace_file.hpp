@@ -10,13 +10,20 @@
 // Where a temporary file would not keep the user's file right, the contents
 // are written in place instead, if the caller allows it: a pipe or a device,
 // a file with several hard links (every name must show the new contents), a
-// folder where no temporary file can be made. A write in place that fails
-// part-way leaves the file incomplete.
+// folder where no temporary file can be made. A pipe or a device has no
+// earlier contents to keep: it is written as the contents come. A regular file
+// written in place keeps its contents until the commit: the new ones are held
+// meanwhile, in memory up to kMostHeldInMemory, then in a private file in the
+// system's temporary folder (removed on a stop like the one beside a target),
+// and copied into the file only on commit. Only a fault during that copy (a
+// full disk) can leave it incomplete.
 
 #include "base/file_system.hpp"
 
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace calvaro {
@@ -28,6 +35,10 @@ struct ReplaceOptions {
     bool in_place_without_temporary = false;  // an existing file whose folder takes no new file
 };
 
+// The most of a write in place's new contents held in memory; more go to a
+// file in the system's temporary folder.
+inline constexpr std::size_t kMostHeldInMemory = 16 * 1024 * 1024;
+
 // The step that failed, so that each caller words its own message.
 enum class ReplaceStep {
     Write,    // the target cannot be written (a folder, a read-only file, a loop of links) or a write failed
@@ -35,6 +46,7 @@ enum class ReplaceStep {
     Create,   // no new file could be made where none stood
     Close,    // closing the new file failed
     Replace,  // the move over the target failed
+    Hold,     // a write in place's new contents could not be held in the system's temporary folder
 };
 
 class ReplaceError : public std::runtime_error {
@@ -61,19 +73,32 @@ public:
     const std::filesystem::path& target() const { return target_; }
 
 private:
-    void open_in_place();
-    bool create_temporary(bool replacing, int& error);
+    // How the new contents reach the target.
+    enum class Way {
+        Replace,  // through a temporary file beside it, moved over it
+        InPlace,  // held, then copied into it on commit
+        Stream,   // written into it as they come
+    };
+
+    void open_stream();
+    bool create_temporary(const std::filesystem::path& folder, bool private_file, int& error);
+    void hold(std::string_view bytes);
+    void copy_into_place();
     void discard() noexcept;
     void drop_temporary_name() noexcept;
 
     std::filesystem::path target_;
-    std::filesystem::path temporary_;  // empty when writing in place
-    file_system::Descriptor fd_ = -1;
+    Way way_ = Way::Replace;
+    // The temporary file: beside the target, or for a write in place the one in
+    // the system's temporary folder once the new contents outgrow memory.
+    std::filesystem::path temporary_;
+    file_system::Descriptor fd_ = -1;  // the temporary file, or the stream
+    std::string held_;                 // a write in place's new contents, while they fit in memory
 };
 
 // Replaces the file's contents with bytes in one go. Returns false when the
-// file could not be replaced; it is then unchanged (unless it was written in
-// place, as options allowed).
+// file could not be replaced; it is then unchanged (unless a write in place,
+// as options allowed, failed while the new contents were copied into it).
 bool replace_file(const std::filesystem::path& file, std::string_view bytes, ReplaceOptions options);
 
 }  // namespace calvaro

@@ -30,12 +30,11 @@ constexpr std::size_t kBaseLength = 200;
 
 }  // namespace
 
-std::filesystem::path temporary_path_beside(const std::filesystem::path& target)
+std::filesystem::path temporary_path_in(const std::filesystem::path& folder, const std::filesystem::path& target)
 {
     using Name = std::filesystem::path::string_type;
     const Name base = target.filename().native().substr(0, kBaseLength);
-    return target.parent_path() /
-           (std::filesystem::path(".").native() + base + std::filesystem::path(random_tag()).native());
+    return folder / (std::filesystem::path(".").native() + base + std::filesystem::path(random_tag()).native());
 }
 
 void set_pending_temporary_file(const NativeChar* path) noexcept

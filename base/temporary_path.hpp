@@ -6,10 +6,11 @@
 
 namespace calvaro {
 
-// A fresh, hidden name in target's folder, made from target's name and a random
-// tag. Only the start of a long name is used, so that the temporary name stays
+// A fresh, hidden name in folder (target's own, or the system's temporary
+// folder), made from target's name and a random tag.
+// Only the start of a long name is used, so that the temporary name stays
 // within the longest name the system allows (255 bytes on common systems).
-std::filesystem::path temporary_path_beside(const std::filesystem::path& target);
+std::filesystem::path temporary_path_in(const std::filesystem::path& folder, const std::filesystem::path& target);
 
 // The temporary file that new contents are being written into, kept where a
 // signal handler can reach it: a program that is stopped removes it, so that no

@@ -75,12 +75,14 @@ void ConsoleHost::end_progress_line()
     line_showing_ = false;
 }
 
-void ConsoleHost::report_finished(const RunSummary& summary)
+void ConsoleHost::report_finished(const RunSummary& summary, bool list_kept)
 {
-    if (!summary.history_empty && summary.records == 0) {
+    if (summary.records == 0) {
         end_progress_line();
+        const std::string kept =
+            list_kept ? "; the earlier list file " + in_quotes(settings_.LCDPath) + " was kept" : "";
         print("calvaro-cli: warning: no game biography was found in the history file " +
-              in_quotes(summary.history_name) + "\n");
+              in_quotes(summary.history_name) + kept + "\n");
     }
     if (flags_.quiet)
         return;

@@ -41,9 +41,9 @@ public:
     // Ends the progress line, if one is showing, so that what follows starts on a line of its own.
     void end_progress_line();
     // Shows how the run finished: the last progress texts on a line of their own,
-    // with the software-list biographies passed over, and a warning when a
-    // history file that is not empty gave no entry.
-    void report_finished(const RunSummary& summary);
+    // with the software-list biographies passed over, and a warning when the
+    // history file gave no entry, which says whether the earlier list was kept.
+    void report_finished(const RunSummary& summary, bool list_kept);
 
     void untick_prompt() override {}
     void reading_archive(const std::string& name) override;

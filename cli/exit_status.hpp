@@ -10,7 +10,8 @@ namespace calvaro::cli {
 
 enum class ExitStatus : int {
     Done = 0,       // the list file was written
-    NotDone = 1,    // the run refused to start, the user declined to overwrite, or an unexpected error
+    NotDone = 1,    // the run refused to start, the user declined to overwrite, the history gave no entry
+                    // and the earlier list was kept, or an unexpected error
     Usage = 2,      // bad usage
     FileError = 3,  // a file could not be read or written
 };

@@ -67,6 +67,7 @@ int convert(const calvaro::cli::CommandLine& command)
 
     std::optional<cli::ConsoleHost> host;
     RunSummary summary;
+    RunOutcome outcome = RunOutcome::Done;
     try {
         ConversionSettings settings = command.settings(
             command.settings_file.empty() ? ConversionSettings{} : load_named_settings(command.settings_file));
@@ -89,7 +90,8 @@ int convert(const calvaro::cli::CommandLine& command)
                 console.err_is_terminal = false;
         }
         host.emplace(std::move(settings), cli::ConsoleHost::Flags{command.force, command.quiet}, console);
-        if (run_conversion(host->settings(), *host, options, &summary) != RunOutcome::Done)
+        outcome = run_conversion(host->settings(), *host, options, &summary);
+        if (outcome != RunOutcome::Done && outcome != RunOutcome::Kept)
             return code(cli::ExitStatus::NotDone);
     } catch (const FileError& error) {
         if (host)
@@ -101,8 +103,10 @@ int convert(const calvaro::cli::CommandLine& command)
         print_error(error.what());
         return code(cli::ExitStatus::Usage);
     }
-    host->report_finished(summary);
-    return code(cli::ExitStatus::Done);
+    // A history that gave no entry kept the earlier list: not done, and said so.
+    const bool kept = outcome == RunOutcome::Kept;
+    host->report_finished(summary, kept);
+    return code(kept ? cli::ExitStatus::NotDone : cli::ExitStatus::Done);
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 
 namespace calvaro::ui {
 
-std::string no_biography_warning(const std::string& history_path)
+std::string no_biography_warning(const std::string& history_path, const std::string& kept_list)
 {
-    return "No game biography was found in the history file " + in_quotes(history_path) + ".";
+    std::string warning = "No game biography was found in the history file " + in_quotes(history_path) + ".";
+    if (!kept_list.empty())
+        warning += " The earlier list file " + in_quotes(kept_list) + " was kept.";
+    return warning;
 }
 
 std::string path_outside_code_page(const std::string& path)

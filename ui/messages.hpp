@@ -18,9 +18,11 @@ inline constexpr std::string_view kMainWindowCaption = "Calvaro - ver " CALVARO_
 // The question after a save that failed because the settings file cannot be written.
 inline constexpr std::string_view kCloseWithoutSaving = "Close without saving the settings?";
 
-// The warning after a run that read a history file with bytes in it but found
-// no biography to write: "No game biography was found in the history file "X"."
-std::string no_biography_warning(const std::string& history_path);
+// The warning after a run whose history file gave no biography to write: "No
+// game biography was found in the history file "X"." When the run kept the list
+// file that stood before it (kept_list names it), the warning adds "The earlier
+// list file "Y" was kept."
+std::string no_biography_warning(const std::string& history_path, const std::string& kept_list = {});
 
 // Why a path cannot be used where files are opened with the ANSI functions of
 // Windows: its code page cannot hold every character of it.

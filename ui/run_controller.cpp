@@ -31,10 +31,11 @@ bool RunController::start(const ConversionSettings& settings, const RunOptions& 
         }
     } done{*this};
     RunSummary summary;
-    if (run_conversion(settings, *this, options, &summary) == RunOutcome::Done && !summary.history_empty &&
-        summary.records == 0) {
+    const RunOutcome outcome = run_conversion(settings, *this, options, &summary);
+    if (outcome == RunOutcome::Kept || (outcome == RunOutcome::Done && summary.records == 0)) {
         show_pending_progress();
-        front_end_.show_message(MessageKind::Warning, no_biography_warning(summary.history_name));
+        const std::string kept = outcome == RunOutcome::Kept ? settings.LCDPath : std::string();
+        front_end_.show_message(MessageKind::Warning, no_biography_warning(summary.history_name, kept));
     }
     return true;
 }

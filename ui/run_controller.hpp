@@ -25,8 +25,8 @@ public:
     // Runs one conversion with these settings, unless a run is already under way
     // (a second START does nothing: false). The progress texts set last show
     // however the run ends; a FileError leaves the run here, after them. A run
-    // that read a history file with bytes in it but wrote no entry ends with a
-    // warning.
+    // whose history gave no entry ends with a warning, which says so when the
+    // earlier list file was kept.
     bool start(const ConversionSettings& settings, const RunOptions& options = {});
 
 private:

@@ -4,16 +4,15 @@ namespace calvaro {
 
 namespace {
 
-// What a decoder holds besides its dictionary: its probability tables (made
-// for the most literal coders, whatever lc and lp say) and its state.
-constexpr std::uint64_t kDecoderState = 32 * 1024;
-
 // The smallest dictionary a decoder makes, whatever the header says.
 constexpr std::uint64_t kSmallestDictionary = 4096;
 
+// The decoder's probability tables and state beside it are some 30 KiB
+// whatever the properties say, so they are not counted: the limits are on what
+// a header chooses, and a 64 MiB dictionary is allowed whole.
 std::uint64_t decoder_memory(std::uint64_t dictionary)
 {
-    return kDecoderState + (dictionary < kSmallestDictionary ? kSmallestDictionary : dictionary);
+    return dictionary < kSmallestDictionary ? kSmallestDictionary : dictionary;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// The memory that an LZMA or LZMA2 decoder takes, worked out from the
-// properties in an archive's headers before any decoder is made, so that an
+// The memory that an LZMA or LZMA2 decoder's properties choose, its dictionary,
+// worked out from an archive's headers before any decoder is made, so that an
 // archive claiming a huge dictionary is refused rather than unpacked.
 
 #include <cstdint>

@@ -36,6 +36,9 @@ void OutputFile::fail(const ReplaceError& error) const
     case ReplaceStep::Create: fail("Cannot create the list file", error.error);
     case ReplaceStep::Close: fail("Cannot close the list file", error.error);
     case ReplaceStep::Replace: fail("Cannot replace the list file", error.error);
+    case ReplaceStep::Hold:
+        throw FileError("Cannot write the list file " + in_quotes(path_) +
+                        ": the new list cannot be held in the system's temporary folder: " + reason(error.error));
     }
     fail("Cannot write the list file", error.error);
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The list file. It is written into a temporary file beside it and moved over
 // it only when the run completes, so a run that fails part-way leaves any
-// earlier list file as it was. A list file is written in place instead, created
-// or emptied, when it is a device or a pipe, when it has more than one hard
-// link (so that every name shows the new list), and when no temporary file can
-// be made beside it; a run that fails part-way then leaves it incomplete.
+// earlier list file as it was. A list file is written in place instead when it
+// has more than one hard link (so that every name shows the new list) and when
+// no temporary file can be made beside it: the new list is then held (in
+// memory, or in the system's temporary folder) and copied into it only when
+// the run completes, so a run that fails part-way leaves it as it was there
+// too. A device or a pipe, which has no earlier list to keep, is written as
+// the list comes.
 
 #include "base/byte_stream.hpp"
 #include "base/file_error.hpp"
@@ -19,7 +22,7 @@ namespace calvaro {
 
 // A device or a pipe is written as it is; every name of a file with several
 // hard links must show the new list; and a list file in a folder that takes no
-// new file is still written, in place.
+// new file is still written, in place (both of these only on commit).
 inline constexpr ReplaceOptions kListFileReplacement{
     .in_place_for_streams = true, .in_place_for_hard_links = true, .in_place_without_temporary = true};
 

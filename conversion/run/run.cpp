@@ -84,25 +84,6 @@ bool checks_pass(const ConversionSettings& settings, Host& host, const RunOption
     return true;
 }
 
-// Counts the bytes that pass through it.
-class CountingSource final : public ByteSource {
-public:
-    explicit CountingSource(ByteSource& bytes) : bytes_(bytes) {}
-
-    std::size_t read(char* buffer, std::size_t size) override
-    {
-        const std::size_t n = bytes_.read(buffer, size);
-        count_ += n;
-        return n;
-    }
-
-    std::uint64_t count() const { return count_; }
-
-private:
-    ByteSource& bytes_;
-    std::uint64_t count_ = 0;
-};
-
 }  // namespace
 
 std::optional<std::string> geometry_refusal(std::optional<RowMode> mode, std::int64_t LCDLength)
@@ -126,7 +107,9 @@ RunOutcome run_conversion(ConversionSettings settings, Host& host, const RunOpti
 
     const std::string& history_path = settings.HistPath;
     const std::string& list_path = settings.LCDPath;
-    if (!to_stream && is_existing_file(list_path)) {
+    // A list file that stands now is kept if the run finds nothing to replace it with.
+    const bool earlier_list = !to_stream && is_existing_file(list_path);
+    if (earlier_list) {
         const std::string question =
             "The file " + in_quotes(file_name_part(list_path)) + " already exists, is it OK to overwrite it?";
         if (host.answered_no(question))
@@ -161,8 +144,7 @@ RunOutcome run_conversion(ConversionSettings settings, Host& host, const RunOpti
     const DisplayGeometry geometry{*settings.RowMode, settings.LCDLength, settings.Center};
     LongTextPrompt prompt{&host, settings.Prompt};
 
-    CountingSource counted(input);
-    const std::unique_ptr<HistorySource> source = open_history_source(counted, options.encoding, input.name());
+    const std::unique_ptr<HistorySource> source = open_history_source(input, options.encoding, input.name());
     // Kept across entries so their memory is reused.
     HistoryItem item;
     FittedEntry entry;
@@ -189,8 +171,11 @@ RunOutcome run_conversion(ConversionSettings settings, Host& host, const RunOpti
     writer.write_default(settings.DefPre, settings.DefPost);
     host.set_progress(ProgressText::What, "Processing finished!");
     host.set_progress(ProgressText::Count, count.text());
-    done.history_empty = counted.count() == 0;
     input.close();
+    // A history that gave no entry (a failed download, an empty file) is no
+    // reason to lose a list: the new one, never committed, goes with output.
+    if (record_count == 0 && earlier_list)
+        return RunOutcome::Kept;
     if (output)
         output->commit();
     return RunOutcome::Done;

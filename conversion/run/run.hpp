@@ -19,6 +19,7 @@ enum class RunOutcome {
     Done,      // the list file was written
     Refused,   // a check failed; its message was shown and no file was opened
     Declined,  // the user chose not to overwrite the list file
+    Kept,      // the history gave no entry, so the list file that stood before the run was kept
 };
 
 struct RunOptions {
@@ -48,7 +49,6 @@ struct RunOptions {
 struct RunSummary {
     long long records = 0;               // entries written
     long long software_biographies = 0;  // software-list biographies passed over
-    bool history_empty = true;           // the history file held no byte at all
     // How messages name the history: its path, or an archive's and its
     // member's names ("history.zip: history.xml").
     std::string history_name;
@@ -67,8 +67,12 @@ std::optional<std::string> geometry_refusal(std::optional<RowMode> mode, std::in
 // switch off (the host is told). File errors end the run with a FileError (both
 // files closed, an earlier list file left as it was); messages for the checks
 // go to the host. A member named for a history file that has none ends it
-// with MemberNotApplicable, before the list file is opened. A summary, when
-// asked for, is filled in as far as the run got.
+// with MemberNotApplicable, before the list file is opened. A history that
+// gives no entry at all (an empty file, a page of HTML, software lists only)
+// never replaces a list file that stood before the run: the new list is
+// dropped and the run ends Kept. Where none stood, and for a stream or a sink,
+// the list of no entry is written (the run is Done with no record). A summary,
+// when asked for, is filled in as far as the run got.
 RunOutcome run_conversion(ConversionSettings settings, Host& host, const RunOptions& options = {},
                           RunSummary* summary = nullptr);
 

@@ -56,29 +56,55 @@ TEST(CliHistoryForms, EncodingChoice)
     EXPECT_NE(bad.err.find("\"latin-1\" is not auto, utf-8 or bytes"), std::string::npos) << bad.err;
 }
 
-TEST(CliHistoryForms, NoBiographyFoundIsWarnedAbout)
+// A history that gives no entry is warned about, an empty one too (it was not,
+// before). Over a list file that stood before the run (a failed download piped
+// in with --force), the list is kept, the warning says so and the run is not
+// done; where none stood, the list of no entry is written.
+TEST(CliHistoryForms, NoBiographyFoundIsWarnedAboutAndKeepsTheEarlierList)
 {
+    const std::string earlier = "earlier list\r\n";
+    const std::string no_entry = "\\c,\r\ndefault,*\r\n*\\r\\nNo info available\r\n";
     struct Case {
         const char* name;
         std::string history;
-        bool warned;
+        bool found;
     };
     const Case cases[] = {
-        {"text without records", "just some text\n", true},
-        {"only software lists", "$nes=smb,\n$bio\nSuper (c) 1985\n", true},
-        {"an empty history.xml", "<history></history>", true},
         {"an empty file", "", false},
-        {"one record", "$info=a,\n$bio\nA (c) 1\n", false},
+        {"an HTML error page", "<!DOCTYPE html>\n<html><head><title>404 Not Found</title></head></html>\n", false},
+        {"text without records", "just some text\n", false},
+        {"only software lists", "$nes=smb,\n$bio\nSuper (c) 1985\n", false},
+        {"an empty history.xml", "<history></history>", false},
+        {"one record", "$info=a,\n$bio\nA (c) 1\n", true},
     };
     for (const auto& c : cases) {
-        TempDir dir;
-        write_file(dir.file("history.dat"), c.history);
-        const CliOutcome run = run_cli({"--quiet", dir.file("history.dat"), dir.file("list.lcd")});
-        EXPECT_EQ(run.status, code(ExitStatus::Done)) << c.name;
-        const std::string warning = "calvaro-cli: warning: no game biography was found in the history file \"" +
-                                    dir.file("history.dat") + "\"\n";
-        EXPECT_EQ(run.err, c.warned ? warning : "") << c.name;
+        for (const bool from_stdin : {false, true}) {
+            for (const bool earlier_list : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (from_stdin ? ", from standard input" : "") +
+                             (earlier_list ? ", over an earlier list" : ""));
+                TempDir dir;
+                write_file(dir.file("history.dat"), c.history);
+                if (earlier_list)
+                    write_file(dir.file("list.lcd"), earlier);
+                const std::string history = from_stdin ? "-" : dir.file("history.dat");
+                const CliOutcome run = run_cli({"--quiet", "--force", history, dir.file("list.lcd")}, c.history);
+                const bool kept = earlier_list && !c.found;
+                EXPECT_EQ(run.status, code(kept ? ExitStatus::NotDone : ExitStatus::Done));
+                const std::string warning =
+                    "calvaro-cli: warning: no game biography was found in the history file \"" + history + "\"" +
+                    (kept ? "; the earlier list file \"" + dir.file("list.lcd") + "\" was kept" : "") + "\n";
+                EXPECT_EQ(run.err, c.found ? "" : warning);
+                const std::string list = read_file(dir.file("list.lcd"));
+                EXPECT_EQ(list == earlier, kept);
+                EXPECT_EQ(list == no_entry, !c.found && !earlier_list);
+            }
+        }
     }
+    // Standard output has no earlier list to keep: the list of no entry goes out.
+    const CliOutcome out = run_cli({"--quiet", "-", "-"}, "");
+    EXPECT_EQ(out.status, code(ExitStatus::Done));
+    EXPECT_EQ(out.out, no_entry);
+    EXPECT_EQ(out.err, "calvaro-cli: warning: no game biography was found in the history file \"-\"\n");
 }
 
 TEST(CliHistoryForms, MalformedXmlIsAFileErrorAndKeepsTheEarlierList)

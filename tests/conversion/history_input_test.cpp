@@ -87,11 +87,12 @@ TEST_F(HistoryInputTest, ARunReadsTheHistoryInsideAnArchive)
 TEST_F(HistoryInputTest, AnEmptyMemberGivesTheListOfAnEmptyFile)
 {
     const std::string empty = convert("");
+    std::filesystem::remove(host_.settings_.LCDPath);
     host_.settings_.HistPath = kArchives + "empty-member.zip";
     RunSummary summary;
     EXPECT_EQ(host_.run({}, &summary), RunOutcome::Done);
     EXPECT_EQ(read_file(host_.settings_.LCDPath), empty);
-    EXPECT_TRUE(summary.history_empty);
+    EXPECT_EQ(summary.records, 0);
 }
 
 TEST_F(HistoryInputTest, APlainFileIsNamedByItsPathAlone)

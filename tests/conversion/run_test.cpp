@@ -211,3 +211,58 @@ TEST_F(Run, AHistoryXmlWithADtdIsAFileErrorThatKeepsTheList)
         EXPECT_EQ(folder_contents(), (std::set<std::string>{"history.xml", "list.lcd"}));
     }
 }
+
+// A history that gives no entry (a failed download: an empty body, an HTML
+// error page; software lists only) never replaces a list file that stood
+// before the run, whether it would be replaced through a temporary file or
+// written in place (two hard links). Where none stood, and on a stream, the
+// list of no entry is written. One entry is enough to replace the list.
+TEST_F(Run, AHistoryThatGivesNoEntryNeverReplacesAnEarlierList)
+{
+    const std::string earlier = "earlier list\r\n";
+    const std::string no_entry = "\\c,\r\ndefault,*\r\n*\\r\\nNo info available\r\n";
+    const std::string one_entry = "$info=a,\n$bio\nA (c) M.\n";
+    const std::string one_entry_list = "\\c,\r\nA,A\r\n\\r\\n(c) M\r\ndefault,*\r\n*\\r\\nNo info available\r\n";
+    struct History {
+        const char* name;
+        std::string bytes;
+    };
+    const History histories[] = {
+        {"an empty file", ""},
+        {"an HTML error page", "<!DOCTYPE html>\n<html><body><h1>404 Not Found</h1></body></html>\n"},
+        {"software lists only", "$nes=smb,\n$bio\nSuper (c) 1985\n$end\n"},
+        {"an empty history.xml", "<?xml version=\"1.0\"?>\n<history></history>\n"},
+        {"one entry", one_entry},
+    };
+    enum class Before { NoList, List, HardLinkedList, Stream };
+    for (const History& h : histories) {
+        for (const Before before : {Before::NoList, Before::List, Before::HardLinkedList, Before::Stream}) {
+            SCOPED_TRACE(std::string(h.name) + ", case " + std::to_string(static_cast<int>(before)));
+            std::filesystem::remove(dir_.file("list.lcd"));
+            std::filesystem::remove(dir_.file("other.lcd"));
+            write_file(dir_.file("history.dat"), h.bytes);
+            if (before == Before::List || before == Before::HardLinkedList)
+                write_file(dir_.file("list.lcd"), earlier);
+            if (before == Before::HardLinkedList)
+                std::filesystem::create_hard_link(dir_.file("list.lcd"), dir_.file("other.lcd"));
+            RunOptions options;
+            if (before == Before::Stream)
+                options.output_stream = std::fopen(dir_.file("list.lcd").c_str(), "wb");
+            RunSummary summary;
+            const RunOutcome outcome = host_.run(options, &summary);
+            if (options.output_stream)
+                std::fclose(options.output_stream);
+
+            const bool found = h.bytes == one_entry;
+            const bool kept = !found && (before == Before::List || before == Before::HardLinkedList);
+            EXPECT_EQ(outcome, kept ? RunOutcome::Kept : RunOutcome::Done);
+            EXPECT_EQ(summary.records, found ? 1 : 0);
+            const std::string list = read_file(dir_.file("list.lcd"));
+            const std::string written = found ? one_entry_list : no_entry;
+            EXPECT_EQ(list, kept ? earlier : written);
+            EXPECT_EQ(before == Before::HardLinkedList ? read_file(dir_.file("other.lcd")) : list, list);
+            EXPECT_EQ(host_.progress_what_, "Processing finished!");
+        }
+    }
+    EXPECT_EQ(folder_contents(), (std::set<std::string>{"history.dat", "list.lcd"}));
+}

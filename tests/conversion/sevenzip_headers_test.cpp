@@ -134,6 +134,7 @@ TEST_F(SevenZipHeadersTest, ArchivesThatClaimWhatTheyMayAreRead)
     } cases[] = {
         {"LZMA, 64 KiB", sevenzip_archive(lzma_folder(64 * kKiB), kNames, Form::Plain)},
         {"LZMA, 48 MiB, in a packed header", sevenzip_archive(lzma_folder(48 * kMiB), kNames, Form::Encoded)},
+        {"LZMA, 64 MiB, the most allowed", sevenzip_archive(lzma_folder(64 * kMiB), kNames, Form::Plain)},
         {"LZMA2, 16 MiB (7-Zip's default)", sevenzip_archive(lzma2_folder(24), kNames, Form::Encoded)},
         {"LZMA2 then BCJ",
          sevenzip_archive({{lzma2_coder(12), kBcj}, lzma2_packed(kHistory), kHistory}, kNames, Form::Encoded)},

@@ -173,6 +173,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::int64_t limit = s.RowMode ? calvaro::text_limit(*s.RowMode, s.LCDLength) : 0;
+    if (outcome == RunOutcome::Kept) {
+        // A history that gave no entry keeps the list that stood before the run.
+        check(earlier_list && !to_stream, "a list kept where none stood");
+        check(host.progress_count_ == "0 records created", "a list kept after entries were found");
+        check(get(s.LCDPath) == earlier, "a kept list changed");
+        return 0;
+    }
     if (outcome != RunOutcome::Done) {
         check(outcome == RunOutcome::Declined ? earlier_list && !to_stream : (!s.RowMode || limit < 1),
               "the run stopped for no reason");
@@ -203,6 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(blank != std::string::npos && count.substr(blank) == " records created", "the count text");
     const std::size_t records = std::strtoull(count.c_str(), nullptr, 10);
     check(line_feeds == 3 + 2 * records, "the list's lines do not match the records counted");
+    check(records > 0 || !earlier_list || to_stream, "a list of no entry replaced the earlier list");
     // Carriage returns never reach a line's text, so "$\rbio" is a "$bio" line too.
     std::string without_cr(history);
     std::erase(without_cr, '\r');

@@ -4,10 +4,12 @@
 // permissions, which stop nothing when the tests run as root.
 
 #include "support/conversion_fixture.hpp"
+#include "support/ordinary_user.hpp"
 
 #include "base/files.hpp"
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sys/resource.h>
@@ -126,4 +128,87 @@ TEST_F(FileFaults, AListFileWithTheLongestNameIsReplaced)
     EXPECT_EQ(convert("$info=game,\n$bio\nGame\n"),
               "\\c,\r\nGAME,Game\r\n\\r\\nNo mfg/vendor info\r\ndefault,*\r\n*\\r\\nNo info available\r\n");
     EXPECT_EQ(folder_contents(), (std::set<std::string>{"history.dat", name}));
+}
+
+// A list file written in place: in a folder that the ordinary user may not
+// write (with a list file they may write), or with two hard links. A history
+// that fails part-way (a .gz cut short, a zip member with a bad CRC), found
+// after many entries were written, leaves every name of the list with its
+// bytes; a good history puts the new list in place under every name.
+TEST_F(FileFaults, AListWrittenInPlaceKeepsItsBytesWhenTheHistoryFailsPartWay)
+{
+    const std::string expected = convert(many_records());
+    const fs::path histories = dir_.path() / "histories";
+    fs::create_directory(histories);
+    const auto quoted = [](const fs::path& path) { return "'" + path.string() + "'"; };
+    ASSERT_EQ(
+        std::system(("gzip -c " + quoted(dir_.file("history.dat")) + " > " + quoted(histories / "good.gz")).c_str()),
+        0);
+    const std::string gzipped = read_file(histories / "good.gz");
+    write_file(histories / "cut.gz", gzipped.substr(0, gzipped.size() / 2));
+    ASSERT_EQ(
+        std::system(("zip -q -0 -j " + quoted(histories / "crc.zip") + " " + quoted(dir_.file("history.dat"))).c_str()),
+        0);
+    // A byte of the member's data, far into it, changed; its CRC stays as it was.
+    std::string zipped = read_file(histories / "crc.zip");
+    const std::size_t late = zipped.find("Game number 4000");
+    ASSERT_NE(late, std::string::npos);
+    zipped[late] = 'K';
+    write_file(histories / "crc.zip", zipped);
+    calvaro::test::give_to_ordinary_user(histories / "good.gz");
+
+    const std::string earlier = "earlier list\r\n";
+    struct Place {
+        const char* name;
+        bool hard_links;  // else: in a folder the ordinary user may not write
+    };
+    int made = 0;
+    for (const Place place : {Place{"an unwritable folder", false}, Place{"two hard links", true}}) {
+        for (const char* history : {"cut.gz", "crc.zip", "good.gz"}) {
+            SCOPED_TRACE(std::string(place.name) + ", " + history);
+            const fs::path folder = dir_.path() / ("lists" + std::to_string(made++));
+            fs::create_directory(folder);
+            const fs::path list = folder / "list.lcd";
+            write_file(list, earlier);
+            calvaro::test::give_to_ordinary_user(list);
+            calvaro::test::give_to_ordinary_user(folder);
+            if (place.hard_links)
+                fs::create_hard_link(list, folder / "other.lcd");
+            else
+                fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+            host_.settings_.HistPath = (histories / history).string();
+            host_.settings_.LCDPath = list.string();
+            const std::string report = calvaro::test::as_ordinary_user([&] {
+                try {
+                    return std::string(host_.run() == RunOutcome::Done ? "done" : "not done");
+                } catch (const FileError& e) {
+                    return std::string("file error: ") + e.what() + " | " + host_.progress_count_;
+                }
+            });
+            std::error_code ec;
+            fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
+            if (report == calvaro::test::kNoOrdinaryUser)
+                GTEST_SKIP() << report;
+
+            const bool good = std::string(history) == "good.gz";
+            if (good) {
+                EXPECT_EQ(report, "done");
+            } else {
+                // Found part-way: after entries were written.
+                EXPECT_EQ(report.rfind("file error: Cannot read the history file \"" + host_.settings_.HistPath, 0), 0u)
+                    << report;
+                EXPECT_EQ(report.find(" | 0 records created"), std::string::npos) << report;
+            }
+            std::set<std::string> names;
+            for (const auto& entry : fs::directory_iterator(folder))
+                names.insert(entry.path().filename().string());
+            const std::set<std::string> list_names = {"list.lcd", "other.lcd"};
+            EXPECT_EQ(names.size(), place.hard_links ? 2u : 1u);
+            for (const std::string& name : names) {
+                EXPECT_TRUE(list_names.contains(name)) << name;
+                EXPECT_TRUE(read_file(folder / name) == (good ? expected : earlier)) << name;
+            }
+        }
+    }
 }

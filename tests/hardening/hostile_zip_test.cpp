@@ -87,7 +87,8 @@ TEST_F(HostileZip, AMemberThatAsksTooMuchOrIsPackedWithAMethodNotReadIsRefused)
         std::string reason;
     } cases[] = {
         {"LZMA claiming a 4 GiB dictionary", history_member(14, lzma_member_data(kFourGiB)), calvaro::kTooMuchMemory},
-        {"LZMA just past 64 MiB", history_member(14, lzma_member_data(64 * 1024 * 1024)), calvaro::kTooMuchMemory},
+        {"LZMA a byte past 64 MiB", history_member(14, lzma_member_data(64 * 1024 * 1024 + 1)),
+         calvaro::kTooMuchMemory},
         {"a method number that libarchive takes as LZMA", history_member(0x10E, lzma_member_data(kFourGiB)),
          calvaro::kTooMuchMemory},
         {"a PPMd model of 65 MB", history_member(98, ppmd_member_data(65)), calvaro::kTooMuchMemory},

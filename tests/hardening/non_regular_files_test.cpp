@@ -150,10 +150,13 @@ TEST_F(NonRegularFiles, WithStreamsAllowedAPipeOrADeviceIsReadAndTheRestRefused)
     EXPECT_EQ(host_.run(options), RunOutcome::Refused);
     EXPECT_EQ(host_.events_.back(), "error: The history.dat file does not exist!");
 
+    // A device that gives no entry keeps the earlier list.
     host_.settings_.HistPath = "/dev/null";
-    EXPECT_EQ(host_.run(options), RunOutcome::Done);
+    EXPECT_EQ(host_.run(options), RunOutcome::Kept);
     EXPECT_EQ(host_.progress_count_, "0 records created");
+    EXPECT_EQ(read_file(dir_.file("list.lcd")), expected);
 
+    fs::remove(dir_.file("list.lcd"));
     host_.settings_.HistPath = dir_.file("fifo");
     auto writer = std::async(std::launch::async, [path = dir_.file("fifo")] {
         const int fd = ::open(path.c_str(), O_WRONLY);

@@ -26,10 +26,12 @@ protected:
         host_.settings_.LCDPath = dir_.file("list.lcd");
     }
 
-    // Writes the history file, runs and returns the list file.
+    // Writes the history file, runs and returns the list file. An earlier list
+    // is removed first: a history that gives no entry would keep it.
     std::string convert(const std::string& history)
     {
         write_file(host_.settings_.HistPath, history);
+        std::filesystem::remove(host_.settings_.LCDPath);
         EXPECT_EQ(host_.run(), RunOutcome::Done);
         return read_file(host_.settings_.LCDPath);
     }

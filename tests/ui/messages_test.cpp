@@ -61,6 +61,9 @@ TEST(Messages, ReportsOfFailures)
     EXPECT_EQ(exception_report(std::make_exception_ptr(42)), "An unexpected error occurred.");
     EXPECT_EQ(no_biography_warning("/x/notes.txt"),
               "No game biography was found in the history file \"/x/notes.txt\".");
+    EXPECT_EQ(no_biography_warning("/x/notes.txt", "/x/list.lcd"),
+              "No game biography was found in the history file \"/x/notes.txt\". The earlier list file "
+              "\"/x/list.lcd\" was kept.");
 }
 
 // What a message box shows holds no control character but the line feeds

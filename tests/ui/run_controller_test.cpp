@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 using namespace calvaro;
 using calvaro::test::FakeFrontEnd;
@@ -138,21 +139,34 @@ TEST_F(RunControllerTest, ThePromptShowsTheGameAndTheRulerAndCanBeSwitchedOff)
     EXPECT_NE(list.find("NEXT,nnnnnnnnn\r\n"), std::string::npos);  // cut: no more prompts
 }
 
-TEST_F(RunControllerTest, AHistoryThatGivesNoEntryEndsWithAWarning)
+// A history that gives no entry ends with a warning, shown after the last
+// progress texts; an empty file now warns too. A list file that stood before
+// the run is kept, and the warning says so; where none stood, the list of no
+// entry is written.
+TEST_F(RunControllerTest, AHistoryThatGivesNoEntryEndsWithAWarningAndKeepsTheEarlierList)
 {
-    test::write_file(settings_.HistPath, "just some notes\nno biography\n");
-    RunController runs(window_);
-    runs.start(settings_);
-    EXPECT_EQ(window_.events_.back(),
-              "warning: No game biography was found in the history file \"" + settings_.HistPath + "\".");
-    EXPECT_EQ(window_.events_[window_.events_.size() - 2],
-              "progress: Processing finished! | 0 records created");  // shown before the warning
-
-    // An empty history file is a plain empty list, with no warning.
-    test::write_file(settings_.HistPath, "");
-    window_.events_.clear();
-    runs.start(settings_);
-    EXPECT_EQ(window_.events_.back(), "progress: Processing finished! | 0 records created");
+    const std::string warning =
+        "warning: No game biography was found in the history file \"" + settings_.HistPath + "\".";
+    const std::string kept = " The earlier list file \"" + settings_.LCDPath + "\" was kept.";
+    for (const std::string history : {"just some notes\nno biography\n", "", "$nes=smb,\n$bio\nSuper (c) 1985\n"}) {
+        for (const bool earlier : {false, true}) {
+            SCOPED_TRACE("\"" + history + "\"" + (earlier ? " over an earlier list" : ""));
+            test::write_file(settings_.HistPath, history);
+            std::filesystem::remove(settings_.LCDPath);
+            if (earlier)
+                test::write_file(settings_.LCDPath, "earlier");
+            window_.events_.clear();
+            RunController runs(window_);
+            runs.start(settings_);
+            ASSERT_GE(window_.events_.size(), 2u);
+            EXPECT_EQ(window_.events_.back(), warning + (earlier ? kept : ""));
+            EXPECT_EQ(window_.events_[window_.events_.size() - 2],
+                      "progress: Processing finished! | 0 records created");  // shown before the warning
+            const std::string list = test::read_file(settings_.LCDPath);
+            EXPECT_EQ(list == "earlier", earlier);
+            EXPECT_EQ(list.rfind("\\c,\r\ndefault,", 0) == 0, !earlier);
+        }
+    }
 }
 
 TEST_F(RunControllerTest, ChecksAndFileErrors)

@@ -97,6 +97,23 @@ private slots:
         QCOMPARE(f.progress("ProgStat3"), QStringLiteral("0 records created"));
     }
 
+    // A failed download (an empty file) over an earlier list: the list is kept,
+    // and the warning says so.
+    void aHistoryThatGivesNoEntryKeepsTheEarlierList()
+    {
+        RunFixture f("");
+        write_file(f.listPath_, "earlier list\r\n");
+        MessageBoxes::queueAnswer(MessageAnswer::Yes);  // overwrite
+        MessageBoxes::queueAnswer(MessageAnswer::Ok);
+        f.clickStart();
+        QCOMPARE(
+            MessageBoxes::shownTexts(),
+            (QStringList{"The file \"list.lcd\" already exists, is it OK to overwrite it?",
+                         QString::fromStdString("No game biography was found in the history file \"" + f.historyPath_ +
+                                                "\". The earlier list file \"" + f.listPath_ + "\" was kept.")}));
+        QCOMPARE(read_file(f.listPath_), std::string("earlier list\r\n"));
+    }
+
     // Paints are skipped while they come faster than the screen shows them;
     // the last texts show all the same.
     void aLongRunEndsWithItsLastTexts()

@@ -67,6 +67,22 @@ TEST_F(WindowTest, AHistoryFileThatGivesNoEntryIsWarnedAbout)
               std::vector<std::string>{"No game biography was found in the history file \"" + history_path_ + "\"."});
 }
 
+// A failed download (an empty file) over an earlier list: the list is kept, and
+// the warning says so.
+TEST_F(WindowTest, AHistoryThatGivesNoEntryKeepsTheEarlierList)
+{
+    open_with_history("");
+    write_file(list_path_, "earlier list\r\n");
+    MessageBoxes::queue_answer(MessageAnswer::Yes);  // overwrite
+    MessageBoxes::queue_answer(MessageAnswer::Ok);
+    click(IDC_STARTBUTTON);
+    EXPECT_EQ(MessageBoxes::shown_texts(),
+              (std::vector<std::string>{"The file \"list.lcd\" already exists, is it OK to overwrite it?",
+                                        "No game biography was found in the history file \"" + history_path_ +
+                                            "\". The earlier list file \"" + list_path_ + "\" was kept."}));
+    EXPECT_EQ(read_file(list_path_), "earlier list\r\n");
+}
+
 TEST_F(WindowTest, ClosingSavesTheSettings)
 {
     open_with_history(kOneGameHistory);
