@@ -119,7 +119,7 @@ TEST_F(HistoryInputTest, BadArchivesAreFileErrorsThatKeepTheEarlierList)
         {"bzip2.zip", "bzip2.zip: history.dat", "Unsupported ZIP compression method"},
 #endif
         // Cut short, it has lost its central directory, and is read as a stream.
-        {"truncated.zip", "truncated.zip: history.xml", "ZIP decompression failed"},
+        {"truncated.zip", "truncated.zip: history.xml", "its data is damaged"},
         {"truncated.7z", "truncated.7z", "damaged or cut short"},
         {"truncated.gz", "truncated.gz", "cut short"},
         {"corrupt.zip", "corrupt.zip", "the archive is damaged or cut short"},

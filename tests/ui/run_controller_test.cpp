@@ -210,14 +210,16 @@ TEST_F(RunControllerTest, NamesAndPathsFromFilesShowPrintable)
     for (const std::string& event : window_.events_)
         EXPECT_FALSE(holds_control(event)) << event;
 #ifndef _WIN32
-    // Windows allows no control character in a file name.
+    // Windows allows no control character in a file name. The list the run
+    // above wrote is kept.
     settings_.Prompt = false;
     settings_.HistPath = dir_.file("notes\x1b[2J\n.txt");
     test::write_file(settings_.HistPath, "just notes\n");
     window_.events_.clear();
     runs.start(settings_);
-    EXPECT_EQ(window_.events_.back(),
-              "warning: No game biography was found in the history file \"" + dir_.file("notes?[2J?.txt") + "\".");
+    EXPECT_EQ(window_.events_.back(), "warning: No game biography was found in the history file \"" +
+                                          dir_.file("notes?[2J?.txt") + "\". The earlier list file \"" +
+                                          settings_.LCDPath + "\" was kept.");
 
     settings_.LCDPath = dir_.file("gone\x1b]0;x\x07/list.lcd");
     try {
