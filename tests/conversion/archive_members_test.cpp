@@ -153,19 +153,23 @@ TEST(ArchiveMembers, AChoiceAmongManyMembersCountsWhatItDoesNotList)
 TEST(ArchiveMembers, FromAPipeTheFirstHistoryFileIsTaken)
 {
     const struct {
-        ArchiveMember member;
-        std::optional<std::string> wanted;
+        const char* name;
+        bool folder;
+        const char* wanted;  // nothing when null
         bool taken;
     } cases[] = {
-        {{"history.dat"}, std::nullopt, true},
-        {{"x/HISTORY.XML"}, std::nullopt, true},
-        {{"history.xml", true}, std::nullopt, false},  // a folder
-        {{"mame.xml"}, std::nullopt, false},           // only history.xml or history.dat
-        {{"mame.xml"}, "mame.xml", true},
-        {{"history.xml"}, "mame.xml", false},
+        {"history.dat", false, nullptr, true}, {"x/HISTORY.XML", false, nullptr, true},
+        {"history.xml", true, nullptr, false},  // a folder
+        {"mame.xml", false, nullptr, false},    // only history.xml or history.dat
+        {"mame.xml", false, "mame.xml", true}, {"history.xml", false, "mame.xml", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(is_streamed_choice(c.member, c.wanted), c.taken) << c.member.name;
+    for (const auto& c : cases) {
+        ArchiveMember member;
+        member.name = c.name;
+        member.folder = c.folder;
+        const std::optional<std::string> wanted = c.wanted ? std::optional<std::string>(c.wanted) : std::nullopt;
+        EXPECT_EQ(is_streamed_choice(member, wanted), c.taken) << c.name;
+    }
 
     EXPECT_EQ(no_streamed_choice_reason(files({"a.txt", "mame.xml"}), 3, std::nullopt),
               "it holds no history.xml or history.dat, the only members read from a pipe; its files: a.txt, mame.xml "
