@@ -17,6 +17,20 @@ public:
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
 };
 
+// Reads up to size bytes from source, where it stands: fewer only at its end,
+// however few each read gives (a pipe may hand out a few bytes at a time).
+inline std::size_t read_fully(ByteSource& source, char* buffer, std::size_t size)
+{
+    std::size_t got = 0;
+    while (got < size) {
+        const std::size_t n = source.read(buffer + got, size - got);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
 class ByteSink {
 public:
     virtual ~ByteSink() = default;

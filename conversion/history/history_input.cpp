@@ -16,14 +16,7 @@ HistoryInput::HistoryInput(const std::string& path, InputOptions options, const 
 {
     // The first bytes tell the form; a stream may hand them out a few at a time.
     std::string head(kArchiveSignatureSize, '\0');
-    std::size_t got = 0;
-    while (got < head.size()) {
-        const std::size_t n = file_.read(head.data() + got, head.size() - got);
-        if (n == 0)
-            break;
-        got += n;
-    }
-    head.resize(got);
+    head.resize(read_fully(file_, head.data(), head.size()));
     const ArchiveForm form = archive_form_of(head);
     // A file can be read again from its start; a stream, standard input too,
     // is read once, its first bytes handed out again before the rest.

@@ -43,19 +43,6 @@ std::uint32_t crc_of(std::string_view bytes)
     return lzma_crc32(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 0);
 }
 
-// Reads up to size bytes from the file where it stands; fewer only at its end.
-std::size_t read_fully(InputFile& file, char* buffer, std::size_t size)
-{
-    std::size_t got = 0;
-    while (got < size) {
-        const std::size_t n = file.read(buffer + got, size - got);
-        if (n == 0)
-            break;
-        got += n;
-    }
-    return got;
-}
-
 // The size bytes at offset, which lie within the file, checked by the caller.
 std::string read_at(InputFile& file, std::uint64_t offset, std::size_t size)
 {

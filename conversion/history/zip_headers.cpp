@@ -80,14 +80,7 @@ public:
             window_at_ = at;
             window_.assign(std::max(size, kChunk), '\0');
             file_.seek(at, SEEK_SET);
-            std::size_t got = 0;
-            while (got < window_.size()) {
-                const std::size_t n = file_.read(window_.data() + got, window_.size() - got);
-                if (n == 0)
-                    break;
-                got += n;
-            }
-            window_.resize(got);
+            window_.resize(read_fully(file_, window_.data(), window_.size()));
         }
         const auto from = static_cast<std::size_t>(at - window_at_);
         return window_.substr(std::min(from, window_.size()), size);
