@@ -39,11 +39,13 @@ HistoryInput::HistoryInput(const std::string& path, InputOptions options, const 
     // libarchive keeps every member's entry.
     bool listed = seekable;
     if (form == ArchiveForm::Zip && seekable) {
-        const std::optional<std::uint64_t> members = zip_directory_members(file_, kMostArchiveMembers);
-        if (!members)
+        const std::optional<ZipDirectory> directory = zip_directory(file_, kMostArchiveMembers);
+        if (!directory)
             listed = false;
-        else if (*members > kMostArchiveMembers)
+        else if (directory->members > kMostArchiveMembers)
             throw FileError(cannot_read_history(path, kTooManyMembers));
+        else if (directory->lzma_link)
+            throw FileError(cannot_read_history(path, kLzmaLink));
     }
     const ArchivePasses passes =
         form == ArchiveForm::Gzip ? gzip_passes(*bytes_) : libarchive_passes(form, file_, listed, *bytes_);

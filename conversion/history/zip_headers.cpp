@@ -241,27 +241,33 @@ std::string bytes_at(InputFile& file, std::int64_t at, std::size_t size)
     return bytes.at(at, size);
 }
 
-std::optional<std::uint64_t> zip_directory_members(InputFile& input, std::uint64_t most)
+std::optional<ZipDirectory> zip_directory(InputFile& input, std::uint64_t most)
 {
     FileBytes file(input);
     const std::optional<Directory> directory = find_directory(file);
     if (!directory)
         return std::nullopt;
     if (directory->claimed > most)
-        return directory->claimed;
+        return ZipDirectory{directory->claimed};
     // The entries follow one another up to an end record, or up to anything
     // else, where libarchive stops with an error; every entry counts, as
     // libarchive keeps every one.
-    std::uint64_t count = 0;
+    ZipDirectory found;
     std::optional<std::int64_t> at = first_signature(file, directory->search_from);
-    while (at && count <= most) {
+    while (at && found.members <= most) {
         const std::string entry = file.at(*at, kEntrySize);
         if (entry.size() < kEntrySize || std::string_view(entry).substr(0, 4) != kEntrySignature)
             break;
-        ++count;
+        ++found.members;
+        // libarchive takes the mode from the top of the external attributes
+        // of a member made on Unix, and the method's low byte alone.
+        constexpr std::uint32_t kUnix = 3, kLzma = 14, kTypeBits = 0170000, kLink = 0120000;
+        if (le16(entry, 4) >> 8 == kUnix && (le32(entry, 38) >> 16 & kTypeBits) == kLink &&
+            (le16(entry, 10) & 0xFF) == kLzma)
+            found.lzma_link = true;
         *at += static_cast<std::int64_t>(kEntrySize + le16(entry, 28) + le16(entry, 30) + le16(entry, 32));
     }
-    return count;
+    return found;
 }
 
 std::optional<std::string> zip_member_refusal(std::string_view format_name,

@@ -15,6 +15,15 @@ namespace calvaro {
 
 class InputFile;
 
+// What a .zip archive's central directory tells of its members.
+struct ZipDirectory {
+    std::uint64_t members = 0;
+    // A symbolic link packed with LZMA: libarchive unpacks a link's target
+    // while it lists the members, before any member is checked, with the
+    // dictionary that the link's data claims.
+    bool lzma_link = false;
+};
+
 // The members of a .zip archive in a seekable file, counted in its central
 // directory as libarchive's seekable reader finds it: the end record in the
 // file's last 16 KiB (or the ZIP64 record it points to), then the entries from
@@ -22,7 +31,11 @@ class InputFile;
 // directory, and reads the archive as a stream. A count that the end record
 // claims above most is given as it is; else the entries are counted up to
 // most + 1. The file is left where it was.
-std::optional<std::uint64_t> zip_directory_members(InputFile& file, std::uint64_t most);
+std::optional<ZipDirectory> zip_directory(InputFile& file, std::uint64_t most);
+
+// Why a .zip whose directory holds a symbolic link packed with LZMA is refused.
+inline constexpr const char* kLzmaLink =
+    "it holds a symbolic link packed with LZMA, which a history archive never does";
 
 // The bytes at the start of a member's data that hold its properties: for
 // LZMA two bytes of version, two of the properties' size, then the five bytes

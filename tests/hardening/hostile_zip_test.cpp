@@ -8,6 +8,7 @@
 
 #include "conversion/history/archive_limits.hpp"
 #include "conversion/history/history_input.hpp"
+#include "conversion/history/zip_headers.hpp"
 #include "support/conversion_fixture.hpp"
 #include "support/hostile_zip.hpp"
 
@@ -121,6 +122,21 @@ TEST_F(HostileZip, OnlyTheMemberReadIsChecked)
     // A model of 64 MB is within the limit.
     write_zip(zip_, {history_member(98, ppmd_member_data(64))});
     EXPECT_EQ(opening(zip_).find(calvaro::kTooMuchMemory), std::string::npos);
+}
+
+// libarchive unpacks a symbolic link's target while it lists the members, so
+// a link packed with LZMA, whose dictionary the check never sees, refuses the
+// archive; a stored or deflated link is listed as any other member.
+TEST_F(HostileZip, ALinkPackedWithLzmaIsRefusedBeforeItIsListed)
+{
+    constexpr std::uint32_t kLink = 0120777;
+    write_zip(zip_, {history_member(), {"link", 14, lzma_member_data(kFourGiB), kLink}});
+    expect_refused(zip_, calvaro::kLzmaLink);
+    write_zip(zip_, {history_member(), {"link", 0, "history.dat", kLink}});
+    EXPECT_EQ(opening(zip_), "read");
+    // A regular file made on Unix is not a link.
+    write_zip(zip_, {history_member(), {"notes.txt", 14, lzma_member_data(kFourGiB), 0100644}});
+    EXPECT_EQ(opening(zip_), "read");
 }
 
 TEST_F(HostileZip, MoreMembersThanAHistoryArchiveHoldsAreRefusedBeforeTheyAreListed)

@@ -104,12 +104,12 @@ void write_zip(const std::string& path, const std::vector<ZipMember>& members, c
     for (std::uint64_t i = 0; i < count; ++i) {
         const ZipMember member = member_at(i);
         out.bytes("PK\1\2");
-        out.le(20, 2);  // made by, on MS-DOS: a regular file
+        out.le(member.unix_mode != 0 ? 0x0314 : 20, 2);  // made by, on Unix or on MS-DOS
         common_fields(out, member, crc32_of(member.data));
-        out.le(0, 2);  // comment
-        out.le(0, 2);  // disk
-        out.le(0, 2);  // internal attributes
-        out.le(0, 4);  // external attributes
+        out.le(0, 2);                                      // comment
+        out.le(0, 2);                                      // disk
+        out.le(0, 2);                                      // internal attributes
+        out.le(std::uint64_t{member.unix_mode} << 16, 4);  // external attributes: the Unix mode on top
         out.le(offsets[i], 4);
         out.bytes(member.name);
     }

@@ -16,6 +16,9 @@ struct ZipMember {
     std::string name;
     std::uint16_t method = 0;  // 0 stored, 8 deflate, 14 LZMA, 98 PPMd...
     std::string data;          // the member's bytes as they stand in the archive
+    // A Unix file mode (0120777 for a symbolic link), given as made on Unix;
+    // when 0, the member is a regular file made on MS-DOS.
+    std::uint32_t unix_mode = 0;
 };
 
 struct ZipLayout {
