@@ -15,6 +15,7 @@
 // bytes, and every error must name the archive or one of its members.
 
 #include "base/file_error.hpp"
+#include "base/text.hpp"
 #include "conversion/history/archive_source.hpp"
 #include "conversion/history/history_source.hpp"
 #include "support/fake_archive.hpp"
@@ -173,7 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             read = expected_choice(archive, wanted, listed);
             check(read.has_value(), "a member read where the rules choose none");
-            check(source.name() == archive_name + ": " + archive.members[*read].member.name,
+            // Names from the archive show printable.
+            check(source.name() == archive_name + ": " + calvaro::printable(archive.members[*read].member.name),
                   "the chosen member is another than the rules choose, or is misnamed");
             check(!archive.members[*read].member.encrypted, "an encrypted member was read");
         }
