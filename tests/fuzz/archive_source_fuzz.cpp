@@ -211,7 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string message = error.what();
         bool member_named = false;
         for (const auto& m : archive.members)
-            member_named = member_named || (m.member.encrypted && names(message, archive_name + ": " + m.member.name) &&
+            member_named = member_named || (m.member.encrypted &&
+                                            names(message, archive_name + ": " + calvaro::printable(m.member.name)) &&
                                             message.ends_with("it is encrypted, and only archives without a password "
                                                               "can be read"));
         check(member_named || names(message, archive_name), "an error names neither the archive nor a member");
