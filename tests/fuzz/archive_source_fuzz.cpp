@@ -16,6 +16,7 @@
 
 #include "base/file_error.hpp"
 #include "base/text.hpp"
+#include "conversion/history/archive_limits.hpp"
 #include "conversion/history/archive_source.hpp"
 #include "conversion/history/history_source.hpp"
 #include "support/fake_archive.hpp"
@@ -216,7 +217,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             message.ends_with("it is encrypted, and only archives without a password "
                                                               "can be read"));
         check(member_named || names(message, archive_name), "an error names neither the archive nor a member");
-        if (!archive.damaged_header && form != ArchiveForm::Gzip && (form != ArchiveForm::SevenZip || listed)) {
+        // An archive of more members than a history archive holds is refused
+        // however its members would be chosen, and only such an archive.
+        const bool too_many = message.ends_with(calvaro::kTooManyMembers);
+        check(!too_many || archive.members.size() > calvaro::kMostArchiveMembers,
+              "an archive of a few members refused as one of too many");
+        if (!too_many && !archive.damaged_header && form != ArchiveForm::Gzip &&
+            (form != ArchiveForm::SevenZip || listed)) {
             const auto choice = expected_choice(archive, wanted, listed);
             check(!choice || archive.members[*choice].member.encrypted, "no member read where the rules choose one");
         }
