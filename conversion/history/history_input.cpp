@@ -4,6 +4,7 @@
 #include "conversion/history/archive_source.hpp"
 #include "conversion/history/gzip_reader.hpp"
 #include "conversion/history/libarchive_reader.hpp"
+#include "conversion/history/sevenzip_headers.hpp"
 #include "conversion/history/zip_headers.hpp"
 
 #include <cstdio>
@@ -46,6 +47,14 @@ HistoryInput::HistoryInput(const std::string& path, InputOptions options, const 
             throw FileError(cannot_read_history(path, kTooManyMembers));
         else if (directory->lzma_link)
             throw FileError(cannot_read_history(path, kLzmaLink));
+    }
+    // What a .7z's headers claim is checked once, before libarchive reads them.
+    if (form == ArchiveForm::SevenZip && seekable) {
+        try {
+            check_sevenzip_headers(file_);
+        } catch (const ArchiveFault& fault) {
+            throw FileError(cannot_read_history(path, fault.what()));
+        }
     }
     const ArchivePasses passes =
         form == ArchiveForm::Gzip ? gzip_passes(*bytes_) : libarchive_passes(form, file_, listed, *bytes_);

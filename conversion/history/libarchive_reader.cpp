@@ -3,7 +3,6 @@
 #include "base/files.hpp"
 #include "conversion/history/archive_locale.hpp"
 #include "conversion/history/archive_reasons.hpp"
-#include "conversion/history/sevenzip_headers.hpp"
 #include "conversion/history/zip_headers.hpp"
 
 #include <archive.h>
@@ -167,9 +166,6 @@ ArchivePasses libarchive_passes(ArchiveForm form, InputFile& file, bool listed, 
     return [form, &file, listed, &stream, passes = 0]() mutable -> std::unique_ptr<ArchiveReader> {
         if (!listed && passes++ > 0)
             throw ArchiveFault("it cannot be read twice as a stream");
-        // What a .7z's headers claim is checked before libarchive allocates it.
-        if (form == ArchiveForm::SevenZip && listed)
-            check_sevenzip_headers(file);
         return std::make_unique<LibarchiveReader>(form, file, listed, stream);
     };
 }

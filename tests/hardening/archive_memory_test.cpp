@@ -10,6 +10,7 @@
 #include "process.hpp"
 #include "support/hostile_7z.hpp"
 #include "support/hostile_zip.hpp"
+#include "support/padded_history.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -44,12 +45,7 @@ protected:
 // A deflated .zip and a .gz that unpack to 64 MB are read as streams.
 TEST_F(ArchiveMemory, DeflatedArchivesStayWithinSixteenMegabytes)
 {
-    const std::string plain = dir_.file("unpacked.dat");
-    const std::string make =
-        "{ printf '$info=a,\\n$bio\\nA (c) 1\\n'; yes 'a line passed over' | head -c 67108864; } > '" + plain +
-        "' && gzip -c '" + plain + "' > '" + dir_.file("history.dat.gz") + "' && zip -q -j '" +
-        dir_.file("history.zip") + "' '" + plain + "' && rm '" + plain + "'";
-    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    ASSERT_TRUE(write_padded_archives(dir_, 64 * 1024 * 1024));
     for (const char* archive : {"history.dat.gz", "history.zip"}) {
         const CliOutcome run = convert(dir_.file(archive));
         EXPECT_EQ(run.status, code(ExitStatus::Done)) << archive << ": " << run.err;
@@ -64,9 +60,7 @@ TEST_F(ArchiveMemory, DeflatedArchivesStayWithinSixteenMegabytes)
 TEST_F(ArchiveMemory, AHugeDictionaryOrModelIsRefusedWithinNinetySixMegabytes)
 {
     const std::string plain = dir_.file("history.dat");
-    const std::string make =
-        "{ printf '$info=a,\\n$bio\\nA (c) 1\\n'; yes 'a line passed over' | head -c 268435456; } > '" + plain + "'";
-    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    write_padded_history(plain, 256 * 1024 * 1024);
     const struct {
         const char* method;
         std::string patch;  // written over the member's data
@@ -144,10 +138,9 @@ TEST_F(ArchiveMemory, SevenZipArchiveIsReadWithinSixteenMegabytesAndItsDictionar
 {
     const std::string plain = dir_.file("history.dat");
     const std::string archive = dir_.file("history.7z");
-    const std::string make =
-        "{ printf '$info=a,\\n$bio\\nA (c) 1\\n'; yes 'a line passed over' | head -c 27262976; } > '" + plain +
-        "' && 7z a -bd -bso0 -m0=LZMA2:d=32m '" + archive + "' '" + plain + "' && rm '" + plain + "' && 7z l -slt '" +
-        archive + "' | grep -q '^Method = LZMA2:25$'";
+    write_padded_history(plain, 26 * 1024 * 1024);
+    const std::string make = "7z a -bd -bso0 -m0=LZMA2:d=32m '" + archive + "' '" + plain + "' && rm '" + plain +
+                             "' && 7z l -slt '" + archive + "' | grep -q '^Method = LZMA2:25$'";
     ASSERT_EQ(std::system(make.c_str()), 0) << make;
     const CliOutcome run = convert(archive);
     EXPECT_EQ(run.status, code(ExitStatus::Done)) << run.err;

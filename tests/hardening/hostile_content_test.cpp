@@ -6,6 +6,7 @@
 
 #include "allocation_meter.hpp"
 #include "support/conversion_fixture.hpp"
+#include "support/padded_history.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -231,12 +232,7 @@ TEST_F(HostileContent, AnArchiveThatUnpacksToAGreatDealIsReadAsAStream)
 {
     // The padding lines are passed over: the list is that of the first lines.
     const std::string expected = convert("$info=a,\n$bio\nA (c) 1\n");
-    const std::string plain = dir_.file("unpacked.dat");
-    const std::string make =
-        "{ printf '$info=a,\\n$bio\\nA (c) 1\\n'; yes 'a line passed over' | head -c 67108864; } > '" + plain +
-        "' && gzip -c '" + plain + "' > '" + dir_.file("history.dat.gz") + "' && zip -q -j '" +
-        dir_.file("history.zip") + "' '" + plain + "' && rm '" + plain + "'";
-    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    ASSERT_TRUE(write_padded_archives(dir_, 64 * 1024 * 1024));
     for (const char* archive : {"history.dat.gz", "history.zip"}) {
         host_.settings_.HistPath = dir_.file(archive);
         ASSERT_LT(std::filesystem::file_size(host_.settings_.HistPath), kMiB) << archive;
