@@ -75,27 +75,31 @@ PendingAction& pending()
 constexpr UINT kTickMs = 20;
 constexpr int kMaxTicks = 250;
 
+struct DialogSearch {
+    const std::wstring& caption;
+    HWND found = nullptr;
+};
+
+// A callback of EnumThreadWindows: the Windows calling convention, which a
+// lambda cannot have on 32-bit Windows.
+BOOL CALLBACK stop_at_dialog(HWND window, LPARAM data)
+{
+    auto& search = *reinterpret_cast<DialogSearch*>(data);
+    wchar_t class_name[16];
+    if (GetClassNameW(window, class_name, 16) == 0 || std::wstring_view(class_name) != L"#32770" ||
+        win32::window_text(window) != search.caption || !IsWindowVisible(window))
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
 // The visible dialog of this thread with the caption. Test programs run side
 // by side on one Wine desktop, so a search of the whole desktop could find
 // another program's dialog and leave this one open.
 HWND this_threads_dialog(const std::wstring& caption)
 {
-    struct Search {
-        const std::wstring& caption;
-        HWND found = nullptr;
-    } search{caption};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(data);
-            wchar_t class_name[16];
-            if (GetClassNameW(window, class_name, 16) == 0 || std::wstring_view(class_name) != L"#32770" ||
-                win32::window_text(window) != s.caption || !IsWindowVisible(window))
-                return TRUE;
-            s.found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    DialogSearch search{caption};
+    EnumThreadWindows(GetCurrentThreadId(), stop_at_dialog, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
