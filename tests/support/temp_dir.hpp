@@ -2,6 +2,7 @@
 // A fresh folder for one test, removed with everything in it afterwards, and
 // small file helpers.
 
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -24,6 +25,12 @@ private:
 };
 
 void write_file(const std::filesystem::path& path, const std::string& bytes);
+// Writes head, then hole bytes of zeros that take no room on a disk that keeps
+// sparse files (the system's file-system under Wine too), then tail: a file of
+// several gigabytes that is made at once. The offsets are 64-bit on every
+// system, so a 32-bit program makes the same file.
+void write_sparse_file(const std::filesystem::path& path, const std::string& head, std::uint64_t hole,
+                       const std::string& tail);
 std::string read_file(const std::filesystem::path& path);
 // The names of the entries in a folder, so that a test can tell that no
 // temporary file stayed.
