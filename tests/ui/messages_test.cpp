@@ -94,11 +94,32 @@ TEST(Info, TheUsageNotes)
         from = end + 1;
     }
     ASSERT_EQ(lines.size(), 46u);
-    EXPECT_EQ(lines[0], "Calvaro");
-    EXPECT_EQ(lines[1], std::string(43, '-'));
-    EXPECT_EQ(lines[5], "This small utility creates a \"list.lcd\" file for use with  ");  // blanks kept
-    EXPECT_EQ(lines[23], "Display header: \\c");
-    EXPECT_EQ(lines[32], "Default post info: *\\r\\nNo info available");
-    EXPECT_EQ(lines[41], "reports etc! My email is " CALVARO_CONTACT);
-    EXPECT_EQ(lines[45], CALVARO_HOMEPAGE);
+    for (const int empty : {5, 12, 22, 26, 28, 32, 36, 40, 43})  // counted from 1
+        EXPECT_EQ(lines[empty - 1], "") << "line " << empty;
+    const struct {
+        int line;  // counted from 1
+        std::string text;
+    } exact[] = {
+        {1, "Calvaro"},
+        {2, std::string(43, '-')},
+        {3, "Copyright (c) 2026 The Calvaro developers"},
+        {4, "Free software under the MIT License (see LICENSE)."},
+        {6, "This small utility creates a \"list.lcd\" file for use with  "},  // blanks kept
+        {7, "Ulvenix with a LCD-display attached."},
+        {9, "creates a \"list.lcd\" file as output. It can center texts, "},
+        {15, "output will be displayed in different ways:"},
+        {20, "4 rows: Line 1 and 2 will be used for the game name and "},
+        {24, "Display header: \\c"},
+        {30, "(Displays a star before game names that are not "},
+        {33, "Default post info: *\\r\\nNo info available"},
+        {37, "Delimiter: \\r\\n"},
+        {39, "copyrigh/vendor info)"},
+        {41, "Feel free to report successful use, suggestions, bug "},
+        {42, "reports etc! My email is " CALVARO_CONTACT},
+        {44, "The latest version of this utility should always be available "},
+        {45, "here:"},
+        {46, CALVARO_HOMEPAGE},
+    };
+    for (const auto& [line, text] : exact)
+        EXPECT_EQ(lines[line - 1], text) << "line " << line;
 }

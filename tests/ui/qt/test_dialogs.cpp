@@ -342,40 +342,6 @@ private slots:
                  qPrintable(QString("%1 against %2").arg(ruler->width()).arg(7 * width)));
     }
 
-    void infoTextIsTheUsageNotes()
-    {
-        const QStringList lines = calvaro::ui::toQString(calvaro::ui::info_text()).split(u'\n');
-        QCOMPARE(lines.size(), qsizetype(46));
-        QCOMPARE(lines[0], QString("Calvaro"));
-        QCOMPARE(lines[1], QString(43, u'-'));
-        QCOMPARE(lines[2], QString("Copyright (c) 2026 The Calvaro developers"));
-        QCOMPARE(lines[3], QString("Free software under the MIT License (see LICENSE)."));
-        for (int empty : {5, 12, 22, 26, 28, 32, 36, 40, 43})
-            QVERIFY2(lines[empty - 1].isEmpty(), qPrintable(QString("line %1").arg(empty)));
-        const struct {
-            int line;
-            const char* text;
-        } exact[] = {
-            {6, "This small utility creates a \"list.lcd\" file for use with  "},
-            {7, "Ulvenix with a LCD-display attached."},
-            {9, "creates a \"list.lcd\" file as output. It can center texts, "},
-            {15, "output will be displayed in different ways:"},
-            {20, "4 rows: Line 1 and 2 will be used for the game name and "},
-            {24, "Display header: \\c"},
-            {30, "(Displays a star before game names that are not "},
-            {33, "Default post info: *\\r\\nNo info available"},
-            {37, "Delimiter: \\r\\n"},
-            {39, "copyrigh/vendor info)"},
-            {41, "Feel free to report successful use, suggestions, bug "},
-            {44, "The latest version of this utility should always be available "},
-            {45, "here:"},
-        };
-        for (const auto& [line, text] : exact)
-            QCOMPARE(lines[line - 1], QString::fromLatin1(text));
-        QCOMPARE(lines[41], QString("reports etc! My email is " CALVARO_CONTACT));
-        QCOMPARE(lines[45], QString(CALVARO_HOMEPAGE));
-    }
-
     void infoFormShowsTheTextAndClosesWithOk()
     {
         QWidget owner;
