@@ -6,7 +6,7 @@
 #include "base/file_error.hpp"
 #include "base/text.hpp"
 #include "conversion/history/history_input.hpp"
-#include "conversion/history/preview.hpp"
+#include "conversion/history/record_reading.hpp"
 #include "conversion/history/windows_1252.hpp"
 #include "conversion/layout/display.hpp"
 

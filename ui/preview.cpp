@@ -3,7 +3,7 @@
 #include "base/text.hpp"
 #include "conversion/history/history_input.hpp"
 #include "conversion/history/history_records.hpp"
-#include "conversion/history/preview.hpp"
+#include "conversion/history/record_reading.hpp"
 #include "conversion/layout/display.hpp"
 #include "conversion/run/run.hpp"
 

@@ -1,4 +1,4 @@
-#include "conversion/history/preview.hpp"
+#include "conversion/history/record_reading.hpp"
 
 #include "base/text.hpp"
 #include "conversion/history/history_source.hpp"

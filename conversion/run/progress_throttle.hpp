@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-namespace calvaro::ui {
+namespace calvaro {
 
 // A screen frame, for a window.
 inline constexpr std::chrono::milliseconds kWindowPaintInterval{16};
@@ -37,4 +37,4 @@ private:
     Clock::time_point last_{};
 };
 
-}  // namespace calvaro::ui
+}  // namespace calvaro

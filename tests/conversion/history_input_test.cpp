@@ -3,7 +3,7 @@
 // of the history file inside, and messages name the archive and the member.
 
 #include "conversion/history/history_input.hpp"
-#include "conversion/history/preview.hpp"
+#include "conversion/history/record_reading.hpp"
 #include "support/conversion_fixture.hpp"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "ui/progress_throttle.hpp"
+#include "conversion/run/progress_throttle.hpp"
 
 #include <gtest/gtest.h>
 
-using calvaro::ui::ProgressThrottle;
+using calvaro::ProgressThrottle;
 using namespace std::chrono_literals;
 
 TEST(ProgressThrottle, OnePaintAnInterval)

@@ -1,7 +1,7 @@
 // The thread's character type made UTF-8 for libarchive's calls, on POSIX
 // systems.
 
-#include "conversion/history/archive_locale.hpp"
+#include "conversion/history/archive/archive_locale.hpp"
 
 #include <locale.h>
 

@@ -2,7 +2,7 @@
 // own calls, whatever the C library's locale; the names are then put in the
 // ANSI code page, the code of the program's paths and messages.
 
-#include "conversion/history/archive_locale.hpp"
+#include "conversion/history/archive/archive_locale.hpp"
 
 #include <windows.h>
 

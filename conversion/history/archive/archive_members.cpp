@@ -1,4 +1,4 @@
-#include "conversion/history/archive_members.hpp"
+#include "conversion/history/archive/archive_members.hpp"
 
 #include "base/file_error.hpp"
 #include "base/text.hpp"

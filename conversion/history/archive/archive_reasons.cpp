@@ -1,6 +1,6 @@
-#include "conversion/history/archive_reasons.hpp"
+#include "conversion/history/archive/archive_reasons.hpp"
 
-#include "conversion/history/sevenzip_methods.hpp"
+#include "conversion/history/archive/sevenzip_methods.hpp"
 
 #include <cctype>
 #include <cstdint>

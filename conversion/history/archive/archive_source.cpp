@@ -1,9 +1,9 @@
-#include "conversion/history/archive_source.hpp"
+#include "conversion/history/archive/archive_source.hpp"
 
 #include "base/file_error.hpp"
 #include "base/text.hpp"
-#include "conversion/history/archive_limits.hpp"
-#include "conversion/history/archive_reasons.hpp"
+#include "conversion/history/archive/archive_limits.hpp"
+#include "conversion/history/archive/archive_reasons.hpp"
 
 #include <utility>
 #include <vector>

@@ -7,7 +7,7 @@
 // messages name it.
 
 #include "base/byte_stream.hpp"
-#include "conversion/history/archive_members.hpp"
+#include "conversion/history/archive/archive_members.hpp"
 
 #include <functional>
 #include <memory>

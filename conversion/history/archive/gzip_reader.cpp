@@ -1,6 +1,6 @@
-#include "conversion/history/gzip_reader.hpp"
+#include "conversion/history/archive/gzip_reader.hpp"
 
-#include "conversion/history/archive_reasons.hpp"
+#include "conversion/history/archive/archive_reasons.hpp"
 
 #include <zlib.h>
 

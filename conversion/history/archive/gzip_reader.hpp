@@ -3,7 +3,7 @@
 // another as gzip itself reads them, inflated by zlib, which checks each
 // stream's CRC and length against its trailer.
 
-#include "conversion/history/archive_source.hpp"
+#include "conversion/history/archive/archive_source.hpp"
 
 namespace calvaro {
 

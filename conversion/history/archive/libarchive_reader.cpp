@@ -1,9 +1,9 @@
-#include "conversion/history/libarchive_reader.hpp"
+#include "conversion/history/archive/libarchive_reader.hpp"
 
 #include "base/files.hpp"
-#include "conversion/history/archive_locale.hpp"
-#include "conversion/history/archive_reasons.hpp"
-#include "conversion/history/zip_headers.hpp"
+#include "conversion/history/archive/archive_locale.hpp"
+#include "conversion/history/archive/archive_reasons.hpp"
+#include "conversion/history/archive/zip_headers.hpp"
 
 #include <archive.h>
 #include <archive_entry.h>

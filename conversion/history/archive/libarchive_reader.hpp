@@ -2,7 +2,7 @@
 // The passes over a .zip or .7z archive that libarchive reads, with only the
 // one reader its form needs.
 
-#include "conversion/history/archive_source.hpp"
+#include "conversion/history/archive/archive_source.hpp"
 
 #include <string>
 

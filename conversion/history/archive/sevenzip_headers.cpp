@@ -1,11 +1,11 @@
-#include "conversion/history/sevenzip_headers.hpp"
+#include "conversion/history/archive/sevenzip_headers.hpp"
 
 #include "base/files.hpp"
-#include "conversion/history/archive_limits.hpp"
-#include "conversion/history/archive_reasons.hpp"
-#include "conversion/history/archive_source.hpp"
-#include "conversion/history/sevenzip_methods.hpp"
-#include "conversion/history/sevenzip_streams.hpp"
+#include "conversion/history/archive/archive_limits.hpp"
+#include "conversion/history/archive/archive_reasons.hpp"
+#include "conversion/history/archive/archive_source.hpp"
+#include "conversion/history/archive/sevenzip_methods.hpp"
+#include "conversion/history/archive/sevenzip_streams.hpp"
 
 #include <lzma.h>
 

@@ -1,8 +1,8 @@
-#include "conversion/history/sevenzip_methods.hpp"
+#include "conversion/history/archive/sevenzip_methods.hpp"
 
-#include "conversion/history/archive_limits.hpp"
-#include "conversion/history/archive_source.hpp"
-#include "conversion/history/unpack_memory.hpp"
+#include "conversion/history/archive/archive_limits.hpp"
+#include "conversion/history/archive/archive_source.hpp"
+#include "conversion/history/archive/unpack_memory.hpp"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // so that a folder it cannot unpack, or one that would take too much memory,
 // is refused before libarchive is given the archive.
 
-#include "conversion/history/sevenzip_streams.hpp"
+#include "conversion/history/archive/sevenzip_streams.hpp"
 
 #include <cstdint>
 #include <string>

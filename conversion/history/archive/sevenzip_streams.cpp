@@ -1,7 +1,7 @@
-#include "conversion/history/sevenzip_streams.hpp"
+#include "conversion/history/archive/sevenzip_streams.hpp"
 
-#include "conversion/history/archive_limits.hpp"
-#include "conversion/history/archive_source.hpp"
+#include "conversion/history/archive/archive_limits.hpp"
+#include "conversion/history/archive/archive_source.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "conversion/history/unpack_memory.hpp"
+#include "conversion/history/archive/unpack_memory.hpp"
 
 namespace calvaro {
 

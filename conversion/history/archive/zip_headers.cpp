@@ -1,8 +1,8 @@
-#include "conversion/history/zip_headers.hpp"
+#include "conversion/history/archive/zip_headers.hpp"
 
 #include "base/files.hpp"
-#include "conversion/history/archive_limits.hpp"
-#include "conversion/history/unpack_memory.hpp"
+#include "conversion/history/archive/archive_limits.hpp"
+#include "conversion/history/archive/unpack_memory.hpp"
 
 #include <algorithm>
 #include <array>

@@ -429,4 +429,4 @@ private slots:
 };
 
 QTEST_MAIN(DialogsTest)
-#include "test_dialogs.moc"
+#include "dialogs_test.moc"

@@ -70,4 +70,4 @@ private slots:
 };
 
 CALVARO_WINDOW_TEST_MAIN(ExceptionReportTest)
-#include "test_exception_report.moc"
+#include "exception_report_test.moc"

@@ -51,4 +51,4 @@ private slots:
 };
 
 QTEST_MAIN(InputBlockerTest)
-#include "test_input_blocker.moc"
+#include "input_blocker_test.moc"

@@ -147,4 +147,4 @@ private slots:
 };
 
 QTEST_MAIN(MessageBoxesTest)
-#include "test_message_boxes.moc"
+#include "message_boxes_test.moc"

@@ -179,4 +179,4 @@ private slots:
 };
 
 QTEST_MAIN(PreviewTest)
-#include "test_preview.moc"
+#include "preview_test.moc"

@@ -231,4 +231,4 @@ private slots:
 };
 
 CALVARO_WINDOW_TEST_MAIN(SpinEditTest)
-#include "test_spin_edit.moc"
+#include "spin_edit_test.moc"

@@ -75,4 +75,4 @@ private slots:
 };
 
 QTEST_MAIN(TextCodecTest)
-#include "test_text_codec.moc"
+#include "text_codec_test.moc"

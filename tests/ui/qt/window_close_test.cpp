@@ -127,4 +127,4 @@ private slots:
 };
 
 CALVARO_WINDOW_TEST_MAIN(WindowCloseTest)
-#include "test_window_close.moc"
+#include "window_close_test.moc"

@@ -257,4 +257,4 @@ private slots:
 };
 
 CALVARO_WINDOW_TEST_MAIN(WindowDialogsTest)
-#include "test_window_dialogs.moc"
+#include "window_dialogs_test.moc"

@@ -307,4 +307,4 @@ private slots:
 };
 
 CALVARO_WINDOW_TEST_MAIN(WindowRunTest)
-#include "test_window_run.moc"
+#include "window_run_test.moc"

@@ -256,4 +256,4 @@ private slots:
 };
 
 CALVARO_WINDOW_TEST_MAIN(WindowStartTest)
-#include "test_window_start.moc"
+#include "window_start_test.moc"
