@@ -1,6 +1,6 @@
 #include "conversion/history/record_reading.hpp"
 
-#include "base/text.hpp"
+#include "conversion/history/byte_block.hpp"
 #include "conversion/history/history_source.hpp"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "conversion/history/xml_source.hpp"
 
 #include "base/files.hpp"
-#include "base/text.hpp"
+#include "conversion/history/byte_block.hpp"
 #include "conversion/history/history_records.hpp"
 #include "conversion/history/line_reader.hpp"
 #include "conversion/history/text_encoding.hpp"
