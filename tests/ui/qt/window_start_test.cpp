@@ -3,6 +3,7 @@
 
 #include "window_fixture.hpp"
 
+#include "base/version.hpp"
 #include "ui/qt/message_box.hpp"
 
 #include <QCheckBox>
@@ -111,7 +112,7 @@ private slots:
         WindowFixture f;
         THeaderEdit& window = *f.window_;
         QCOMPARE(window.objectName(), QStringLiteral("HeaderEdit"));
-        QCOMPARE(window.windowTitle(), QStringLiteral("Calvaro - ver 1.01"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Calvaro - ver " CALVARO_VERSION));
         QCOMPARE(window.size(), QSize(438, 391));
         QCOMPARE(window.minimumSize(), window.maximumSize());
         QCOMPARE(window.font().pointSize(), 8);
