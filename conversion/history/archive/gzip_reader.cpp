@@ -14,6 +14,9 @@ namespace calvaro {
 
 namespace {
 
+// The two bytes that begin every gzip stream.
+constexpr unsigned char kMagic[2] = {0x1F, 0x8B};
+
 class GzipReader final : public ArchiveReader {
 public:
     explicit GzipReader(ByteSource& bytes) : bytes_(bytes)
@@ -48,9 +51,7 @@ public:
                     break;
             }
             if (!in_stream_) {
-                // After a stream's trailer: another stream, or bytes that gzip
-                // too passes over (a padding of zeros).
-                if (stream_.next_in[0] != 0x1F) {
+                if (!another_stream()) {
                     ended_ = true;
                     break;
                 }
@@ -67,6 +68,27 @@ public:
     }
 
 private:
+    // After a stream's trailer, with at least one byte at hand: whether another
+    // stream follows, told by gzip's two magic bytes. Whatever else follows is
+    // passed over, as gzip passes it over: a padding of zeros silently, other
+    // bytes with a warning that the data before them was read whole.
+    bool another_stream()
+    {
+        if (stream_.next_in[0] != kMagic[0])
+            return false;
+        if (stream_.avail_in < 2) {
+            // The first magic byte ends the buffer: it moves to the buffer's
+            // start, and more is read after it.
+            input_[0] = static_cast<char>(kMagic[0]);
+            const std::size_t n = bytes_.read(input_.data() + 1, input_.size() - 1);
+            stream_.next_in = reinterpret_cast<Bytef*>(input_.data());
+            stream_.avail_in = static_cast<uInt>(1 + n);
+            if (n == 0)
+                return false;
+        }
+        return stream_.next_in[1] == kMagic[1];
+    }
+
     // False at the end of the file, which must not come inside a stream.
     bool fill()
     {
