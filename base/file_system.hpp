@@ -6,6 +6,8 @@
 // Every function that fails returns an errno value, so that messages read the
 // same on every system; 0 means success.
 
+#include "base/file_kind.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,14 +29,7 @@ std::string_view path_separators();
 std::filesystem::path temporary_folder();
 
 // What stands at a path, links followed.
-enum class Kind {
-    None,     // nothing (or a link that points nowhere)
-    Regular,  // a regular file
-    Stream,   // a pipe or a character device
-    Folder,
-    Special,  // a socket or a block device
-};
-Kind kind_of(const std::filesystem::path& path);
+FileKind kind_of(const std::filesystem::path& path);
 
 // What tells files apart, whatever the path's spelling or letter case.
 struct Identity {

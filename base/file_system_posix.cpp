@@ -29,17 +29,17 @@ fs::path temporary_folder()
     return ec ? fs::path("/tmp") : folder;
 }
 
-Kind kind_of(const fs::path& path)
+FileKind kind_of(const fs::path& path)
 {
     std::error_code ec;
     switch (fs::status(path, ec).type()) {
-    case fs::file_type::regular: return Kind::Regular;
+    case fs::file_type::regular: return FileKind::Regular;
     case fs::file_type::fifo:
-    case fs::file_type::character: return Kind::Stream;
-    case fs::file_type::directory: return Kind::Folder;
+    case fs::file_type::character: return FileKind::Stream;
+    case fs::file_type::directory: return FileKind::Folder;
     case fs::file_type::none:
-    case fs::file_type::not_found: return Kind::None;
-    default: return Kind::Special;
+    case fs::file_type::not_found: return FileKind::None;
+    default: return FileKind::Special;
     }
 }
 

@@ -93,14 +93,14 @@ fs::path temporary_folder()
     return fs::path(std::wstring(folder, length));
 }
 
-Kind kind_of(const fs::path& path)
+FileKind kind_of(const fs::path& path)
 {
     if (path.empty())
-        return Kind::None;
+        return FileKind::None;
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
-        return Kind::None;
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Folder : Kind::Regular;
+        return FileKind::None;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Folder : FileKind::Regular;
 }
 
 std::optional<Identity> identity_of(const fs::path& path)
@@ -144,7 +144,7 @@ int write_permission_error(const fs::path& path)
 
 int open_for_reading(const fs::path& path, bool, Descriptor& fd)
 {
-    if (kind_of(path) == Kind::Folder) {
+    if (kind_of(path) == FileKind::Folder) {
         fd = -1;
         return kNotARegularFile;
     }

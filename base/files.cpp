@@ -10,14 +10,7 @@ FileKind file_kind(const std::string& path)
 {
     if (path.empty())
         return FileKind::None;
-    switch (file_system::kind_of(file_system::native_path(path))) {
-    case file_system::Kind::None: return FileKind::None;
-    case file_system::Kind::Regular: return FileKind::Regular;
-    case file_system::Kind::Stream: return FileKind::Stream;
-    case file_system::Kind::Folder:
-    case file_system::Kind::Special: return FileKind::Other;
-    }
-    return FileKind::Other;
+    return file_system::kind_of(file_system::native_path(path));
 }
 
 bool is_existing_file(const std::string& path)

@@ -4,6 +4,7 @@
 
 #include "base/byte_stream.hpp"
 #include "base/file_error.hpp"
+#include "base/file_kind.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -15,13 +16,7 @@ namespace calvaro {
 // pipes and sockets do not count.
 bool is_existing_file(const std::string& path);
 
-// What stands at a path, links followed.
-enum class FileKind {
-    None,     // nothing (or a link that points nowhere)
-    Regular,  // a regular file
-    Stream,   // a pipe or a character device, read or written as a stream
-    Other,    // a folder, a socket or a block device
-};
+// What stands at a path, links followed; None for an empty path.
 FileKind file_kind(const std::string& path);
 
 // How the history is read, besides its path.

@@ -22,20 +22,20 @@ FileReplacement::FileReplacement(fs::path target, ReplaceOptions options) : targ
 {
     if (const int error = file_system::resolve_links(target_))
         throw ReplaceError(ReplaceStep::Write, error);
-    const file_system::Kind kind = file_system::kind_of(target_);
+    const FileKind kind = file_system::kind_of(target_);
     switch (kind) {
-    case file_system::Kind::Folder: throw ReplaceError(ReplaceStep::Write, EISDIR);
-    case file_system::Kind::Stream:
-    case file_system::Kind::Special:
+    case FileKind::Folder: throw ReplaceError(ReplaceStep::Write, EISDIR);
+    case FileKind::Stream:
+    case FileKind::Special:
         if (!options.in_place_for_streams)
             throw ReplaceError(ReplaceStep::Write, EINVAL);
         open_stream();
         return;
-    case file_system::Kind::None:
-    case file_system::Kind::Regular: break;
+    case FileKind::None:
+    case FileKind::Regular: break;
     }
 
-    const bool exists = kind == file_system::Kind::Regular;
+    const bool exists = kind == FileKind::Regular;
     if (exists) {
         // A file that the user may not write is not replaced behind their back.
         if (const int error = file_system::write_permission_error(target_))

@@ -3,7 +3,7 @@
 // messages and progress on standard error, questions and the long-text prompt
 // asked and answered at the terminal.
 
-#include "ui/progress_throttle.hpp"
+#include "conversion/run/progress_throttle.hpp"
 
 #include "conversion/conversion_settings.hpp"
 #include "conversion/run/host.hpp"
@@ -70,7 +70,7 @@ private:
     std::string ruler_;
     bool progress_on_ = false;   // the run has shown its progress texts
     bool line_showing_ = false;  // a progress line stands unfinished on the terminal
-    ui::ProgressThrottle throttle_{ui::kTerminalPaintInterval};
+    ProgressThrottle throttle_{kTerminalPaintInterval};
 };
 
 }  // namespace calvaro::cli

@@ -12,7 +12,7 @@
 #include "base/local_time.hpp"
 #include "base/temporary_path.hpp"
 #include "base/text.hpp"
-#include "conversion/history/archive_members.hpp"
+#include "conversion/history/archive/archive_members.hpp"
 #include "conversion/run/run.hpp"
 #include "settings/settings_store.hpp"
 

@@ -3,6 +3,7 @@
 #include "exit_status.hpp"
 
 #include "base/text.hpp"
+#include "base/version.hpp"
 #include "conversion/history/library_versions.hpp"
 
 #include <CLI/CLI.hpp>
@@ -10,10 +11,6 @@
 #include <charconv>
 #include <sstream>
 #include <vector>
-
-#ifndef CALVARO_VERSION
-#define CALVARO_VERSION "1.01"
-#endif
 
 namespace calvaro::cli {
 

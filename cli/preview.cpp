@@ -6,7 +6,7 @@
 #include "base/file_error.hpp"
 #include "base/text.hpp"
 #include "conversion/history/history_input.hpp"
-#include "conversion/history/preview.hpp"
+#include "conversion/history/record_reading.hpp"
 #include "conversion/history/windows_1252.hpp"
 #include "conversion/layout/display.hpp"
 
@@ -82,8 +82,8 @@ int show_preview(const std::string& name, const ConversionSettings& settings, co
             text.append(i > 0 ? "," : "").append(shown_as_utf8(names[i]));
         text.append("\n").append(border);
         fit_entry(biography, geometry, entry);
-        for (const std::string& row : display_rows(entry.rows, geometry))
-            text.append("|").append(shown_as_utf8(row)).append("|\n");
+        for (const DisplayRow& row : display_rows(entry, geometry))
+            text.append("|").append(shown_as_utf8(row.text)).append("|\n");
         put(out, text.append(border));
         ++shown;
     });

@@ -2,6 +2,8 @@
 // The texts that the windows show in message boxes, and how a box is titled.
 // Both window programs show exactly these.
 
+#include "base/version.hpp"
+
 #include <exception>
 #include <string>
 #include <string_view>

@@ -3,7 +3,7 @@
 #include "base/text.hpp"
 #include "conversion/history/history_input.hpp"
 #include "conversion/history/history_records.hpp"
-#include "conversion/history/preview.hpp"
+#include "conversion/history/record_reading.hpp"
 #include "conversion/layout/display.hpp"
 #include "conversion/run/run.hpp"
 
@@ -142,17 +142,11 @@ PreviewDisplay PreviewModel::display(std::optional<std::size_t> row) const
     if (record == nullptr)
         entry.rows = {};
     std::vector<bool> wider;
-    shown.rows = display_rows(entry.rows, geometry, &wider);
-    const bool desc = entry.desc_cut(), copy = entry.copyright_cut();
-    switch (geometry.mode) {
-    case RowMode::One: shown.marked = {desc || copy}; break;
-    case RowMode::Two: shown.marked = {desc, copy}; break;
-    case RowMode::Four:
-        shown.marked = {desc, desc && !entry.rows.DescRow2.empty(), copy, copy && !entry.rows.CopyRow2.empty()};
-        break;
+    for (DisplayRow& shown_row : display_rows(entry, geometry)) {
+        shown.rows.push_back(std::move(shown_row.text));
+        shown.marked.push_back(shown_row.marked());
+        wider.push_back(shown_row.wider);
     }
-    for (std::size_t i = 0; i < shown.marked.size(); ++i)
-        shown.marked[i] = shown.marked[i] || wider[i];
     const std::string cut = cut_note(entry), too_wide = wider_note(wider);
     shown.note = cut.empty() || too_wide.empty() ? cut + too_wide : cut + " " + too_wide;
     return shown;

@@ -3,8 +3,8 @@
 // at the click (the window takes no input while the run lasts), its progress
 // paced for the screen, and what the window shows when the run ends.
 
+#include "conversion/run/progress_throttle.hpp"
 #include "front_end.hpp"
-#include "progress_throttle.hpp"
 
 #include "conversion/conversion_settings.hpp"
 #include "conversion/run/host.hpp"

@@ -2,14 +2,15 @@
 // Sixteen bytes looked at together: the hot paths find line ends, commas and
 // bytes of 128 or more, and upper-case names, a block at a time. SSE2 where the
 // target has it (every x86-64 compiler), two 64-bit words elsewhere; both give
-// the same results.
-
-#include "base/text.hpp"
+// the same results. Below the blocks, the same tests on eight bytes in one
+// 64-bit word, which the portable blocks and the short texts use.
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #define CALVARO_BYTE_BLOCK_SSE2 1
@@ -17,6 +18,56 @@
 #endif
 
 namespace calvaro {
+
+// Eight bytes in a word: a one in each byte, and each byte's high bit.
+inline constexpr std::uint64_t kByteOnes = 0x0101010101010101u;
+inline constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// The letters a to z among eight bytes upper-cased; every other byte, those of
+// 128 and more too, stays as it is.
+inline std::uint64_t upper_ascii_word(std::uint64_t word)
+{
+    const std::uint64_t low = word & ~kHighBits;                  // each byte's low seven bits, so no sum carries over
+    const std::uint64_t from_a = low + kByteOnes * (0x80 - 'a');  // high bit set from 'a' on
+    const std::uint64_t past_z = low + kByteOnes * (0x80 - 'z' - 1);  // high bit set past 'z'
+    const std::uint64_t lower = from_a & ~past_z & ~word & kHighBits;
+    return word ^ (lower >> 2);  // 0x80 >> 2 is the case bit, 0x20
+}
+
+// The high bit of each byte among eight that equals byte, the others clear.
+inline std::uint64_t bytes_equal_to(std::uint64_t word, char byte)
+{
+    constexpr std::uint64_t kLowBits = ~kHighBits;
+    const std::uint64_t differ = word ^ (kByteOnes * static_cast<unsigned char>(byte));  // 0 where equal
+    // A byte's high bit ends up set when the byte is not 0; no sum carries over.
+    return ~(((differ & kLowBits) + kLowBits) | differ | kLowBits);
+}
+
+// The eight bytes at at, as one word.
+inline std::uint64_t word_at(const char* bytes, std::size_t at)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes + at, 8);
+    return word;
+}
+
+// True when no byte is 128 or more: such text reads the same in every encoding.
+inline bool is_ascii(std::string_view bytes)
+{
+    // Eight bytes at a time: their high bits are gathered, then tested once. A
+    // text of eight bytes or more ends with its last eight bytes, which may
+    // overlap those before.
+    std::uint64_t high = 0;
+    if (bytes.size() < 8) {
+        for (const char c : bytes)
+            high |= static_cast<unsigned char>(c);
+    } else {
+        for (std::size_t at = 0; at + 8 <= bytes.size(); at += 8)
+            high |= word_at(bytes.data(), at);
+        high |= word_at(bytes.data(), bytes.size() - 8);
+    }
+    return (high & kHighBits) == 0;
+}
 
 // Bit i stands for byte i of a block, in memory order.
 using ByteMask = std::uint32_t;
@@ -55,7 +106,6 @@ public:
     // The bytes of 128 or more.
     ByteMask high() const
     {
-        constexpr std::uint64_t kHighBits = 0x8080808080808080u;
         ByteMask mask = 0;
         for (std::size_t i = 0; i < Words; ++i)
             mask |= gathered(w_[i] & kHighBits) << (8 * i);
@@ -124,5 +174,52 @@ using ByteBlock = SseBlock;
 #else
 using ByteBlock = WordBlock;
 #endif
+
+// Upper-cases size bytes from in into out (which may be in itself) a block at a
+// time, and hands each comma's place to note_comma in order. A text of a block
+// or more ends with its last block, which may overlap those before: upper-casing
+// twice changes nothing, and only the commas not yet seen count there.
+template <class Block, class NoteComma>
+void upper_ascii_blocks(const char* in, char* out, std::size_t size, NoteComma&& note_comma)
+{
+    const auto take = [&](std::size_t at, ByteMask seen) {
+        const Block block = Block::load(in + at);
+        block.upper_ascii().store(out + at);
+        for (ByteMask commas = block.equal_to(',') & ~seen; commas != 0; commas &= commas - 1)
+            note_comma(at + static_cast<std::size_t>(first_in_mask(commas)));
+    };
+    std::size_t at = 0;
+    for (; at + Block::kSize <= size; at += Block::kSize)
+        take(at, 0);
+    if (at < size) {
+        const std::size_t last = size - Block::kSize;
+        take(last, first_bytes(static_cast<int>(at - last)));
+    }
+}
+
+// The same for a text of any size: sixteen bytes at a time, eight for a text
+// shorter than sixteen, one by one for one shorter than eight.
+template <class NoteComma>
+void upper_ascii_copy(const char* in, char* out, std::size_t size, NoteComma&& note_comma)
+{
+    if (size >= ByteBlock::kSize) {
+        upper_ascii_blocks<ByteBlock>(in, out, size, note_comma);
+    } else if (size >= HalfBlock::kSize) {
+        upper_ascii_blocks<HalfBlock>(in, out, size, note_comma);
+    } else {
+        for (std::size_t at = 0; at < size; ++at) {
+            out[at] = static_cast<char>(upper_ascii_word(static_cast<unsigned char>(in[at])));
+            if (in[at] == ',')
+                note_comma(at);
+        }
+    }
+}
+
+// Upper-cases the letters a to z only; every other byte stays as it is.
+inline void upper_ascii(std::string& text)
+{
+    upper_ascii_copy(
+        text.data(), text.data(), text.size(), [](std::size_t) {});
+}
 
 }  // namespace calvaro

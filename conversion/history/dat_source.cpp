@@ -87,10 +87,11 @@ inline bool DatSource::biography_read(HistoryItem& item)
     // The lines are looked at in place; only the biography line of an entry is kept.
     std::string_view line;
     bool ascii = false;
-    if (!find_biography_line(reader_, biography_, line, ascii))
-        return false;  // the file ended before the biography line: no entry
-    if (is_age_line(line) && !find_biography_line(reader_, biography_, line, ascii))
-        return false;
+    BiographyLineRule rule;
+    do {
+        if (!find_biography_line(reader_, biography_, line, ascii))
+            return false;  // the file ended before the biography line: no entry
+    } while (!rule.is_biography_line(line));
     const bool software = saw_software_list_ && !saw_names_;
     saw_names_ = saw_software_list_ = false;
     if (software) {

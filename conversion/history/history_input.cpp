@@ -1,11 +1,11 @@
 #include "conversion/history/history_input.hpp"
 
-#include "conversion/history/archive_limits.hpp"
-#include "conversion/history/archive_source.hpp"
-#include "conversion/history/gzip_reader.hpp"
-#include "conversion/history/libarchive_reader.hpp"
-#include "conversion/history/sevenzip_headers.hpp"
-#include "conversion/history/zip_headers.hpp"
+#include "conversion/history/archive/archive_limits.hpp"
+#include "conversion/history/archive/archive_source.hpp"
+#include "conversion/history/archive/gzip_reader.hpp"
+#include "conversion/history/archive/libarchive_reader.hpp"
+#include "conversion/history/archive/sevenzip_headers.hpp"
+#include "conversion/history/archive/zip_headers.hpp"
 
 #include <cstdio>
 #include <utility>

@@ -5,7 +5,7 @@
 // them next sees a history file, whether archived or not.
 
 #include "base/files.hpp"
-#include "conversion/history/archive_members.hpp"
+#include "conversion/history/archive/archive_members.hpp"
 
 #include <memory>
 #include <optional>

@@ -45,6 +45,24 @@ inline bool is_age_line(std::string_view line)
     return (line.front() == 'A' || last == ':' || last == ' ' || last == '\t') && says_age(line);
 }
 
+// The biography line of an entry is the first non-empty line of its text,
+// unless that line only says how old the game is: then it is the next
+// non-empty one. Both forms of history file find it by this rule, each handing
+// it the entry's non-empty lines in order.
+class BiographyLineRule {
+public:
+    // True when line, the next non-empty line of the entry, is its biography line.
+    bool is_biography_line(std::string_view line)
+    {
+        const bool first = first_;
+        first_ = false;
+        return !first || !is_age_line(line);
+    }
+
+private:
+    bool first_ = true;
+};
+
 // Sets names from a names line: the text from the line's seventh character on is
 // split at commas; every name a comma ends is kept upper-cased, up to the first
 // empty one. Characters after the last comma form no name. Names are not trimmed.

@@ -12,7 +12,6 @@
 // that are not needed are never held whole.
 
 #include "base/byte_stream.hpp"
-#include "base/text.hpp"
 #include "conversion/history/byte_block.hpp"
 
 #include <algorithm>

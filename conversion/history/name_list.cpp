@@ -1,6 +1,5 @@
 #include "conversion/history/name_list.hpp"
 
-#include "base/text.hpp"
 #include "conversion/history/byte_block.hpp"
 
 #include <algorithm>
@@ -9,32 +8,6 @@
 #include <cstring>
 
 namespace calvaro {
-
-namespace {
-
-// Upper-cases size bytes from in into out a block at a time, and hands each
-// comma's place to note_comma in order. A text of a block or more ends with its
-// last block, which may overlap those before; only the commas not yet seen count
-// there.
-template <class Block, class NoteComma>
-void upper_case_blocks(const char* in, char* out, std::size_t size, NoteComma&& note_comma)
-{
-    const auto take = [&](std::size_t at, ByteMask seen) {
-        const Block block = Block::load(in + at);
-        block.upper_ascii().store(out + at);
-        for (ByteMask commas = block.equal_to(',') & ~seen; commas != 0; commas &= commas - 1)
-            note_comma(at + static_cast<std::size_t>(first_in_mask(commas)));
-    };
-    std::size_t at = 0;
-    for (; at + Block::kSize <= size; at += Block::kSize)
-        take(at, 0);
-    if (at < size) {
-        const std::size_t last = size - Block::kSize;
-        take(last, first_bytes(static_cast<int>(at - last)));
-    }
-}
-
-}  // namespace
 
 NameList::NameList(std::initializer_list<std::string_view> names)
 {
@@ -93,17 +66,7 @@ void NameList::assign_upper(std::string_view text)
         }
         ends[count++] = end;
     };
-    if (size >= ByteBlock::kSize) {
-        upper_case_blocks<ByteBlock>(in, out, size, note_end);
-    } else if (size >= HalfBlock::kSize) {
-        upper_case_blocks<HalfBlock>(in, out, size, note_end);
-    } else {
-        for (std::size_t at = 0; at < size; ++at) {
-            out[at] = static_cast<char>(upper_ascii_word(static_cast<unsigned char>(in[at])));
-            if (in[at] == ',')
-                note_end(at);
-        }
-    }
+    upper_ascii_copy(in, out, size, note_end);
     count_ = count;
     if (!empty_name)
         return;

@@ -89,12 +89,9 @@ std::size_t first_non_ascii(std::string_view bytes)
     if (is_ascii(bytes))  // the common case, without a branch per word
         return bytes.size();
     std::size_t at = 0;
-    for (; at + 8 <= bytes.size(); at += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + at, 8);
-        if ((word & 0x8080808080808080u) != 0)
+    for (; at + 8 <= bytes.size(); at += 8)
+        if ((word_at(bytes.data(), at) & kHighBits) != 0)
             break;
-    }
     while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80)
         ++at;
     return at;

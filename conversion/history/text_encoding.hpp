@@ -5,7 +5,7 @@
 // are split, cut or centred: lengths then count characters, and no cut can split
 // one.
 
-#include "base/text.hpp"
+#include "conversion/history/byte_block.hpp"
 
 #include <optional>
 #include <string>

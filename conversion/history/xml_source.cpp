@@ -1,7 +1,7 @@
 #include "conversion/history/xml_source.hpp"
 
 #include "base/files.hpp"
-#include "base/text.hpp"
+#include "conversion/history/byte_block.hpp"
 #include "conversion/history/history_records.hpp"
 #include "conversion/history/line_reader.hpp"
 #include "conversion/history/text_encoding.hpp"
@@ -114,7 +114,7 @@ struct XmlSource::State {
     bool text_seen = false;
     std::string line;  // the text line being gathered
     std::string biography;
-    bool first_line_looked_at = false;
+    BiographyLineRule biography_rule;
     bool biography_found = false;
 
     std::deque<Record> ready;
@@ -129,7 +129,7 @@ struct XmlSource::State {
         text_seen = false;
         line.clear();
         biography.clear();
-        first_line_looked_at = false;
+        biography_rule = {};
         biography_found = false;
     }
 
@@ -147,19 +147,15 @@ struct XmlSource::State {
         ready.push_back(std::move(record));
     }
 
-    // A whole line of the text: the first non-empty one is the biography line,
-    // unless it is an age line; then the next non-empty one is.
+    // A whole line of the text, which may be the biography line.
     void end_line()
     {
         if (line.empty())
             return;
         utf8_to_windows_1252(line);
-        if (!first_line_looked_at) {
-            first_line_looked_at = true;
-            if (is_age_line(line)) {
-                line.clear();
-                return;
-            }
+        if (!biography_rule.is_biography_line(line)) {
+            line.clear();
+            return;
         }
         biography.swap(line);
         line.clear();

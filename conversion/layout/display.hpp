@@ -63,13 +63,24 @@ inline void fit_entry(std::string_view biography_line, const DisplayGeometry& ge
                       entry.rows);
 }
 
-// The display's rows, each exactly `columns` characters: padded with blanks,
-// and anything past the edge left out. One row: the description, the blanks
-// and the copyright text as the list file's one-row entry places them. Two rows:
-// the description, then the copyright text. Four rows: the two description rows,
-// then the two copyright rows. When wider is given, it tells for each row
-// whether its text ran past the edge.
-std::vector<std::string> display_rows(const EntryRowViews& rows, const DisplayGeometry& geometry,
-                                      std::vector<bool>* wider = nullptr);
+// A row of the display as it shows an entry.
+struct DisplayRow {
+    std::string text;    // exactly as many characters as the display has columns
+    bool cut = false;    // it holds (part of) a text that fitting cut
+    bool wider = false;  // its text ran past the display's edge, which left the rest out
+
+    // Either of the two: the row shows less than its text.
+    bool marked() const { return cut || wider; }
+    bool operator==(const DisplayRow&) const = default;
+};
+
+// The display's rows for an entry fitted by fit_entry, each padded with blanks
+// to the columns, with anything past the edge left out. One row: the
+// description, the blanks and the copyright text as the list file's one-row
+// entry places them. Two rows: the description, then the copyright text. Four
+// rows: the two description rows, then the two copyright rows. A row is cut
+// when it shows part of a cut text: the one row holds both texts, and a second
+// row of four holds part of its text only when it is not empty.
+std::vector<DisplayRow> display_rows(const FittedEntry& entry, const DisplayGeometry& geometry);
 
 }  // namespace calvaro

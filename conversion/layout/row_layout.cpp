@@ -76,4 +76,9 @@ void lay_out_row_views(std::string_view GameDesc, std::string_view GameCopyright
     lay_out_text(GameCopyright, mode, LCDLength, Center, width, rows.CopyRow1, rows.CopyRow2);
 }
 
+std::int64_t one_row_gap(std::size_t DescRow1Length, std::int64_t LCDLength)
+{
+    return std::max<std::int64_t>(LCDLength / 2 - static_cast<std::int64_t>(DescRow1Length), 0);
+}
+
 }  // namespace calvaro

@@ -34,4 +34,9 @@ struct EntryRowViews {
 void lay_out_row_views(std::string_view GameDesc, std::string_view GameCopyright, RowMode mode, std::int64_t LCDLength,
                        bool Center, EntryRowViews& rows);
 
+// One row holds the description in its left half and the copyright text in its
+// right half: the blanks that stand between them (none when the description,
+// as laid out, fills its half or more).
+std::int64_t one_row_gap(std::size_t DescRow1Length, std::int64_t LCDLength);
+
 }  // namespace calvaro

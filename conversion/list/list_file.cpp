@@ -116,11 +116,6 @@ void compose_names(Composer& out, const NameList& names, const EntryRowViews& ro
 
 }  // namespace
 
-std::int64_t one_row_gap(std::size_t DescRow1Length, std::int64_t LCDLength)
-{
-    return std::max<std::int64_t>(LCDLength / 2 - static_cast<std::int64_t>(DescRow1Length), 0);
-}
-
 ListWriter::ListWriter(ByteSink& sink, std::size_t hold) : sink_(sink), hold_(hold)
 {
     // Room for what is held and an entry of the usual length, made once: every

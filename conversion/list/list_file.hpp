@@ -16,11 +16,6 @@
 
 namespace calvaro {
 
-// One row holds the description in its left half and the copyright text in its
-// right half: the blanks that stand between them (none when the description,
-// as laid out, fills its half or more).
-std::int64_t one_row_gap(std::size_t DescRow1Length, std::int64_t LCDLength);
-
 class ListWriter {
 public:
     // The writer hands the sink what it has composed once it holds at least hold

@@ -41,7 +41,7 @@ struct RunOptions {
     bool history_streams = false;
     // When the history file is a .zip or .7z archive, the full name of the
     // member to read (calvaro-cli's --member); when not set, the member is
-    // chosen by its name (see history/archive_members.hpp).
+    // chosen by its name (see history/archive/archive_members.hpp).
     std::optional<std::string> member;
 };
 

@@ -4,6 +4,8 @@
 
 #include "cli/exit_status.hpp"
 
+#include "base/version.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -130,10 +132,13 @@ TEST(CommandLine, HelpAndVersionPrintToStandardOutput)
     EXPECT_EQ(version.exit_status, code(ExitStatus::Done));
     // Then the versions of the libraries that read history files, with the
     // decoders libarchive was built with: zlib and liblzma on every system.
-    EXPECT_TRUE(std::regex_match(version.out, std::regex("calvaro-cli 1\\.01\n"
-                                                         "expat [0-9]+\\.[0-9]+\\.[0-9]+\n"
-                                                         "libarchive [0-9]+\\.[0-9]+\\.[0-9]+ with zlib [0-9][^\n]*\n"
-                                                         "zlib [0-9]+\\.[0-9]+[^\n]*\n")))
+    // The program's version is project()'s, its dots matched as dots.
+    const std::string program = "calvaro-cli " + std::regex_replace(CALVARO_VERSION, std::regex("\\."), "\\.");
+    EXPECT_TRUE(
+        std::regex_match(version.out, std::regex(program + "\n"
+                                                           "expat [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                                                           "libarchive [0-9]+\\.[0-9]+\\.[0-9]+ with zlib [0-9][^\n]*\n"
+                                                           "zlib [0-9]+\\.[0-9]+[^\n]*\n")))
         << version.out;
     EXPECT_NE(version.out.find(", liblzma "), std::string::npos) << version.out;
     EXPECT_EQ(version.err, "");

@@ -1,7 +1,7 @@
 // Telling an archive by its first bytes, and choosing the member that holds
 // the history by the members' names.
 
-#include "conversion/history/archive_members.hpp"
+#include "conversion/history/archive/archive_members.hpp"
 
 #include <gtest/gtest.h>
 

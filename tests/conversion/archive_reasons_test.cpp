@@ -1,7 +1,7 @@
 // libarchive's words turned into reasons a user can act on; words that name
 // something a user can look up, such as a compression method, stay.
 
-#include "conversion/history/archive_reasons.hpp"
+#include "conversion/history/archive/archive_reasons.hpp"
 
 #include <gtest/gtest.h>
 

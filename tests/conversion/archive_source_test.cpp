@@ -2,8 +2,8 @@
 // passes, and how its errors name the archive and the member.
 
 #include "base/file_error.hpp"
-#include "conversion/history/archive_limits.hpp"
-#include "conversion/history/archive_source.hpp"
+#include "conversion/history/archive/archive_limits.hpp"
+#include "conversion/history/archive/archive_source.hpp"
 #include "support/fake_archive.hpp"
 
 #include <gtest/gtest.h>

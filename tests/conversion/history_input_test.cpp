@@ -2,14 +2,19 @@
 // fixture archives.make, tests/support/make_archives.sh): a run gives the list
 // of the history file inside, and messages name the archive and the member.
 
+#include "conversion/history/archive/archive_source.hpp"
+#include "conversion/history/archive/gzip_reader.hpp"
+#include "conversion/history/archive/libarchive_reader.hpp"
 #include "conversion/history/history_input.hpp"
-#include "conversion/history/preview.hpp"
+#include "conversion/history/record_reading.hpp"
 #include "support/conversion_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +53,11 @@ TEST_F(HistoryInputTest, ARunReadsTheHistoryInsideAnArchive)
         {"history.xml.gz", std::nullopt, "history.xml.gz", kModernList},
         {"history.dat.gz", std::nullopt, "history.dat.gz", kClassicList},
         {"two-streams.dat.gz", std::nullopt, "two-streams.dat.gz", kClassicList},
+        // What follows the last stream and is no stream is passed over.
+        {"zero-padded.dat.gz", std::nullopt, "zero-padded.dat.gz", kClassicList},
+        {"trailing-bytes.dat.gz", std::nullopt, "trailing-bytes.dat.gz", kClassicList},
+        {"magic-byte-tail.dat.gz", std::nullopt, "magic-byte-tail.dat.gz", kClassicList},
+        {"magic-byte-then-bytes.dat.gz", std::nullopt, "magic-byte-then-bytes.dat.gz", kClassicList},
         {"both.zip", std::nullopt, "both.zip: xml/History.xml", kModernList},
         {"both.zip", "dats/HISTORY.DAT", "both.zip: dats/HISTORY.DAT", kClassicList},
         {"only-dat.zip", std::nullopt, "only-dat.zip: sub/History.Dat", kClassicList},
@@ -127,6 +137,7 @@ TEST_F(HistoryInputTest, BadArchivesAreFileErrorsThatKeepTheEarlierList)
         {"crc.7z", "crc.7z: history.dat", "its CRC does not match its data"},
         {"damaged.zip", "damaged.zip: history.xml", "its data is damaged"},
         {"crc.gz", "crc.gz", "its CRC does not match"},
+        {"bad-second-stream.gz", "bad-second-stream.gz", "its compressed data is damaged"},
         {"none.zip", "none.zip", "no history file"},
         {"empty.zip", "empty.zip", "it holds no file at all"},
         {"two-history.zip", "two-history.zip", "more than one history.xml"},
@@ -186,5 +197,88 @@ TEST(HistoryInput, AStreamIsReadOnceFromItsStart)
             EXPECT_EQ(error.what(), c.message) << c.archive;
         }
         std::fclose(stream);
+    }
+}
+
+namespace {
+
+// The bytes of a file whose reading fails once good of them are out, with the
+// FileError that InputFile throws for a read error of the system.
+class FailingRead final : public ByteSource {
+public:
+    FailingRead(std::string bytes, std::size_t good) : bytes_(std::move(bytes)), good_(good) {}
+
+    static FileError error(const std::string& path)
+    {
+        return FileError("Cannot read the history file " + in_quotes(path) + ": Input/output error");
+    }
+
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        if (at_ >= good_)
+            throw error(kArchives + "h");
+        const std::size_t n = std::min(size, good_ - at_);
+        bytes_.copy(buffer, n, at_);
+        at_ += n;
+        return n;
+    }
+
+private:
+    std::string bytes_;
+    std::size_t good_;
+    std::size_t at_ = 0;
+};
+
+std::string error_of(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const FileError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+}  // namespace
+
+// A read of the file under an archive that fails, in its headers or half-way
+// through its data, ends the reading with the same FileError as a plain file's
+// read error, which names the archive's file; libarchive and zlib neither hide
+// it nor turn it into a damaged archive.
+TEST(ArchiveReadErrors, AreThePlainFilesReadError)
+{
+    const struct {
+        const char* archive;
+        ArchiveForm form;
+    } archives[] = {
+        {"deflated.zip", ArchiveForm::Zip},
+        {"history.dat.gz", ArchiveForm::Gzip},
+        {"two-streams.dat.gz", ArchiveForm::Gzip},
+    };
+    const std::string expected = FailingRead::error(kArchives + "h").what();
+    for (const auto& a : archives) {
+        const std::string bytes = read_file(kArchives + a.archive);
+        for (const std::size_t good : {std::size_t{0}, std::size_t{10}, bytes.size() / 2}) {
+            SCOPED_TRACE(std::string(a.archive) + " after " + std::to_string(good) + " bytes");
+            EXPECT_EQ(error_of([&] {
+                          FailingRead plain(bytes, good);
+                          char buffer[4096];
+                          while (plain.read(buffer, sizeof buffer) > 0) {
+                          }
+                      }),
+                      expected);
+            EXPECT_EQ(error_of([&] {
+                          FailingRead under(bytes, good);
+                          InputFile file(kArchives + a.archive);
+                          const ArchivePasses passes = a.form == ArchiveForm::Gzip
+                                                           ? gzip_passes(under)
+                                                           : libarchive_passes(a.form, file, false, under);
+                          ArchiveSource source(kArchives + "h", a.form, false, std::nullopt, passes, false);
+                          char buffer[4096];
+                          while (source.read(buffer, sizeof buffer) > 0) {
+                          }
+                      }),
+                      expected);
+        }
     }
 }

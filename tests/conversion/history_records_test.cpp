@@ -208,6 +208,32 @@ TEST(ModernLines, AgeLines)
         EXPECT_EQ(is_age_line(c.line), c.age) << '"' << c.line << '"';
 }
 
+// The rule both forms of history file share: which of an entry's non-empty
+// lines, handed over in order, is its biography line.
+TEST(ModernLines, TheBiographyLineFollowsAnAgeLineOnlyAtTheStart)
+{
+    const std::string age = "Arcade Video game published 42 years ago:";
+    const std::string title = "Pac-Man (c) 1980 Namco.";
+    struct Case {
+        std::vector<std::string> lines;
+        std::size_t biography;  // the place of the line taken
+    };
+    const Case cases[] = {
+        {{title, age}, 0},
+        {{age, title}, 1},
+        {{age, age, title}, 1},  // only the first line may be passed over
+        {{"A 24-year-old SNK Neo-Geo MVS Cart.", title}, 1},
+        {{title + " ", title}, 0},
+    };
+    for (const auto& c : cases) {
+        BiographyLineRule rule;
+        std::size_t taken = 0;
+        while (taken < c.lines.size() && !rule.is_biography_line(c.lines[taken]))
+            ++taken;
+        EXPECT_EQ(taken, c.biography) << c.lines.front();
+    }
+}
+
 TEST(ModernLines, SoftwareListLines)
 {
     struct Case {

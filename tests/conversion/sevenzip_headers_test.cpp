@@ -5,9 +5,9 @@
 // archives that claim what they may are read as before.
 
 #include "base/files.hpp"
-#include "conversion/history/archive_limits.hpp"
-#include "conversion/history/archive_source.hpp"
-#include "conversion/history/sevenzip_headers.hpp"
+#include "conversion/history/archive/archive_limits.hpp"
+#include "conversion/history/archive/archive_source.hpp"
+#include "conversion/history/archive/sevenzip_headers.hpp"
 #include "support/conversion_fixture.hpp"
 #include "support/hostile_7z.hpp"
 

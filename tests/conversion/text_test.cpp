@@ -1,4 +1,3 @@
-#include "base/text.hpp"
 #include "conversion/history/byte_block.hpp"
 #include "conversion/history/text_encoding.hpp"
 

@@ -1,6 +1,6 @@
 // The memory an LZMA or LZMA2 decoder needs, from the properties a header gives.
 
-#include "conversion/history/unpack_memory.hpp"
+#include "conversion/history/archive/unpack_memory.hpp"
 
 #include <gtest/gtest.h>
 

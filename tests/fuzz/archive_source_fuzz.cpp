@@ -16,8 +16,8 @@
 
 #include "base/file_error.hpp"
 #include "base/text.hpp"
-#include "conversion/history/archive_limits.hpp"
-#include "conversion/history/archive_source.hpp"
+#include "conversion/history/archive/archive_limits.hpp"
+#include "conversion/history/archive/archive_source.hpp"
 #include "conversion/history/history_source.hpp"
 #include "support/fake_archive.hpp"
 

@@ -21,7 +21,7 @@
 #include "archive_headers.hpp"
 #include "base/file_error.hpp"
 #include "base/files.hpp"
-#include "conversion/history/archive_members.hpp"
+#include "conversion/history/archive/archive_members.hpp"
 #include "conversion/history/history_input.hpp"
 #include "conversion/history/history_source.hpp"
 #include "pipe_feed.hpp"

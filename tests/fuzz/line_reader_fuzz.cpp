@@ -12,7 +12,7 @@
 // every line the reader may stand at, and each answer of the reader must fit
 // one of them.
 
-#include "base/text.hpp"
+#include "conversion/history/byte_block.hpp"
 #include "conversion/history/line_reader.hpp"
 
 #include <algorithm>

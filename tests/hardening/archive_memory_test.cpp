@@ -6,7 +6,7 @@
 // without them (scripts/test makes such a build).
 
 #include "cli/exit_status.hpp"
-#include "conversion/history/archive_limits.hpp"
+#include "conversion/history/archive/archive_limits.hpp"
 #include "process.hpp"
 #include "support/hostile_7z.hpp"
 #include "support/hostile_zip.hpp"

@@ -6,9 +6,9 @@
 // bad member is not the one read, and one without a central directory, are
 // read.
 
-#include "conversion/history/archive_limits.hpp"
+#include "conversion/history/archive/archive_limits.hpp"
+#include "conversion/history/archive/zip_headers.hpp"
 #include "conversion/history/history_input.hpp"
-#include "conversion/history/zip_headers.hpp"
 #include "support/conversion_fixture.hpp"
 #include "support/hostile_zip.hpp"
 

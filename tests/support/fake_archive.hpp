@@ -3,7 +3,7 @@
 // tests and the fuzz target of the archive source: its members, and the
 // faults a real archive may show, at the places they are wanted.
 
-#include "conversion/history/archive_source.hpp"
+#include "conversion/history/archive/archive_source.hpp"
 
 #include <algorithm>
 #include <cstring>

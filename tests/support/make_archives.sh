@@ -60,6 +60,14 @@ gzip -c "$xml" >"$out/history.xml.gz"
 gzip -c "$classic" >"$out/history.dat.gz"
 # Two gzip streams one after the other, as gzip itself reads them.
 { head -c 1000 "$classic" | gzip -c; tail -c +1001 "$classic" | gzip -c; } >"$out/two-streams.dat.gz"
+# Bytes after the last stream, which gzip passes over: a padding of zeros, other
+# bytes, gzip's first magic byte alone at the end, and that byte before others.
+{ cat "$out/history.dat.gz"; head -c 512 /dev/zero; } >"$out/zero-padded.dat.gz"
+{ cat "$out/history.dat.gz"; printf 'not gzip\n'; } >"$out/trailing-bytes.dat.gz"
+{ cat "$out/history.dat.gz"; printf '\037'; } >"$out/magic-byte-tail.dat.gz"
+{ cat "$out/history.dat.gz"; printf '\037not gzip'; } >"$out/magic-byte-then-bytes.dat.gz"
+# Both magic bytes begin another stream, which must then be whole.
+{ cat "$out/history.dat.gz"; printf '\037\213not gzip'; } >"$out/bad-second-stream.gz"
 
 # The choice of the member.
 stage readme.txt "Read me." dats/HISTORY.DAT "$classic" xml/History.xml "$xml"

@@ -8,6 +8,7 @@
 #include "ui/win32/resource.h"
 #include "ui/win32/text.hpp"
 
+#include "base/version.hpp"
 #include "settings/settings_store.hpp"
 
 #include <commctrl.h>
@@ -129,7 +130,7 @@ TEST_F(WindowTest, TabOrderDefaultButtonAndEscape)
     EXPECT_EQ(LOWORD(SendMessageW(window_->window(), DM_GETDEFID, 0, 0)), IDC_STARTBUTTON);
     wchar_t caption[64];
     GetWindowTextW(window_->window(), caption, 64);
-    EXPECT_STREQ(caption, L"Calvaro - ver 1.01");
+    EXPECT_STREQ(caption, L"Calvaro - ver " CALVARO_VERSION);
 
     // Escape closes nothing.
     SetFocus(control(IDC_HEADEREDIT));

@@ -1,0 +1,182 @@
+// The LCD preview: the dot-matrix display, the record list with its search, the
+// display of the picked record following the geometry, and unreadable files.
+
+#include "support/temp_dir.hpp"
+#include "ui/lcd_font.hpp"
+#include "ui/qt/lcd_display.hpp"
+#include "ui/qt/preview.hpp"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QListView>
+#include <QtTest>
+
+using calvaro::RowMode;
+using calvaro::test::TempDir;
+using calvaro::test::write_file;
+using calvaro::ui::LcdDisplay;
+
+namespace {
+
+const std::string kHistory =
+    "$info=moonrace,moonracj,\n$bio\n\nMoon Racer (c) 1981 Example Corp.\n$end\n"
+    "$info=cafe,\n$bio\nCaf\xC3\xA9 Super Edition Deluxe (c) 1996 Soci\xC3\xA9t\xC3\xA9.\n$end\n"
+    "$nes=moonrace,\n$bio\nNES Moon (c) 1986 Someone.\n$end\n"
+    "$info=zeta,\n$bio\nZeta Blaster\n$end\n";
+
+std::vector<std::string> shownRows(const TPreviewForm& preview)
+{
+    return preview.display()->rows();
+}
+
+}  // namespace
+
+class PreviewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The dots of a known glyph, read back from the screen.
+    void drawsEachCharacterAsADotMatrix()
+    {
+        LcdDisplay display;
+        display.resize(200, 200);
+        display.setRows({"A\x01"});
+        display.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&display));
+        const QImage image = display.grab().toImage();
+        const char* const a[8] = {".###.", "#...#", "#...#", "#...#", "#####", "#...#", "#...#", "....."};
+        for (int row = 0; row < 8; ++row) {
+            for (int dot = 0; dot < 5; ++dot) {
+                const QColor expected = a[row][dot] == '#' ? LcdDisplay::litColor() : LcdDisplay::unlitColor();
+                QCOMPARE(image.pixelColor(display.dotRect(0, 0, row, dot).center()), expected);
+                // A byte without a glyph is a filled cell.
+                QCOMPARE(image.pixelColor(display.dotRect(0, 1, row, dot).center()), LcdDisplay::litColor());
+            }
+        }
+        QCOMPARE(
+            image.pixelColor(display.dotRect(0, 0, 0, 0).center() - QPoint(0, display.dotRect(0, 0, 0, 0).height())),
+            LcdDisplay::panelColor());
+        // The font has a glyph for printable ASCII only.
+        QVERIFY(calvaro::ui::lcd_glyph(' ').has_value());
+        QVERIFY(calvaro::ui::lcd_glyph('~').has_value());
+        QVERIFY(!calvaro::ui::lcd_glyph(0x7F).has_value());
+        QVERIFY(!calvaro::ui::lcd_glyph(0xE9).has_value());
+    }
+
+    void theDisplayScalesWithTheWidget()
+    {
+        LcdDisplay display;
+        display.setRows({"ABCD", "EFGH"});
+        display.resize(200, 100);
+        const int small = display.dotRect(0, 0, 0, 0).width();
+        display.resize(800, 400);
+        QVERIFY(display.dotRect(0, 0, 0, 0).width() >= 3 * small);
+        QVERIFY(display.dotRect(1, 3, 7, 4).right() < 800);
+    }
+
+    // An archive shows the records of the history inside.
+    void anArchiveShowsTheHistoryInside()
+    {
+        TPreviewForm preview;
+        preview.loadHistory(CALVARO_TEST_ARCHIVES "/history.7z");
+        QCOMPARE(preview.statusText(), QStringLiteral("3 records"));
+        TPreviewForm plain;
+        plain.loadHistory(CALVARO_EXAMPLES "/modern/history.xml");
+        QCOMPARE(shownRows(preview), shownRows(plain));
+    }
+
+    void listsRecordsAndFollowsTheGeometry()
+    {
+        TempDir dir;
+        write_file(dir.file("history.dat"), kHistory);
+        TPreviewForm preview;
+        preview.setGeometry(RowMode::Two, 16, false);
+        preview.loadHistory(dir.file("history.dat"));
+        QCOMPARE(preview.listedCount(), 3);  // the software list's biography is passed over
+        QCOMPARE(preview.statusText(), QStringLiteral("3 records"));
+        QCOMPARE(shownRows(preview), (std::vector<std::string>{"Moon Racer      ", "(c) 1981 Example"}));
+        QVERIFY(preview.cutText().contains("copyright"));
+
+        preview.setGeometry(RowMode::Four, 16, true);
+        QCOMPARE(shownRows(preview), (std::vector<std::string>{"   Moon Racer   ", "                ",
+                                                               "    (c) 1981    ", "  Example Corp  "}));
+        QCOMPARE(preview.cutText(), QString());
+
+        preview.pickListed(1);
+        preview.setGeometry(RowMode::One, 20, false);
+        QCOMPARE(shownRows(preview), (std::vector<std::string>{"Caf\xE9 Supe (c) 1996 S"}));
+        QVERIFY(preview.cutText().contains("title and the copyright"));
+
+        // A geometry a run refuses is shown as the run says it.
+        preview.setGeometry(std::nullopt, 20, false);
+        QVERIFY(shownRows(preview).empty());
+        preview.setGeometry(RowMode::One, 1, false);
+        QVERIFY(shownRows(preview).empty());
+    }
+
+    void theSearchFiltersByNameOrTitle()
+    {
+        TempDir dir;
+        write_file(dir.file("history.dat"), kHistory);
+        TPreviewForm preview;
+        preview.loadHistory(dir.file("history.dat"));
+        auto* search = preview.findChild<QLineEdit*>("SearchEdit");
+        QVERIFY(search);
+        QTest::keyClicks(search, "moonracj");  // a name that is not the first
+        QCOMPARE(preview.listedCount(), 1);
+        search->clear();
+        QTest::keyClicks(search, "BLASTER");  // a title, in any letter case
+        QCOMPARE(preview.listedCount(), 1);
+        QCOMPARE(shownRows(preview)[0].substr(0, 12), "Zeta Blaster");
+        QTest::keyClicks(search, "x");
+        QCOMPARE(preview.listedCount(), 0);
+        search->clear();
+        QCOMPARE(preview.listedCount(), 3);
+    }
+
+    void aFileThatCannotBeReadShowsTheRunsMessage()
+    {
+        TempDir dir;
+        write_file(dir.file("history.xml"), "<history>\n<entry><text>x</tex></entry>\n");
+        TPreviewForm preview;
+        preview.loadHistory(dir.file("history.xml"));
+        QCOMPARE(preview.listedCount(), 0);
+        QCOMPARE(preview.statusText(),
+                 QString::fromStdString("Cannot read the history file \"" + dir.file("history.xml") +
+                                        "\": line 2, column 17: mismatched tag"));
+        preview.loadHistory(dir.file("missing.dat"));
+        QCOMPARE(preview.statusText(), QStringLiteral("The history.dat file does not exist!"));
+    }
+
+    void downInTheSearchFieldMovesIntoTheList()
+    {
+        TempDir dir;
+        write_file(dir.file("history.dat"), kHistory);
+        TPreviewForm preview;
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        preview.loadHistory(dir.file("history.dat"));
+        auto* search = preview.findChild<QLineEdit*>("SearchEdit");
+        auto* list = preview.findChild<QListView*>("RecordList");
+        QVERIFY(search && list);
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_PageDown}) {
+            search->setFocus();
+            QTest::keyClick(search, key);
+            QCOMPARE(QApplication::focusWidget(), list);
+        }
+        // The list shows every name of a record.
+        QCOMPARE(list->model()->index(0, 0).data().toString(), QStringLiteral("MOONRACE,MOONRACJ   Moon Racer"));
+    }
+
+    void closesWithEscape()
+    {
+        TPreviewForm preview;
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QTest::keyClick(&preview, Qt::Key_Escape);
+        QVERIFY(!preview.isVisible());
+    }
+};
+
+QTEST_MAIN(PreviewTest)
+#include "preview_test.moc"
