@@ -9,7 +9,7 @@
 #include "base/byte_stream.hpp"
 #include "base/files.hpp"
 #include "conversion/conversion_settings.hpp"
-#include "conversion/history/archive_members.hpp"
+#include "conversion/history/archive/archive_members.hpp"
 #include "conversion/history/history_source.hpp"
 #include "conversion/run/run.hpp"
 #include "support/fake_host.hpp"
