@@ -68,8 +68,8 @@ void Dialog::creation_failed(DWORD error) const
     std::string reason;
     if (error != ERROR_SUCCESS) {
         reason = std::system_category().message(static_cast<int>(error));
-        while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' ||
-                                   reason.back() == '.'))
+        while (!reason.empty() &&
+               (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' || reason.back() == '.'))
             reason.pop_back();
         reason += " (Windows error " + std::to_string(error) + ")";
     }

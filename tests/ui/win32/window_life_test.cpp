@@ -12,8 +12,8 @@
 #include <filesystem>
 
 using namespace calvaro;
-using calvaro::test::kOneGameHistory;
 using calvaro::test::kLongGame;
+using calvaro::test::kOneGameHistory;
 using calvaro::test::kPromptCaption;
 using calvaro::test::read_file;
 using calvaro::test::when_dialog_opens;
@@ -93,9 +93,10 @@ TEST_F(WindowTest, WithoutARunTheInputActs)
     open_with_history(kOneGameHistory);
     click(IDC_PREVIEWBUTTON);
     HWND preview = window_->preview_form()->window();
+    const std::string header = text_of(IDC_HEADEREDIT);
     post_input(window_->window(), preview);
     take_all_messages();
-    EXPECT_EQ(text_of(IDC_HEADEREDIT), "x");
+    EXPECT_EQ(text_of(IDC_HEADEREDIT), "x" + header);  // typed where the caret stands, at the start
     EXPECT_EQ(text_in(preview, IDC_SEARCHEDIT), L"x");
     EXPECT_EQ(IsDlgButtonChecked(window_->window(), IDC_CENTERCHECK), BST_CHECKED);
 }
@@ -112,6 +113,7 @@ TEST_F(WindowTest, ARunDropsTheInputToTheMainWindowAndThePreview)
         click(IDC_PREVIEWBUTTON);
         HWND main_window = window_->window();
         HWND preview = window_->preview_form()->window();
+        const std::string header = text_of(IDC_HEADEREDIT);
         when_dialog_opens(kPromptCaption, [&](HWND prompt) {
             post_input(main_window, preview);
             SetDlgItemTextW(prompt, IDC_PROMPTEDIT, L"Edited");
@@ -123,7 +125,7 @@ TEST_F(WindowTest, ARunDropsTheInputToTheMainWindowAndThePreview)
         click(IDC_STARTBUTTON);
         EXPECT_TRUE(test::dialog_was_acted_on());
         take_all_messages();  // what a run left waiting would act now
-        EXPECT_EQ(text_of(IDC_HEADEREDIT), "");
+        EXPECT_EQ(text_of(IDC_HEADEREDIT), header);
         EXPECT_EQ(text_in(preview, IDC_SEARCHEDIT), L"");
         EXPECT_EQ(IsDlgButtonChecked(main_window, IDC_CENTERCHECK), BST_UNCHECKED);
         EXPECT_NE(read_file(list_path_).find("LONGGAME,Edited"), std::string::npos) << read_file(list_path_);
@@ -177,7 +179,7 @@ TEST_F(WindowTest, APromptThatCannotBeOpenedIsReportedAndEndsTheRun)
     }
     const auto shown = MessageBoxes::shown_texts();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1], "The long-text prompt cannot be opened.");
+    EXPECT_EQ(shown[1].rfind("The long-text prompt cannot be opened", 0), 0u) << shown[1];
     EXPECT_EQ(read_file(list_path_), "earlier list\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), std::filesystem::directory_iterator()),
               3);  // the settings, the history and the list: no temporary file left
@@ -194,8 +196,8 @@ TEST_F(WindowTest, ADialogThatCannotBeOpenedIsReported)
         int button;
         std::string report;
     };
-    for (const Case& c : {Case{L"LCD preview", IDC_PREVIEWBUTTON, "The LCD preview cannot be opened."},
-                          Case{L"Program info", IDC_ABOUTBUTTON, "The program information cannot be opened."}}) {
+    for (const Case& c : {Case{L"LCD preview", IDC_PREVIEWBUTTON, "The LCD preview cannot be opened"},
+                          Case{L"Program info", IDC_ABOUTBUTTON, "The program information cannot be opened"}}) {
         open_with_history(kOneGameHistory);
         MessageBoxes::clear_for_test();
         MessageBoxes::queue_answer(MessageAnswer::Ok);
@@ -203,7 +205,10 @@ TEST_F(WindowTest, ADialogThatCannotBeOpenedIsReported)
             const RefusedWindow refused(c.caption);
             click(c.button);
         }
-        EXPECT_EQ(MessageBoxes::shown_texts(), std::vector<std::string>{c.report});
+        // Windows' reason, if it gives one, follows.
+        const auto shown = MessageBoxes::shown_texts();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].rfind(c.report, 0), 0u) << shown[0];
         EXPECT_EQ(window_->preview_form(), nullptr);
         EXPECT_TRUE(IsWindow(window_->window()));
     }
@@ -237,8 +242,6 @@ TEST_F(WindowTest, OnlyTheProgramsMainWindowPostsQuit)
         MSG quit{};
         const bool posted = PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
         EXPECT_EQ(posted, ends == win32::EndsProgram::Yes);
-        if (posted) {
-            EXPECT_EQ(quit.wParam, 0u);
-        }
+        EXPECT_TRUE(!posted || quit.wParam == 0);  // the code the program returns
     }
 }
