@@ -42,6 +42,12 @@ public:
     virtual PromptResult prompt_for_text(const PromptRequest& request) = 0;
     // Unticks "Prompt if lines exceeds LCD length".
     virtual void untick_prompt() = 0;
+    // While a run lasts, at the pace of its paints and once more when it ends:
+    // the front end keeps the program answering its system (a toolkit that
+    // needs its waiting messages taken takes them here) and drops the user's
+    // input to its windows, so that the run is the only thing going on. The
+    // dialogs that the run opens (the prompt, the message boxes) take input.
+    virtual void keep_alive() = 0;
 };
 
 }  // namespace calvaro::ui

@@ -65,6 +65,14 @@ std::string exception_message(const std::exception_ptr& failure)
     }
 }
 
+std::string window_cannot_open(std::string_view window, std::string_view reason)
+{
+    std::string text = "The " + std::string(window) + " cannot be opened";
+    if (!reason.empty())
+        text += ": " + std::string(reason);
+    return text;
+}
+
 std::string exception_report(const std::exception_ptr& failure)
 {
     return with_full_stop(exception_message(failure));

@@ -30,6 +30,10 @@ std::string no_biography_warning(const std::string& history_path, const std::str
 // Windows: its code page cannot hold every character of it.
 std::string path_outside_code_page(const std::string& path);
 
+// Why a window of the program did not open, for its report: "The long-text
+// prompt cannot be opened: REASON" (reason, what the system said, may be empty).
+std::string window_cannot_open(std::string_view window, std::string_view reason);
+
 // The title of the program's message boxes, made from the executable's path
 // (UTF-8): its file name up to the first full stop, the first character as it
 // is and every letter after it lower-cased ("/opt/calvaro" gives "calvaro",

@@ -22,6 +22,13 @@ bool RunController::start(const ConversionSettings& settings, const RunOptions& 
         RunController& controller;
         ~Done()
         {
+            try {
+                // Input that came since the last paint is dropped too, rather
+                // than acted on once the run has ended.
+                controller.front_end_.keep_alive();
+            } catch (...) {
+                // The run's own failure, if any, is the one to report.
+            }
             controller.running_ = false;
             try {
                 controller.show_pending_progress();
@@ -81,8 +88,12 @@ void RunController::show_progress()
 
 void RunController::repaint()
 {
-    if (progress_pending_ && throttle_.due())
-        show_pending_progress();
+    // At the paints' pace the front end also keeps the program answering.
+    if (!throttle_.due())
+        return;
+    show_pending_progress();
+    front_end_.keep_alive();
+    throttle_.painted();
 }
 
 void RunController::set_ruler(const std::string& ruler)

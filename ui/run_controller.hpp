@@ -1,6 +1,7 @@
 #pragma once
 // START: one conversion run at a time, with the fields' settings as they were
-// at the click (the window takes no input while the run lasts), its progress
+// at the click (the window takes no input while the run lasts: the front end's
+// keep_alive drops it, at the paints' pace and once at the end), its progress
 // paced for the screen, and what the window shows when the run ends.
 
 #include "conversion/run/progress_throttle.hpp"

@@ -40,4 +40,11 @@ void FakeFrontEnd::untick_prompt()
     events_.push_back("untick prompt");
 }
 
+void FakeFrontEnd::keep_alive()
+{
+    ++keep_alives_;
+    if (while_keeping_alive_)
+        while_keeping_alive_();
+}
+
 }  // namespace calvaro::test

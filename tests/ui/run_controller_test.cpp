@@ -65,6 +65,39 @@ TEST_F(RunControllerTest, ProgressIsPacedButTheLastStateShows)
                                                          "progress: Processing finished! | 2000 records created"}));
 }
 
+// The front end keeps the program answering at the paints' pace, and once
+// more when the run ends, so that input that came after the last paint is
+// dropped too; always while the run is under way, never after it.
+TEST_F(RunControllerTest, TheFrontEndIsKeptAliveAtThePaintsPaceAndAtTheEnd)
+{
+    std::string history;
+    for (int i = 0; i < 50; ++i)
+        history += "$info=game" + std::to_string(i) + ",\n$bio\nGame (c) 1990 X.\n";
+    test::write_file(settings_.HistPath, history);
+    struct Case {
+        std::chrono::milliseconds interval;
+        int calls;
+    };
+    // Each entry gives two paints (its names, then its count), and the end one
+    // more call; an interval no run reaches leaves only the last call.
+    for (const Case c : {Case{std::chrono::milliseconds(0), 101}, Case{std::chrono::hours(1), 1}}) {
+        FakeFrontEnd window;
+        RunController runs(window, c.interval);
+        bool always_running = true;
+        std::size_t events_at_last = 0;
+        window.while_keeping_alive_ = [&] {
+            always_running = always_running && runs.running();
+            events_at_last = window.events_.size();
+        };
+        runs.start(settings_);
+        EXPECT_TRUE(always_running);
+        EXPECT_EQ(window.keep_alives_, c.calls);
+        // The last call comes after every entry, before the last texts show.
+        EXPECT_EQ(events_at_last + 1, window.events_.size());
+        EXPECT_EQ(window.events_.back(), "progress: Processing finished! | 50 records created");
+    }
+}
+
 TEST_F(RunControllerTest, OnlyYesOverwrites)
 {
     struct Case {

@@ -345,3 +345,11 @@ void THeaderEdit::untick_prompt()
 {
     ui_->LinePromptCheck->setChecked(false);
 }
+
+void THeaderEdit::keep_alive()
+{
+    // Nothing to take: a run does not turn the event loop (show_progress
+    // paints without it), and the InputBlocker that StartButtonClick holds
+    // drops the input that the prompt's and the message boxes' own loops
+    // would hand this window.
+}

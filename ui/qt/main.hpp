@@ -88,6 +88,7 @@ private:
     void show_progress(const calvaro::ui::ProgressTexts& texts) override;
     calvaro::PromptResult prompt_for_text(const calvaro::ui::PromptRequest& request) override;
     void untick_prompt() override;
+    void keep_alive() override;
 
     std::unique_ptr<Ui::HeaderEditForm> ui_;
     QFileDialog* OpenDialog;

@@ -4,19 +4,6 @@
 
 namespace calvaro::win32 {
 
-namespace {
-
-// The dialog's DPI: the height of its font's dialog units says it.
-int dpi_of(HWND dialog)
-{
-    RECT unit{0, 0, 4, 8};
-    MapDialogRect(dialog, &unit);
-    // An 8-point "MS Shell Dlg" gives 13 pixels to 8 dialog units at 96 DPI.
-    return unit.bottom > 0 ? MulDiv(unit.bottom, 96, 13) : 96;
-}
-
-}  // namespace
-
 int dpi_of_window(HWND window)
 {
     using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
@@ -72,7 +59,7 @@ HFONT bold_font_of(HWND dialog)
 HFONT fixed_font_for(HWND dialog, int pixels)
 {
     LOGFONTW look{};
-    look.lfHeight = -MulDiv(pixels, dpi_of(dialog), 96);
+    look.lfHeight = -MulDiv(pixels, dpi_of_window(dialog), 96);
     look.lfWeight = FW_NORMAL;
     look.lfCharSet = ANSI_CHARSET;
     look.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;

@@ -1,14 +1,19 @@
 #include "info.hpp"
 
-#include "message_box.hpp"
 #include "resource.h"
 #include "text.hpp"
 
 #include "ui/info.hpp"
 
-namespace {
+TInfoForm::TInfoForm(HINSTANCE instance) : Dialog(instance, "program information")
+{}
 
-INT_PTR CALLBACK info_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM)
+void TInfoForm::showInfo(HWND owner, HINSTANCE instance)
+{
+    TInfoForm(instance).show_modal(IDD_INFO, owner);
+}
+
+INT_PTR TInfoForm::handle(UINT message, WPARAM wparam, LPARAM)
 {
     switch (message) {
     case WM_INITDIALOG: {
@@ -16,23 +21,16 @@ INT_PTR CALLBACK info_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM)
         std::wstring text;
         for (const wchar_t c : calvaro::win32::display_text(calvaro::ui::info_text()))
             text.append(c == L'\n' ? L"\r\n" : std::wstring(1, c));
-        SetDlgItemTextW(hwnd, IDC_MEMO1, text.c_str());
-        SetFocus(GetDlgItem(hwnd, IDOK));
+        SetDlgItemTextW(hwnd_, IDC_MEMO1, text.c_str());
+        SetFocus(GetDlgItem(hwnd_, IDOK));
         return FALSE;
     }
     case WM_COMMAND:
         if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) {
-            EndDialog(hwnd, LOWORD(wparam));
+            EndDialog(hwnd_, LOWORD(wparam));
             return TRUE;
         }
         return FALSE;
     }
     return FALSE;
-}
-
-}  // namespace
-
-void TInfoForm::showInfo(HWND owner, HINSTANCE instance)
-{
-    DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_INFO), owner, info_proc, 0);
 }

@@ -1,9 +1,9 @@
 // The dot-matrix display of the preview, drawn with GDI into a bitmap first,
 // so that it does not flicker while it follows the main window's fields. It
-// shows the rows (and marks) or the message that its parent hands it through
-// the window's user data.
+// shows the rows (and marks) or the message of its own copy of the display,
+// which it keeps in its window's user data from its creation to its end.
 
-#include "preview.hpp"
+#include "lcd_panel.hpp"
 
 #include "ui/lcd_font.hpp"
 #include "ui/lcd_panel.hpp"
@@ -11,10 +11,20 @@
 #include "text.hpp"
 
 #include <algorithm>
+#include <new>
 
 namespace calvaro::win32 {
 
 namespace {
+
+constexpr wchar_t kLcdPanelClass[] = L"CalvaroLcdPanel";
+// lparam: the display to copy.
+constexpr UINT kShowDisplay = WM_USER + 1;
+
+ui::PreviewDisplay* display_of(HWND panel)
+{
+    return reinterpret_cast<ui::PreviewDisplay*>(GetWindowLongPtrW(panel, GWLP_USERDATA));
+}
 
 COLORREF colour(std::uint32_t rgb)
 {
@@ -30,9 +40,9 @@ void fill(HDC dc, const ui::LcdRect& r, HBRUSH brush)
 void paint(HWND hwnd, HDC dc, const RECT& area)
 {
     FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-    const auto* shown = reinterpret_cast<const ui::PreviewDisplay*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (shown == nullptr)
-        return;
+    const ui::PreviewDisplay* shown = display_of(hwnd);
+    if (shown == nullptr || (shown->rows.empty() && shown->message.empty()))
+        return;  // nothing handed to it yet
     const int columns = shown->rows.empty() ? 16 : static_cast<int>(shown->rows.front().size());
     const int rows = shown->rows.empty() ? 2 : static_cast<int>(shown->rows.size());
     const ui::LcdLayout lcd(area.right, area.bottom, columns, rows);
@@ -86,6 +96,26 @@ void paint(HWND hwnd, HDC dc, const RECT& area)
 LRESULT CALLBACK panel_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
+    case WM_NCCREATE:
+        // Nothing is shown until the preview hands the panel a display.
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new (std::nothrow) ui::PreviewDisplay));
+        if (display_of(hwnd) == nullptr)
+            return FALSE;  // no memory: the panel, and so the preview, is not created
+        break;
+    case WM_NCDESTROY:
+        delete display_of(hwnd);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        break;
+    case kShowDisplay: {
+        // A copy can fail for want of memory; the panel then keeps what it showed.
+        try {
+            *display_of(hwnd) = *reinterpret_cast<const ui::PreviewDisplay*>(lparam);
+        } catch (...) {
+            return FALSE;
+        }
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return TRUE;
+    }
     case WM_ERASEBKGND: return 1;  // painted whole, from the bitmap
     case WM_PAINT: {
         PAINTSTRUCT ps;
@@ -111,13 +141,22 @@ LRESULT CALLBACK panel_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
 
 void register_lcd_panel(HINSTANCE instance)
 {
-    WNDCLASSEXW panel{};
-    panel.cbSize = sizeof panel;
-    panel.lpfnWndProc = panel_proc;
-    panel.hInstance = instance;
-    panel.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    panel.lpszClassName = L"CalvaroLcdPanel";
-    RegisterClassExW(&panel);  // a second registration fails harmlessly
+    static const ATOM registered = [instance] {
+        WNDCLASSEXW panel{};
+        panel.cbSize = sizeof panel;
+        panel.lpfnWndProc = panel_proc;
+        panel.hInstance = instance;
+        panel.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        panel.lpszClassName = kLcdPanelClass;
+        // A class that cannot be registered leaves the preview's creation to fail, and say so.
+        return RegisterClassExW(&panel);
+    }();
+    static_cast<void>(registered);
+}
+
+void show_on_lcd_panel(HWND panel, const ui::PreviewDisplay& display)
+{
+    SendMessageW(panel, kShowDisplay, 0, reinterpret_cast<LPARAM>(&display));
 }
 
 }  // namespace calvaro::win32

@@ -3,9 +3,8 @@
 #include "info.hpp"
 #include "message_box.hpp"
 #include "resource.h"
+#include "run_hold.hpp"
 #include "text.hpp"
-
-#include "dialog_look.hpp"
 
 #include "base/temporary_path.hpp"
 
@@ -49,13 +48,6 @@ std::u32string decimal_separator()
     return text;
 }
 
-// Keyboard and mouse input, which a window in a run does not take.
-bool is_input(UINT message)
-{
-    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
-           (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
-}
-
 // A filter as the open dialog takes it: "History files\0*.dat;*.xml\0...\0".
 std::wstring filter_text(const std::vector<calvaro::ui::FileFilter>& filters)
 {
@@ -71,32 +63,24 @@ std::wstring filter_text(const std::vector<calvaro::ui::FileFilter>& filters)
 
 }  // namespace
 
-THeaderEdit::THeaderEdit(calvaro::SettingsFiles settings_files, HINSTANCE instance)
-    : instance_(instance), PromptForm(instance), logic_(*this, std::move(settings_files))
+THeaderEdit::THeaderEdit(calvaro::SettingsFiles settings_files, HINSTANCE instance,
+                         calvaro::win32::EndsProgram ends_program)
+    : Dialog(instance, "main window"), ends_program_(ends_program), PromptForm(instance),
+      logic_(*this, std::move(settings_files))
 {
-    hwnd_ =
-        CreateDialogParamW(instance_, MAKEINTRESOURCEW(IDD_MAIN), nullptr, dialog_proc, reinterpret_cast<LPARAM>(this));
-    if (hwnd_ == nullptr)
-        throw std::runtime_error("The main window cannot be created (error " + std::to_string(GetLastError()) + ")");
+    create(IDD_MAIN, nullptr);
 }
 
 THeaderEdit::~THeaderEdit()
 {
     PreviewForm.reset();
-    if (hwnd_ != nullptr) {
-        SetWindowLongPtrW(hwnd_, DWLP_USER, 0);
-        DestroyWindow(hwnd_);
-    }
+    // The window goes before the font and the icons that it shows.
+    destroy();
     if (bold_ != nullptr)
         DeleteObject(bold_);
     for (HICON icon : {big_icon_, small_icon_})
         if (icon != nullptr)
             DestroyIcon(icon);
-}
-
-INT_PTR CALLBACK THeaderEdit::dialog_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    return calvaro::win32::dispatch_dialog(hwnd, message, wparam, lparam, &THeaderEdit::hwnd_, &THeaderEdit::handle);
 }
 
 void THeaderEdit::set_look()
@@ -109,18 +93,22 @@ void THeaderEdit::set_look()
         return static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_CALVARO), IMAGE_ICON,
                                              MulDiv(size, dpi, 96), MulDiv(size, dpi, 96), 0));
     };
+    // The new icons and font are in place before the old ones go: the window
+    // never holds a destroyed one.
+    HICON large_icon = icon(32), small_icon = icon(16);
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large_icon));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon));
     for (HICON old : {big_icon_, small_icon_})
         if (old != nullptr)
             DestroyIcon(old);
-    big_icon_ = icon(32);
-    small_icon_ = icon(16);
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
-    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
+    big_icon_ = large_icon;
+    small_icon_ = small_icon;
+    HFONT bold = calvaro::win32::bold_font_of(hwnd_);
+    for (const int id : {IDC_PROGSTAT2, IDC_PROGSTAT3})
+        SendDlgItemMessageW(hwnd_, id, WM_SETFONT, reinterpret_cast<WPARAM>(bold), TRUE);
     if (bold_ != nullptr)
         DeleteObject(bold_);
-    bold_ = calvaro::win32::bold_font_of(hwnd_);
-    for (const int id : {IDC_PROGSTAT2, IDC_PROGSTAT3})
-        SendDlgItemMessageW(hwnd_, id, WM_SETFONT, reinterpret_cast<WPARAM>(bold_), TRUE);
+    bold_ = bold;
 }
 
 void THeaderEdit::init()
@@ -156,17 +144,14 @@ INT_PTR THeaderEdit::handle(UINT message, WPARAM wparam, LPARAM lparam)
             const auto* change = reinterpret_cast<const NMUPDOWN*>(lparam);
             step_columns(change->iDelta > 0 ? 1 : -1);
             SetFocus(GetDlgItem(hwnd_, IDC_LCDSPIN));
-            SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, TRUE);  // the arrows keep their own position
-            return TRUE;
+            return answer(TRUE);  // the arrows keep their own position
         }
         return FALSE;
     }
     case WM_SYSCOMMAND:
         // A run holds the window until it ends.
-        if ((wparam & 0xFFF0) == SC_CLOSE && running()) {
-            SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, 0);
-            return TRUE;
-        }
+        if ((wparam & 0xFFF0) == SC_CLOSE && running())
+            return answer(0);
         return FALSE;
     case WM_CLOSE:
         if (FormCloseQuery())
@@ -174,8 +159,7 @@ INT_PTR THeaderEdit::handle(UINT message, WPARAM wparam, LPARAM lparam)
         return TRUE;
     case WM_QUERYENDSESSION: {
         const bool allow = logic_.session_end(field_values(), true) == calvaro::ui::SessionEnd::Allow;
-        SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, allow ? TRUE : FALSE);
-        return TRUE;
+        return answer(allow ? TRUE : FALSE);
     }
     case WM_ENDSESSION:
         // The session ends now, whatever the window answered: Windows may end the
@@ -186,13 +170,14 @@ INT_PTR THeaderEdit::handle(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_DPICHANGED: {
         // The dialog's own font and controls are scaled by Windows; the
         // pictures, the icons and the bold font are made again at the new DPI.
-        const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        take_suggested_frame(lparam);
         set_look();
         return TRUE;
     }
-    case WM_DESTROY: hwnd_ = nullptr; return FALSE;
+    case WM_DESTROY:
+        if (ends_program_ == calvaro::win32::EndsProgram::Yes)
+            PostQuitMessage(0);
+        return FALSE;
     }
     return FALSE;
 }
@@ -354,6 +339,8 @@ void THeaderEdit::StartButtonClick()
 {
     if (logic_.running())
         return;  // a run is already under way
+    // The main window and the preview take no input until the run ends.
+    const calvaro::win32::RunHold hold({hwnd_, PreviewForm ? PreviewForm->window() : nullptr});
     logic_.start(field_values());
 }
 
@@ -381,21 +368,6 @@ void THeaderEdit::show_geometry_in_preview()
         return;
     const calvaro::ConversionSettings fields = calvaro::ui::settings_from_fields(field_values());
     PreviewForm->setGeometry(fields.RowMode, fields.LCDLength, fields.Center);
-}
-
-void THeaderEdit::take_waiting_messages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(message.wParam));  // for the program's own loop
-            return;
-        }
-        if (is_input(message.message) && (message.hwnd == hwnd_ || IsChild(hwnd_, message.hwnd)))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
 }
 
 void THeaderEdit::show_message(calvaro::ui::MessageKind kind, const std::string& text)
@@ -426,10 +398,6 @@ void THeaderEdit::show_progress(const calvaro::ui::ProgressTexts& texts)
         ShowWindow(GetDlgItem(hwnd_, IDC_PROGSTAT1), SW_SHOWNA);
     show(IDC_PROGSTAT2, texts.what, shown_progress_.what);
     show(IDC_PROGSTAT3, texts.count, shown_progress_.count);
-    // A run takes every waiting message at this pace, so that Windows never
-    // finds the window not responding; the user's input to it is dropped.
-    if (running())
-        take_waiting_messages();
 }
 
 calvaro::PromptResult THeaderEdit::prompt_for_text(const calvaro::ui::PromptRequest& request)
@@ -440,4 +408,10 @@ calvaro::PromptResult THeaderEdit::prompt_for_text(const calvaro::ui::PromptRequ
 void THeaderEdit::untick_prompt()
 {
     CheckDlgButton(hwnd_, IDC_LINEPROMPTCHECK, BST_UNCHECKED);
+}
+
+void THeaderEdit::keep_alive()
+{
+    // The run's hold drops the input among them.
+    calvaro::win32::take_waiting_messages();
 }

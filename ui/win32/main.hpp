@@ -5,6 +5,7 @@
 // settings, the run, the close, Browse's rules) is ui/'s MainWindow, to which
 // it is the front end.
 
+#include "dialog.hpp"
 #include "dialog_look.hpp"
 #include "preview.hpp"
 #include "prompt.hpp"
@@ -19,16 +20,21 @@
 
 #include <windows.h>
 
-class THeaderEdit final : private calvaro::ui::FrontEnd {
+namespace calvaro::win32 {
+// Whether the window's end ends the program: only the main window that the
+// program's entry makes posts WM_QUIT when it is destroyed. A test makes and
+// ends a window for each case, and a stray WM_QUIT would end the next case's
+// dialog.
+enum class EndsProgram { No, Yes };
+}  // namespace calvaro::win32
+
+class THeaderEdit final : public calvaro::win32::Dialog, private calvaro::ui::FrontEnd {
 public:
     // Creates the window (hidden) and loads the settings from settings_files.load;
     // a close saves them to settings_files.save.
-    explicit THeaderEdit(calvaro::SettingsFiles settings_files, HINSTANCE instance = GetModuleHandleW(nullptr));
+    explicit THeaderEdit(calvaro::SettingsFiles settings_files, HINSTANCE instance = GetModuleHandleW(nullptr),
+                         calvaro::win32::EndsProgram ends_program = calvaro::win32::EndsProgram::No);
     ~THeaderEdit() override;
-    THeaderEdit(const THeaderEdit&) = delete;
-    THeaderEdit& operator=(const THeaderEdit&) = delete;
-
-    HWND window() const { return hwnd_; }
     // The LCD preview, once the Preview button has opened it.
     TPreviewForm* preview_form() const { return PreviewForm.get(); }
 
@@ -55,10 +61,9 @@ public:
     bool running() const { return logic_.running(); }
 
 private:
-    static INT_PTR CALLBACK dialog_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     static LRESULT CALLBACK column_field_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
                                               DWORD_PTR owner);
-    INT_PTR handle(UINT message, WPARAM wparam, LPARAM lparam);
+    INT_PTR handle(UINT message, WPARAM wparam, LPARAM lparam) override;
     bool command(int id, int code);
     void init();
     // The pictures, the icons and the bold font, at the window's DPI.
@@ -69,8 +74,6 @@ private:
     void column_field_left();
     // The preview follows the columns, the rows and centring as they change.
     void show_geometry_in_preview();
-    // Takes the messages that wait while a run lasts: input to this window is dropped.
-    void take_waiting_messages();
 
     // calvaro::ui::FrontEnd
     void show_message(calvaro::ui::MessageKind kind, const std::string& text) override;
@@ -78,9 +81,9 @@ private:
     void show_progress(const calvaro::ui::ProgressTexts& texts) override;
     calvaro::PromptResult prompt_for_text(const calvaro::ui::PromptRequest& request) override;
     void untick_prompt() override;
+    void keep_alive() override;
 
-    HINSTANCE instance_;
-    HWND hwnd_ = nullptr;
+    calvaro::win32::EndsProgram ends_program_;
     TPromptForm PromptForm;
     std::unique_ptr<TPreviewForm> PreviewForm;  // made at the first Preview
     calvaro::ui::MainWindow logic_;

@@ -57,25 +57,4 @@ void reporting_exceptions(HWND owner, Handler&& handler) noexcept
     }
 }
 
-// The dialog procedure of a dialog object: the object comes with
-// WM_INITDIALOG, is kept in the dialog's user data and learns its window;
-// its handler answers each message, with exceptions reported, not unwound
-// through Windows' own code. A dialog whose object is gone (its user data
-// cleared) is left to Windows.
-template <typename Form>
-INT_PTR dispatch_dialog(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, HWND Form::*window,
-                        INT_PTR (Form::*handler)(UINT, WPARAM, LPARAM))
-{
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(hwnd, DWLP_USER, lparam);
-        reinterpret_cast<Form*>(lparam)->*window = hwnd;
-    }
-    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, DWLP_USER));
-    if (form == nullptr)
-        return FALSE;
-    INT_PTR handled = FALSE;
-    reporting_exceptions(hwnd, [&] { handled = (form->*handler)(message, wparam, lparam); });
-    return handled;
-}
-
 }  // namespace calvaro::win32

@@ -1,7 +1,8 @@
 #include "preview.hpp"
 
-#include "message_box.hpp"
+#include "lcd_panel.hpp"
 #include "resource.h"
+#include "run_hold.hpp"
 #include "text.hpp"
 
 #include <commctrl.h>
@@ -18,24 +19,10 @@ constexpr UINT_PTR kSearchSubclass = 1;
 
 }  // namespace
 
-TPreviewForm::TPreviewForm(HWND owner, HINSTANCE instance)
+TPreviewForm::TPreviewForm(HWND owner, HINSTANCE instance) : Dialog(instance, "LCD preview")
 {
     calvaro::win32::register_lcd_panel(instance);
-    hwnd_ =
-        CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_PREVIEW), owner, dialog_proc, reinterpret_cast<LPARAM>(this));
-}
-
-TPreviewForm::~TPreviewForm()
-{
-    if (hwnd_ != nullptr) {
-        SetWindowLongPtrW(hwnd_, DWLP_USER, 0);
-        DestroyWindow(hwnd_);
-    }
-}
-
-INT_PTR CALLBACK TPreviewForm::dialog_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    return calvaro::win32::dispatch_dialog(hwnd, message, wparam, lparam, &TPreviewForm::hwnd_, &TPreviewForm::handle);
+    create(IDD_PREVIEW, owner);
 }
 
 void TPreviewForm::init()
@@ -50,7 +37,6 @@ void TPreviewForm::init()
                         reinterpret_cast<LPARAM>(L"Search by name or title"));
     SetWindowSubclass(GetDlgItem(hwnd_, IDC_SEARCHEDIT), search_proc, kSearchSubclass,
                       reinterpret_cast<DWORD_PTR>(this));
-    SetWindowLongPtrW(GetDlgItem(hwnd_, IDC_LCDPANEL), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&shown_));
     lay_out();
     show_picked();
 }
@@ -160,7 +146,7 @@ void TPreviewForm::show_picked()
     shown_ = model_.display(row >= 0 && row < listed_count() ? std::optional<std::size_t>(static_cast<std::size_t>(row))
                                                              : std::nullopt);
     SetDlgItemTextW(hwnd_, IDC_CUTLABEL, display_text(shown_.note).c_str());
-    InvalidateRect(GetDlgItem(hwnd_, IDC_LCDPANEL), nullptr, FALSE);
+    calvaro::win32::show_on_lcd_panel(GetDlgItem(hwnd_, IDC_LCDPANEL), shown_);
 }
 
 LRESULT CALLBACK TPreviewForm::search_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
@@ -186,9 +172,7 @@ INT_PTR TPreviewForm::handle(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_SIZE: lay_out(); return TRUE;
     case WM_DPICHANGED: {
         // The new size lays the controls out again and redraws the display at the new DPI.
-        const auto* suggested = reinterpret_cast<const RECT*>(lparam);
-        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        take_suggested_frame(lparam);
         return TRUE;
     }
     case WM_COMMAND:
@@ -196,12 +180,21 @@ INT_PTR TPreviewForm::handle(UINT message, WPARAM wparam, LPARAM lparam)
             search();
             return TRUE;
         }
-        if (LOWORD(wparam) == IDCANCEL) {  // Escape and the close box hide it
-            ShowWindow(hwnd_, SW_HIDE);
+        if (LOWORD(wparam) == IDCANCEL) {  // Escape and the close box hide it, but for a run
+            if (!calvaro::win32::RunHold::holds(hwnd_))
+                ShowWindow(hwnd_, SW_HIDE);
             return TRUE;
         }
         return FALSE;
-    case WM_CLOSE: ShowWindow(hwnd_, SW_HIDE); return TRUE;
+    case WM_SYSCOMMAND:
+        // A run holds the preview as it holds the main window.
+        if ((wparam & 0xFFF0) == SC_CLOSE && calvaro::win32::RunHold::holds(hwnd_))
+            return answer(0);
+        return FALSE;
+    case WM_CLOSE:
+        if (!calvaro::win32::RunHold::holds(hwnd_))
+            ShowWindow(hwnd_, SW_HIDE);
+        return TRUE;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lparam);
         if (header->idFrom != IDC_RECORDLIST)

@@ -6,6 +6,8 @@
 // centring. The records, the search, the rows and their marks are ui/'s
 // preview model.
 
+#include "dialog.hpp"
+
 #include "conversion/conversion_settings.hpp"
 #include "ui/preview.hpp"
 
@@ -15,15 +17,10 @@
 
 #include <windows.h>
 
-class TPreviewForm {
+class TPreviewForm final : public calvaro::win32::Dialog {
 public:
-    // Creates the dialog, hidden, owned by owner.
-    TPreviewForm(HWND owner, HINSTANCE instance = GetModuleHandleW(nullptr));
-    ~TPreviewForm();
-    TPreviewForm(const TPreviewForm&) = delete;
-    TPreviewForm& operator=(const TPreviewForm&) = delete;
-
-    HWND window() const { return hwnd_; }
+    // Creates the dialog, hidden, owned by owner; throws when it cannot be created.
+    explicit TPreviewForm(HWND owner, HINSTANCE instance = GetModuleHandleW(nullptr));
 
     // Moves the dialog beside the main window, where it hides none of its fields.
     void place_beside(HWND main_window);
@@ -38,10 +35,9 @@ public:
     int listed_count() const;
 
 private:
-    static INT_PTR CALLBACK dialog_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     static LRESULT CALLBACK search_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
                                         DWORD_PTR owner);
-    INT_PTR handle(UINT message, WPARAM wparam, LPARAM lparam);
+    INT_PTR handle(UINT message, WPARAM wparam, LPARAM lparam) override;
     void init();
     void lay_out();
     void search();
@@ -49,16 +45,7 @@ private:
     void pick(int row);
     void show_picked();
 
-    HWND hwnd_ = nullptr;
     calvaro::ui::PreviewModel model_;
     calvaro::ui::PreviewDisplay shown_;
     std::wstring label_;  // the text of the item the list asked for last
 };
-
-namespace calvaro::win32 {
-
-// Registers the window class of the dot-matrix display ("CalvaroLcdPanel");
-// the preview's dialog template names it.
-void register_lcd_panel(HINSTANCE instance);
-
-}  // namespace calvaro::win32

@@ -1,7 +1,6 @@
 #include "prompt.hpp"
 
 #include "dialog_look.hpp"
-#include "message_box.hpp"
 #include "resource.h"
 #include "text.hpp"
 
@@ -12,34 +11,53 @@ constexpr int kFixedFontPixels = 12;
 
 }  // namespace
 
-TPromptForm::TPromptForm(HINSTANCE instance) : instance_(instance)
+TPromptForm::TPromptForm(HINSTANCE instance) : Dialog(instance, "long-text prompt")
 {}
+
+TPromptForm::~TPromptForm()
+{
+    for (HFONT font : {bold_, fixed_})
+        if (font != nullptr)
+            DeleteObject(font);
+}
 
 calvaro::PromptResult TPromptForm::PromptForLongText(HWND owner, const calvaro::ui::PromptRequest& request)
 {
     request_ = request;
     result_ = calvaro::PromptResult{false, request.text, dont_prompt_};
-    DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_PROMPT), owner, dialog_proc, reinterpret_cast<LPARAM>(this));
+    show_modal(IDD_PROMPT, owner);
     return result_;
-}
-
-INT_PTR CALLBACK TPromptForm::dialog_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    return calvaro::win32::dispatch_dialog(hwnd, message, wparam, lparam, &TPromptForm::hwnd_, &TPromptForm::handle);
 }
 
 void TPromptForm::init()
 {
     using calvaro::win32::display_text;
-    bold_ = calvaro::win32::bold_font_of(hwnd_);
-    fixed_ = calvaro::win32::fixed_font_for(hwnd_, kFixedFontPixels);
-    SendDlgItemMessageW(hwnd_, IDC_GAMENAME, WM_SETFONT, reinterpret_cast<WPARAM>(bold_), FALSE);
-    SendDlgItemMessageW(hwnd_, IDC_PROMPTEDIT, WM_SETFONT, reinterpret_cast<WPARAM>(fixed_), FALSE);
-    SendDlgItemMessageW(hwnd_, IDC_LENGTHINDICATOR, WM_SETFONT, reinterpret_cast<WPARAM>(fixed_), FALSE);
     SetDlgItemTextW(hwnd_, IDC_GAMENAME, display_text(request_.game).c_str());
     SetDlgItemTextW(hwnd_, IDC_PROMPTEDIT, display_text(request_.text).c_str());
     SetDlgItemTextW(hwnd_, IDC_LENGTHINDICATOR, display_text(request_.ruler).c_str());
     CheckDlgButton(hwnd_, IDC_PROMPTCHECK, dont_prompt_ ? BST_CHECKED : BST_UNCHECKED);
+    set_look();
+    // The whole text is selected, ready to be replaced, with the caret at its
+    // start, so that the edit shows the beginning, where the ruler counts from.
+    HWND edit_control = GetDlgItem(hwnd_, IDC_PROMPTEDIT);
+    SendMessageW(edit_control, EM_SETSEL, static_cast<WPARAM>(GetWindowTextLengthW(edit_control)), 0);
+    SetFocus(edit_control);
+}
+
+void TPromptForm::set_look()
+{
+    // The new fonts are in place before the old ones go: a control never
+    // holds a deleted font.
+    HFONT bold = calvaro::win32::bold_font_of(hwnd_);
+    HFONT fixed = calvaro::win32::fixed_font_for(hwnd_, kFixedFontPixels);
+    SendDlgItemMessageW(hwnd_, IDC_GAMENAME, WM_SETFONT, reinterpret_cast<WPARAM>(bold), TRUE);
+    SendDlgItemMessageW(hwnd_, IDC_PROMPTEDIT, WM_SETFONT, reinterpret_cast<WPARAM>(fixed), TRUE);
+    SendDlgItemMessageW(hwnd_, IDC_LENGTHINDICATOR, WM_SETFONT, reinterpret_cast<WPARAM>(fixed), TRUE);
+    for (HFONT old : {bold_, fixed_})
+        if (old != nullptr)
+            DeleteObject(old);
+    bold_ = bold;
+    fixed_ = fixed;
     // The ruler's first digit stands under the edit's first character.
     RECT edit{};
     GetWindowRect(GetDlgItem(hwnd_, IDC_PROMPTEDIT), &edit);
@@ -52,11 +70,6 @@ void TPromptForm::init()
     const int left = edit.left + GetSystemMetrics(SM_CXEDGE) + LOWORD(margins);
     SetWindowPos(ruler_control, nullptr, left, ruler.top, ruler.right - left, ruler.bottom - ruler.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    // The whole text is selected, ready to be replaced, with the caret at its
-    // start, so that the edit shows the beginning, where the ruler counts from.
-    HWND edit_control = GetDlgItem(hwnd_, IDC_PROMPTEDIT);
-    SendMessageW(edit_control, EM_SETSEL, static_cast<WPARAM>(GetWindowTextLengthW(edit_control)), 0);
-    SetFocus(edit_control);
 }
 
 void TPromptForm::finish(bool ok)
@@ -86,12 +99,13 @@ INT_PTR TPromptForm::handle(UINT message, WPARAM wparam, LPARAM lparam)
         case IDCANCEL: finish(false); return TRUE;  // Cancel, Escape and the close box
         }
         return FALSE;
-    case WM_DESTROY:
-        DeleteObject(bold_);
-        DeleteObject(fixed_);
-        bold_ = fixed_ = nullptr;
-        hwnd_ = nullptr;
-        return FALSE;
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another DPI: the suggested frame, and the fonts
+        // and the ruler made again for it, as the other dialogs do.
+        take_suggested_frame(lparam);
+        set_look();
+        return TRUE;
+    }
     }
     return FALSE;
 }

@@ -3,6 +3,8 @@
 // editing, with a grey ruler under the edit field whose "!" marks the last
 // column that fits. Its check box keeps its state from one showing to the next.
 
+#include "dialog.hpp"
+
 #include "conversion/run/host.hpp"
 #include "ui/front_end.hpp"
 
@@ -10,23 +12,25 @@
 
 #include <windows.h>
 
-class TPromptForm {
+class TPromptForm final : private calvaro::win32::Dialog {
 public:
     explicit TPromptForm(HINSTANCE instance = GetModuleHandleW(nullptr));
+    ~TPromptForm() override;
 
     // Shows the dialog modally over owner, with the game line, the text and
     // the ruler. ok is true only when the user pressed OK; Cancel, Escape and
-    // the close box all give false.
+    // the close box all give false. A dialog that cannot be opened throws: it
+    // was not answered, and the run does not go on as if it had been.
     calvaro::PromptResult PromptForLongText(HWND owner, const calvaro::ui::PromptRequest& request);
 
 private:
-    static INT_PTR CALLBACK dialog_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-    INT_PTR handle(UINT message, WPARAM wparam, LPARAM lparam);
+    INT_PTR handle(UINT message, WPARAM wparam, LPARAM lparam) override;
     void init();
+    // The bold game line and the fixed font of the edit and the ruler, at the
+    // dialog's DPI; the ruler's first digit under the edit's first character.
+    void set_look();
     void finish(bool ok);
 
-    HINSTANCE instance_;
-    HWND hwnd_ = nullptr;
     calvaro::ui::PromptRequest request_;
     calvaro::PromptResult result_;
     bool dont_prompt_ = false;  // "Don't prompt me again", kept between showings

@@ -9,14 +9,13 @@
 #include <filesystem>
 
 using namespace calvaro;
+using calvaro::test::kLongGame;
+using calvaro::test::kPromptCaption;
 using calvaro::test::read_file;
 using calvaro::test::when_dialog_opens;
 using calvaro::test::WindowTest;
 
 namespace {
-
-const std::string kLongGame = "$info=longgame,\n$bio\nA Game Whose Title Is Too Long (c) 1990 X.\n";
-const std::wstring kPromptCaption = L"Game description/copyright too long!";
 
 enum class Close { Ok, Cancel, CloseBox };
 

@@ -19,6 +19,11 @@
 
 namespace calvaro::test {
 
+// A history whose one entry's text is too long for 20 columns, and the
+// caption of the prompt that offers it for editing.
+inline const std::string kLongGame = "$info=longgame,\n$bio\nA Game Whose Title Is Too Long (c) 1990 X.\n";
+inline const std::wstring kPromptCaption = L"Game description/copyright too long!";
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
