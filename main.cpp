@@ -14,11 +14,11 @@ int main(int argc, char* argv[])
     calvaro::settle_local_time_zone();
     calvaro::ui::Application application(argc, argv);
     try {
-        THeaderEdit HeaderEdit;
-        TPromptForm PromptForm;
-        HeaderEdit.setPromptForm(&PromptForm);
+        MainWindow window;
+        PromptDialog promptDialog;
+        window.setPromptDialog(&promptDialog);
         application.setWindowIcon(QIcon(QStringLiteral(":/pictures/calvaro.png")));
-        HeaderEdit.show();
+        window.show();
         return application.exec();
     } catch (...) {
         // Only the start itself can get here; every handler reports its own.

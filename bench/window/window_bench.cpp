@@ -69,9 +69,9 @@ int main(int argc, char** argv)
 
     // An empty settings path loads a first start's settings; the window is
     // never closed, so nothing is saved.
-    THeaderEdit window(args.settings);
-    TPromptForm prompt;
-    window.setPromptForm(&prompt);
+    MainWindow window(args.settings);
+    PromptDialog prompt;
+    window.setPromptDialog(&prompt);
     calvaro::ConversionSettings fields = window.fieldSettings();
     fields.HistPath = args.history;
     fields.LCDPath = args.output;
@@ -87,7 +87,7 @@ int main(int argc, char** argv)
         std::filesystem::remove(args.output, ignored);
         calvaro::ui::MessageBoxes::clearForTest();
         const auto start = std::chrono::steady_clock::now();
-        window.StartButtonClick();
+        window.startRun();
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         QCoreApplication::processEvents();
         const QStringList shown = calvaro::ui::MessageBoxes::shownTexts();
@@ -97,7 +97,7 @@ int main(int argc, char** argv)
         }
         best = run == 1 ? took.count() : std::min(best, took.count());
         std::printf("run %d: %.1f ms, %s\n", run, took.count(),
-                    qPrintable(window.findChild<QLabel*>(QStringLiteral("ProgStat3"))->text()));
+                    qPrintable(window.findChild<QLabel*>(QStringLiteral("progressCountLabel"))->text()));
     }
     std::printf("best: %.1f ms\n", best);
     if (!args.picture.isEmpty() && !window.grab().save(args.picture)) {

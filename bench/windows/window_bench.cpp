@@ -33,17 +33,17 @@ int main(int argc, char** argv)
     InitCommonControlsEx(&controls);
     calvaro::win32::MessageBoxes::hold_boxes_for_test(true);
     if (std::string(argv[1]) == "--preview") {
-        TPreviewForm preview(nullptr);
+        PreviewDialog preview(nullptr);
         ShowWindow(preview.window(), SW_SHOW);
         const auto start = std::chrono::steady_clock::now();
-        preview.loadHistory(argv[2]);
+        preview.load_history(argv[2]);
         UpdateWindow(preview.window());
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         std::printf("preview: %d records listed in %.0f ms\n", preview.listed_count(), took.count());
         return preview.listed_count() > 0 ? 0 : 1;
     }
     // No settings file: a first start's settings, and nothing is saved.
-    THeaderEdit window(calvaro::SettingsFiles{});
+    MainWindow window(calvaro::SettingsFiles{});
     calvaro::ui::FieldValues fields = window.field_values();
     fields.text(calvaro::TextField::HistPath) = argv[1];
     fields.text(calvaro::TextField::LCDPath) = argv[2];
@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     std::error_code ignored;
     std::filesystem::remove(argv[2], ignored);
     const auto start = std::chrono::steady_clock::now();
-    SendMessageW(GetDlgItem(window.window(), IDC_STARTBUTTON), BM_CLICK, 0, 0);
+    SendMessageW(GetDlgItem(window.window(), IDC_START_BUTTON), BM_CLICK, 0, 0);
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     for (const std::string& text : calvaro::win32::MessageBoxes::shown_texts()) {
         std::fprintf(stderr, "calvaro-window-bench: %s\n", text.c_str());

@@ -67,18 +67,18 @@ void lay_out_text(std::string_view text, RowMode mode, std::int64_t columns, boo
 
 }  // namespace
 
-void lay_out_row_views(std::string_view GameDesc, std::string_view GameCopyright, RowMode mode, std::int64_t LCDLength,
-                       bool Center, EntryRowViews& rows)
+void lay_out_row_views(std::string_view desc, std::string_view copyright, RowMode mode, std::int64_t lcd_length,
+                       bool center, EntryRowViews& rows)
 {
     // With centring, rows take half of their free width as blanks in front.
-    const std::int64_t width = mode == RowMode::One ? LCDLength / 2 : LCDLength;
-    lay_out_text(GameDesc, mode, LCDLength, Center, width, rows.DescRow1, rows.DescRow2);
-    lay_out_text(GameCopyright, mode, LCDLength, Center, width, rows.CopyRow1, rows.CopyRow2);
+    const std::int64_t width = mode == RowMode::One ? lcd_length / 2 : lcd_length;
+    lay_out_text(desc, mode, lcd_length, center, width, rows.DescRow1, rows.DescRow2);
+    lay_out_text(copyright, mode, lcd_length, center, width, rows.CopyRow1, rows.CopyRow2);
 }
 
-std::int64_t one_row_gap(std::size_t DescRow1Length, std::int64_t LCDLength)
+std::int64_t one_row_gap(std::size_t desc_row1_length, std::int64_t lcd_length)
 {
-    return std::max<std::int64_t>(LCDLength / 2 - static_cast<std::int64_t>(DescRow1Length), 0);
+    return std::max<std::int64_t>(lcd_length / 2 - static_cast<std::int64_t>(desc_row1_length), 0);
 }
 
 }  // namespace calvaro

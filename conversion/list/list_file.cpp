@@ -90,7 +90,7 @@ struct Composer {
 
 // A names line of the usual length, composed in place in one go; the room for
 // it has been made.
-void compose_names(Composer& out, const NameList& names, const EntryRowViews& rows, std::string_view Shared)
+void compose_names(Composer& out, const NameList& names, const EntryRowViews& rows, std::string_view shared)
 {
     if (names.empty())
         return;
@@ -100,7 +100,7 @@ void compose_names(Composer& out, const NameList& names, const EntryRowViews& ro
     *out.out++ = ',';
     out.row(rows.DescRow1);
     if (!rows.DescRow2.empty()) {
-        out.copy(Shared);
+        out.copy(shared);
         out.row(rows.DescRow2);
     }
     // The description just written is copied after each further name; what
@@ -165,30 +165,30 @@ void ListWriter::hand_over_held()
         hand_over();
 }
 
-void ListWriter::write_header(std::string_view Header, std::string_view Footer)
+void ListWriter::write_header(std::string_view header, std::string_view footer)
 {
-    put(Header);
+    put(header);
     put(",");
-    put(Footer);
+    put(footer);
     end_line();
     hand_over_held();
 }
 
-void ListWriter::write_entry(const NameList& names, const EntryRowViews& rows, RowMode mode, std::int64_t LCDLength,
-                             std::string_view Shared)
+void ListWriter::write_entry(const NameList& names, const EntryRowViews& rows, RowMode mode, std::int64_t lcd_length,
+                             std::string_view shared)
 {
     // What follows each name is the same for all of them.
     const std::size_t description_size =
-        1 + rows.DescRow1.size() + (rows.DescRow2.empty() ? 0 : Shared.size() + rows.DescRow2.size());
+        1 + rows.DescRow1.size() + (rows.DescRow2.empty() ? 0 : shared.size() + rows.DescRow2.size());
     const std::size_t names_size = names.joined().size() + names.size() * description_size;
     const std::size_t gap =
-        mode == RowMode::One ? static_cast<std::size_t>(one_row_gap(rows.DescRow1.size(), LCDLength)) : 0;
+        mode == RowMode::One ? static_cast<std::size_t>(one_row_gap(rows.DescRow1.size(), lcd_length)) : 0;
     const std::size_t info_size =
         mode == RowMode::One
             ? gap + rows.CopyRow1.size()
-            : Shared.size() + rows.CopyRow1.size() + (rows.CopyRow2.empty() ? 0 : Shared.size() + rows.CopyRow2.size());
+            : shared.size() + rows.CopyRow1.size() + (rows.CopyRow2.empty() ? 0 : shared.size() + rows.CopyRow2.size());
     if (names_size > kLongLine) {
-        write_long_names(names, rows, Shared);
+        write_long_names(names, rows, shared);
         make_room(2 + info_size + 2 + kBlock);
     } else {
         // The usual entry: room for both lines at once, then composed in place.
@@ -196,16 +196,16 @@ void ListWriter::write_entry(const NameList& names, const EntryRowViews& rows, R
     }
     Composer out{line_.get() + size_};
     if (names_size <= kLongLine)
-        compose_names(out, names, rows, Shared);
+        compose_names(out, names, rows, shared);
     out.line_end();
     if (mode == RowMode::One) {
         out.blanks(gap);
         out.row(rows.CopyRow1);
     } else {
-        out.copy(Shared);
+        out.copy(shared);
         out.row(rows.CopyRow1);
         if (!rows.CopyRow2.empty()) {
-            out.copy(Shared);
+            out.copy(shared);
             out.row(rows.CopyRow2);
         }
     }
@@ -215,12 +215,12 @@ void ListWriter::write_entry(const NameList& names, const EntryRowViews& rows, R
 }
 
 // A names line with a great many names, handed over in pieces as it grows.
-void ListWriter::write_long_names(const NameList& names, const EntryRowViews& rows, std::string_view Shared)
+void ListWriter::write_long_names(const NameList& names, const EntryRowViews& rows, std::string_view shared)
 {
     description_.assign(1, ',');
     description_.append(rows.DescRow1.pad, ' ').append(rows.DescRow1.text);
     if (!rows.DescRow2.empty())
-        description_.append(Shared).append(rows.DescRow2.pad, ' ').append(rows.DescRow2.text);
+        description_.append(shared).append(rows.DescRow2.pad, ' ').append(rows.DescRow2.text);
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0)
             put(",");
@@ -231,12 +231,12 @@ void ListWriter::write_long_names(const NameList& names, const EntryRowViews& ro
     }
 }
 
-void ListWriter::write_default(std::string_view DefPre, std::string_view DefPost)
+void ListWriter::write_default(std::string_view default_pre, std::string_view default_post)
 {
     put("default,");
-    put(DefPre);
+    put(default_pre);
     end_line();
-    put(DefPost);
+    put(default_post);
     end_line();
     hand_over();
 }

@@ -23,17 +23,17 @@ public:
     // hands over its own lines; a large hold gives the sink large blocks.
     explicit ListWriter(ByteSink& sink, std::size_t hold = 0);
 
-    // Header, ",", Footer.
-    void write_header(std::string_view Header, std::string_view Footer);
+    // header, ",", footer.
+    void write_header(std::string_view header, std::string_view footer);
     // The names line (each name with its description rows) and the info line
     // (the copyright rows, placed after the description on one row).
-    void write_entry(const NameList& names, const EntryRowViews& rows, RowMode mode, std::int64_t LCDLength,
-                     std::string_view Shared);
-    // "default," DefPre, then DefPost; then everything held is handed over.
-    void write_default(std::string_view DefPre, std::string_view DefPost);
+    void write_entry(const NameList& names, const EntryRowViews& rows, RowMode mode, std::int64_t lcd_length,
+                     std::string_view shared);
+    // "default," default_pre, then default_post; then everything held is handed over.
+    void write_default(std::string_view default_pre, std::string_view default_post);
 
 private:
-    void write_long_names(const NameList& names, const EntryRowViews& rows, std::string_view Shared);
+    void write_long_names(const NameList& names, const EntryRowViews& rows, std::string_view shared);
     // Appends to the lines being composed.
     void put(std::string_view bytes);
     void make_room(std::size_t size);

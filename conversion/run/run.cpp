@@ -86,11 +86,11 @@ bool checks_pass(const ConversionSettings& settings, Host& host, const RunOption
 
 }  // namespace
 
-std::optional<std::string> geometry_refusal(std::optional<RowMode> mode, std::int64_t LCDLength)
+std::optional<std::string> geometry_refusal(std::optional<RowMode> mode, std::int64_t lcd_length)
 {
     if (!mode)
         return "Please select the number of LCD rows!";
-    if (text_limit(*mode, LCDLength) < 1)
+    if (text_limit(*mode, lcd_length) < 1)
         return "The LCD is too small for this number of rows!";
     return std::nullopt;
 }

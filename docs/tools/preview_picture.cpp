@@ -18,11 +18,11 @@ int main(int argc, char** argv)
         std::fputs("usage: calvaro-preview-picture HISTORY NAME PNG\n", stderr);
         return 2;
     }
-    TPreviewForm preview;
+    PreviewDialog preview;
     preview.resize(560, 480);
     preview.setGeometry(calvaro::RowMode::Four, 16, true);
     preview.loadHistory(argv[1]);
-    preview.findChild<QLineEdit*>("SearchEdit")->setText(QString::fromLocal8Bit(argv[2]));
+    preview.findChild<QLineEdit*>("searchEdit")->setText(QString::fromLocal8Bit(argv[2]));
     preview.show();
     int status = 0;
     QTimer::singleShot(500, &app, [&] {

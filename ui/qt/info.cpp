@@ -29,26 +29,26 @@ QString infoText()
 
 }  // namespace
 
-TInfoForm::TInfoForm(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::InfoForm>())
+InfoDialog::InfoDialog(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::InfoDialog>())
 {
     ui_->setupUi(this);
     setFont(calvaro::ui::dialogFont());
-    calvaro::ui::setOkPicture(ui_->BitBtn1);
-    ui_->Memo1->setPlainText(infoText());
-    ui_->BitBtn1->setFocus();
+    calvaro::ui::setOkPicture(ui_->okButton);
+    ui_->infoView->setPlainText(infoText());
+    ui_->okButton->setFocus();
     fitTextToFont();
     calvaro::ui::fixDialogSize(this);
     calvaro::ui::centreOnScreen(this);
 }
 
-TInfoForm::~TInfoForm() = default;
+InfoDialog::~InfoDialog() = default;
 
-void TInfoForm::fitTextToFont()
+void InfoDialog::fitTextToFont()
 {
     // The text's lines were cut for a narrow font: the box grows until its
     // widest line fits, so that no line wraps with a word on its own, and keeps
     // at least as many lines in view as at its design size.
-    QPlainTextEdit* memo = ui_->Memo1;
+    QPlainTextEdit* memo = ui_->infoView;
     const QFontMetrics metrics(memo->font());
     int widest = 0;
     // Blanks at a line's end hang past the edge and never wrap it.
@@ -62,13 +62,13 @@ void TInfoForm::fitTextToFont()
     const int extraWidth = std::max(0, widest + margins - memo->width());
     const int extraHeight = std::max(0, memo->height() * metrics.lineSpacing() / kDesignLineSpacing - memo->height());
     memo->resize(memo->width() + extraWidth, memo->height() + extraHeight);
-    QPushButton* ok = ui_->BitBtn1;
+    QPushButton* ok = ui_->okButton;
     ok->move(ok->x() + extraWidth / 2, ok->y() + extraHeight);
     resize(width() + extraWidth, height() + extraHeight);
 }
 
-void TInfoForm::showInfo(QWidget* owner)
+void InfoDialog::showInfo(QWidget* owner)
 {
-    TInfoForm form(owner);
+    InfoDialog form(owner);
     form.exec();
 }

@@ -6,15 +6,15 @@
 #include <memory>
 
 namespace Ui {
-class InfoForm;
+class InfoDialog;
 }
 
-class TInfoForm : public QDialog {
+class InfoDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TInfoForm(QWidget* owner);
-    ~TInfoForm() override;
+    explicit InfoDialog(QWidget* owner);
+    ~InfoDialog() override;
 
     // Creates the dialog, shows it modally and frees it when it closes.
     static void showInfo(QWidget* owner);
@@ -22,5 +22,5 @@ public:
 private:
     void fitTextToFont();
 
-    std::unique_ptr<Ui::InfoForm> ui_;
+    std::unique_ptr<Ui::InfoDialog> ui_;
 };

@@ -54,18 +54,15 @@ QString nameFilter(const calvaro::ui::FileFilter& filter)
 
 }  // namespace
 
-THeaderEdit::THeaderEdit(const std::filesystem::path& settingsFile, QWidget* parent)
-    : THeaderEdit(calvaro::SettingsFiles{settingsFile, settingsFile}, parent)
+MainWindow::MainWindow(const std::filesystem::path& settingsFile, QWidget* parent)
+    : MainWindow(calvaro::SettingsFiles{settingsFile, settingsFile}, parent)
 {}
 
-THeaderEdit::THeaderEdit(calvaro::SettingsFiles settingsFiles, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::HeaderEditForm>()), logic_(*this, std::move(settingsFiles))
+MainWindow::MainWindow(calvaro::SettingsFiles settingsFiles, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::MainWindow>()), logic_(*this, std::move(settingsFiles))
 {
     registerPictures();
     ui_->setupUi(this);
-    // The form and its display-header field bear the same name; the form takes
-    // it here, since the form compiler would rename one of the two.
-    setObjectName(QStringLiteral("HeaderEdit"));
     setWindowTitle(QString::fromLatin1(calvaro::ui::kMainWindowCaption.data(),
                                        static_cast<qsizetype>(calvaro::ui::kMainWindowCaption.size())));
     setFont(calvaro::ui::dialogFont());
@@ -75,99 +72,101 @@ THeaderEdit::THeaderEdit(calvaro::SettingsFiles settingsFiles, QWidget* parent)
 
     fitCaptions();
 
-    for (QWidget* progress : {ui_->ProgStat1, ui_->ProgStat2, ui_->ProgStat3})
+    for (QWidget* progress : {ui_->progressLabel, ui_->progressWhatLabel, ui_->progressCountLabel})
         progress->hide();
 
-    OpenDialog = new QFileDialog(this);
-    OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
+    openDialog_ = new QFileDialog(this);
+    openDialog_->setObjectName(QStringLiteral("openDialog"));
     // Qt's own dialog, the same on every desktop; a new file name can be typed.
-    OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
-    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog->setFileMode(QFileDialog::AnyFile);
-    OpenDialog->resize(kOpenDialogSize.boundedTo(calvaro::ui::availableSize(this)));
+    openDialog_->setOption(QFileDialog::DontUseNativeDialog);
+    openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+    openDialog_->setFileMode(QFileDialog::AnyFile);
+    openDialog_->resize(kOpenDialogSize.boundedTo(calvaro::ui::availableSize(this)));
     // The name field's completion list is a window of its own: it must not stay
     // behind, floating over this window, when the dialog closes.
     connect(
-        OpenDialog, &QDialog::finished, this,
+        openDialog_, &QDialog::finished, this,
         [this] {
-            for (QCompleter* completer : OpenDialog->findChildren<QCompleter*>())
+            for (QCompleter* completer : openDialog_->findChildren<QCompleter*>())
                 if (completer->popup() != nullptr)
                     completer->popup()->hide();
         });
 
-    const auto handle = [this](QAbstractButton* button, void (THeaderEdit::*handler)()) {
+    const auto handle = [this](QAbstractButton* button, void (MainWindow::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,
                 [this, handler] { calvaro::ui::reportingExceptions([this, handler] { (this->*handler)(); }); });
     };
-    handle(ui_->Button1, &THeaderEdit::Button1Click);
-    handle(ui_->Button2, &THeaderEdit::Button2Click);
-    handle(ui_->StartButton, &THeaderEdit::StartButtonClick);
-    handle(ui_->AboutButton, &THeaderEdit::AboutButtonClick);
-    handle(ui_->PreviewButton, &THeaderEdit::PreviewButtonClick);
-    connect(ui_->LCDSpin, &QLineEdit::textChanged, this, &THeaderEdit::showGeometryInPreview);
-    connect(ui_->RowCombo, &QComboBox::currentIndexChanged, this, &THeaderEdit::showGeometryInPreview);
-    connect(ui_->CenterCheck, &QCheckBox::toggled, this, &THeaderEdit::showGeometryInPreview);
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &THeaderEdit::commitData);
+    handle(ui_->browseHistoryButton, &MainWindow::browseHistory);
+    handle(ui_->browseListButton, &MainWindow::browseList);
+    handle(ui_->startButton, &MainWindow::startRun);
+    handle(ui_->aboutButton, &MainWindow::showProgramInfo);
+    handle(ui_->previewButton, &MainWindow::showPreview);
+    connect(ui_->columnsSpin, &QLineEdit::textChanged, this, &MainWindow::showGeometryInPreview);
+    connect(ui_->rowsCombo, &QComboBox::currentIndexChanged, this, &MainWindow::showGeometryInPreview);
+    connect(ui_->centerCheck, &QCheckBox::toggled, this, &MainWindow::showGeometryInPreview);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &MainWindow::commitData);
 
-    FormCreate();
+    loadSettings();
     calvaro::ui::centreOnScreen(this);
 }
 
-THeaderEdit::~THeaderEdit() = default;
+MainWindow::~MainWindow() = default;
 
-void THeaderEdit::fitCaptions()
+void MainWindow::fitCaptions()
 {
     // The system font may be wider than the one the form was laid out with:
     // labels and check boxes grow to their captions.
     for (QWidget* control : std::initializer_list<QWidget*>{
-             ui_->Label1, ui_->Label2, ui_->Label3, ui_->Label4, ui_->Label5, ui_->Label6, ui_->Label7, ui_->Label8,
-             ui_->Label9, ui_->ProgStat1, ui_->CenterCheck, ui_->LinePromptCheck})
+             ui_->historyPathLabel, ui_->listPathLabel, ui_->headerLabel, ui_->footerLabel, ui_->preInfoLabel,
+             ui_->postInfoLabel, ui_->lcdSizeLabel, ui_->delimiterLabel, ui_->columnsRowsLabel, ui_->progressLabel,
+             ui_->centerCheck, ui_->promptLongTextCheck})
         calvaro::ui::widenToFitCaption(control);
     // The two check boxes stay aligned and inside the group's right margin.
-    const int margin = ui_->GroupBox1->width() - (ui_->Button1->x() + ui_->Button1->width());
-    const int rightEdge = std::max(ui_->CenterCheck->geometry().right(), ui_->LinePromptCheck->geometry().right());
-    const int overflow = rightEdge + 1 - (ui_->GroupBox1->width() - margin);
+    const int margin =
+        ui_->settingsGroup->width() - (ui_->browseHistoryButton->x() + ui_->browseHistoryButton->width());
+    const int rightEdge = std::max(ui_->centerCheck->geometry().right(), ui_->promptLongTextCheck->geometry().right());
+    const int overflow = rightEdge + 1 - (ui_->settingsGroup->width() - margin);
     if (overflow > 0)
-        for (QWidget* check : {ui_->CenterCheck, ui_->LinePromptCheck})
+        for (QWidget* check : {ui_->centerCheck, ui_->promptLongTextCheck})
             check->move(check->x() - overflow, check->y());
     // The introduction wraps short of the About button and grows downwards.
-    QLabel* intro = ui_->StaticText1;
-    const int introWidth = std::min(intro->width(), ui_->AboutButton->x() - kIntroGap - intro->x());
+    QLabel* intro = ui_->introLabel;
+    const int introWidth = std::min(intro->width(), ui_->aboutButton->x() - kIntroGap - intro->x());
     intro->resize(introWidth, std::max(intro->height(), intro->heightForWidth(introWidth)));
 }
 
-void THeaderEdit::setPromptForm(TPromptForm* form)
+void MainWindow::setPromptDialog(PromptDialog* form)
 {
-    PromptForm = form;
+    promptDialog_ = form;
 }
 
-void THeaderEdit::FormCreate()
+void MainWindow::loadSettings()
 {
     setFieldValues(logic_.load());
 }
 
-bool THeaderEdit::FormCloseQuery()
+bool MainWindow::saveBeforeClose()
 {
     return logic_.close_query(fieldValues());
 }
 
-void THeaderEdit::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!FormCloseQuery()) {
+    if (!saveBeforeClose()) {
         event->ignore();
         return;
     }
     event->accept();
 }
 
-void THeaderEdit::commitData(QSessionManager& manager)
+void MainWindow::commitData(QSessionManager& manager)
 {
     if (logic_.session_end(fieldValues(), manager.allowsInteraction()) == calvaro::ui::SessionEnd::Allow)
         return;
     manager.cancel();
 }
 
-void THeaderEdit::keyPressEvent(QKeyEvent* event)
+void MainWindow::keyPressEvent(QKeyEvent* event)
 {
     // Enter presses START from any field; a button with the focus takes it itself.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -177,37 +176,37 @@ void THeaderEdit::keyPressEvent(QKeyEvent* event)
         else if (auto* toolButton = qobject_cast<QToolButton*>(focus))
             toolButton->click();
         else
-            ui_->StartButton->click();
+            ui_->startButton->click();
         event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
-calvaro::ui::PathEdit* THeaderEdit::pathField(calvaro::TextField field) const
+calvaro::ui::PathEdit* MainWindow::pathField(calvaro::TextField field) const
 {
     switch (field) {
-    case calvaro::TextField::HistPath: return ui_->HistPathEdit;
-    case calvaro::TextField::LCDPath: return ui_->LCDPathEdit;
+    case calvaro::TextField::HistPath: return ui_->historyPathEdit;
+    case calvaro::TextField::LCDPath: return ui_->listPathEdit;
     default: return nullptr;
     }
 }
 
-QLineEdit* THeaderEdit::textField(calvaro::TextField field) const
+QLineEdit* MainWindow::textField(calvaro::TextField field) const
 {
     switch (field) {
-    case calvaro::TextField::HistPath: return ui_->HistPathEdit;
-    case calvaro::TextField::LCDPath: return ui_->LCDPathEdit;
-    case calvaro::TextField::Header: return ui_->HeaderEdit;
-    case calvaro::TextField::Footer: return ui_->FooterEdit;
-    case calvaro::TextField::DefPre: return ui_->PreEdit;
-    case calvaro::TextField::DefPost: return ui_->PostEdit;
+    case calvaro::TextField::HistPath: return ui_->historyPathEdit;
+    case calvaro::TextField::LCDPath: return ui_->listPathEdit;
+    case calvaro::TextField::Header: return ui_->headerEdit;
+    case calvaro::TextField::Footer: return ui_->footerEdit;
+    case calvaro::TextField::DefPre: return ui_->preInfoEdit;
+    case calvaro::TextField::DefPost: return ui_->postInfoEdit;
     case calvaro::TextField::Shared: break;
     }
-    return ui_->ShareEdit;
+    return ui_->delimiterEdit;
 }
 
-calvaro::ui::FieldValues THeaderEdit::fieldValues() const
+calvaro::ui::FieldValues MainWindow::fieldValues() const
 {
     calvaro::ui::FieldValues values;
     // A path keeps its bytes; the other texts go into the list file, and their
@@ -216,58 +215,58 @@ calvaro::ui::FieldValues THeaderEdit::fieldValues() const
         const calvaro::ui::PathEdit* path = pathField(field);
         values.text(field) = path != nullptr ? path->path() : toBytes(textField(field)->text());
     }
-    values.columns = toBytes(ui_->LCDSpin->text());
-    values.row_index = ui_->RowCombo->currentIndex();
-    values.center = ui_->CenterCheck->isChecked();
-    values.prompt = ui_->LinePromptCheck->isChecked();
+    values.columns = toBytes(ui_->columnsSpin->text());
+    values.row_index = ui_->rowsCombo->currentIndex();
+    values.center = ui_->centerCheck->isChecked();
+    values.prompt = ui_->promptLongTextCheck->isChecked();
     return values;
 }
 
-void THeaderEdit::setFieldValues(const calvaro::ui::FieldValues& values)
+void MainWindow::setFieldValues(const calvaro::ui::FieldValues& values)
 {
     for (const calvaro::TextField field : calvaro::ui::kTextFields)
         if (calvaro::ui::PathEdit* path = pathField(field))
             path->setPath(values.text(field));
         else
             textField(field)->setText(toQString(values.text(field)));
-    ui_->LCDSpin->setText(toQString(values.columns));
-    ui_->RowCombo->setCurrentIndex(values.row_index);
-    ui_->CenterCheck->setChecked(values.center);
-    ui_->LinePromptCheck->setChecked(values.prompt);
+    ui_->columnsSpin->setText(toQString(values.columns));
+    ui_->rowsCombo->setCurrentIndex(values.row_index);
+    ui_->centerCheck->setChecked(values.center);
+    ui_->promptLongTextCheck->setChecked(values.prompt);
 }
 
-calvaro::ConversionSettings THeaderEdit::fieldSettings() const
+calvaro::ConversionSettings MainWindow::fieldSettings() const
 {
     return calvaro::ui::settings_from_fields(fieldValues());
 }
 
-void THeaderEdit::setFieldSettings(const calvaro::ConversionSettings& settings)
+void MainWindow::setFieldSettings(const calvaro::ConversionSettings& settings)
 {
     setFieldValues(calvaro::ui::fields_from_settings(settings));
 }
 
-void THeaderEdit::Button1Click()
+void MainWindow::browseHistory()
 {
-    browseInto(ui_->HistPathEdit, logic_.browse().for_history(ui_->HistPathEdit->path()));
+    browseInto(ui_->historyPathEdit, logic_.browse().for_history(ui_->historyPathEdit->path()));
 }
 
-void THeaderEdit::Button2Click()
+void MainWindow::browseList()
 {
-    browseInto(ui_->LCDPathEdit, logic_.browse().for_list(ui_->LCDPathEdit->path()));
+    browseInto(ui_->listPathEdit, logic_.browse().for_list(ui_->listPathEdit->path()));
 }
 
-void THeaderEdit::browseInto(calvaro::ui::PathEdit* field, const calvaro::ui::BrowseRequest& request)
+void MainWindow::browseInto(calvaro::ui::PathEdit* field, const calvaro::ui::BrowseRequest& request)
 {
     QStringList filters;
     for (const calvaro::ui::FileFilter& filter : request.filters)
         filters.append(nameFilter(filter));
-    OpenDialog->setNameFilters(filters);
+    openDialog_->setNameFilters(filters);
     if (!request.folder.empty())
-        OpenDialog->setDirectory(QFile::decodeName(QByteArray::fromStdString(request.folder)));
-    OpenDialog->selectFile(QFile::decodeName(QByteArray::fromStdString(request.file_name)));
-    if (OpenDialog->exec() != QDialog::Accepted)
+        openDialog_->setDirectory(QFile::decodeName(QByteArray::fromStdString(request.folder)));
+    openDialog_->selectFile(QFile::decodeName(QByteArray::fromStdString(request.file_name)));
+    if (openDialog_->exec() != QDialog::Accepted)
         return;
-    const QStringList chosen = OpenDialog->selectedFiles();
+    const QStringList chosen = openDialog_->selectedFiles();
     if (chosen.isEmpty())
         return;
     const std::string path = QFile::encodeName(chosen.front()).toStdString();
@@ -275,7 +274,7 @@ void THeaderEdit::browseInto(calvaro::ui::PathEdit* field, const calvaro::ui::Br
     field->setPath(path);
 }
 
-void THeaderEdit::StartButtonClick()
+void MainWindow::startRun()
 {
     if (logic_.running())
         return;  // a run is already under way
@@ -283,35 +282,35 @@ void THeaderEdit::StartButtonClick()
     logic_.start(fieldValues());
 }
 
-void THeaderEdit::AboutButtonClick()
+void MainWindow::showProgramInfo()
 {
-    TInfoForm::showInfo(this);
+    InfoDialog::showInfo(this);
 }
 
-void THeaderEdit::PreviewButtonClick()
+void MainWindow::showPreview()
 {
-    if (PreviewForm == nullptr) {
-        PreviewForm = new TPreviewForm(this);
-        PreviewForm->setObjectName(QStringLiteral("PreviewForm"));
-        PreviewForm->placeBeside(this);
+    if (previewDialog_ == nullptr) {
+        previewDialog_ = new PreviewDialog(this);
+        previewDialog_->setObjectName(QStringLiteral("previewDialog"));
+        previewDialog_->placeBeside(this);
     }
     showGeometryInPreview();
-    PreviewForm->show();
-    PreviewForm->raise();
-    PreviewForm->activateWindow();
+    previewDialog_->show();
+    previewDialog_->raise();
+    previewDialog_->activateWindow();
     // The history file is read anew each time: its path or its contents may have changed.
-    PreviewForm->loadHistory(ui_->HistPathEdit->path());
+    previewDialog_->loadHistory(ui_->historyPathEdit->path());
 }
 
-void THeaderEdit::showGeometryInPreview()
+void MainWindow::showGeometryInPreview()
 {
-    if (PreviewForm == nullptr)
+    if (previewDialog_ == nullptr)
         return;
     const calvaro::ConversionSettings fields = fieldSettings();
-    PreviewForm->setGeometry(fields.RowMode, fields.LCDLength, fields.Center);
+    previewDialog_->setGeometry(fields.RowMode, fields.LCDLength, fields.Center);
 }
 
-void THeaderEdit::show_message(calvaro::ui::MessageKind kind, const std::string& text)
+void MainWindow::show_message(calvaro::ui::MessageKind kind, const std::string& text)
 {
     if (kind == calvaro::ui::MessageKind::Warning)
         calvaro::ui::MessageBoxes::showWarning(this, toQString(text));
@@ -319,37 +318,37 @@ void THeaderEdit::show_message(calvaro::ui::MessageKind kind, const std::string&
         calvaro::ui::MessageBoxes::showError(this, toQString(text));
 }
 
-calvaro::ui::MessageAnswer THeaderEdit::ask(const std::string& question, calvaro::ui::MessageAnswer defaultAnswer)
+calvaro::ui::MessageAnswer MainWindow::ask(const std::string& question, calvaro::ui::MessageAnswer defaultAnswer)
 {
     return calvaro::ui::MessageBoxes::askYesNo(this, toQString(question), defaultAnswer);
 }
 
-void THeaderEdit::show_progress(const calvaro::ui::ProgressTexts& texts)
+void MainWindow::show_progress(const calvaro::ui::ProgressTexts& texts)
 {
-    ui_->ProgStat2->setText(toQString(texts.what));
-    ui_->ProgStat3->setText(toQString(texts.count));
-    for (QWidget* progress : {ui_->ProgStat1, ui_->ProgStat2, ui_->ProgStat3})
+    ui_->progressWhatLabel->setText(toQString(texts.what));
+    ui_->progressCountLabel->setText(toQString(texts.count));
+    for (QWidget* progress : {ui_->progressLabel, ui_->progressWhatLabel, ui_->progressCountLabel})
         progress->show();
     // Paints at once, without taking any input from the event queue.
-    ui_->Panel1->repaint();
+    ui_->progressPanel->repaint();
 }
 
-calvaro::PromptResult THeaderEdit::prompt_for_text(const calvaro::ui::PromptRequest& request)
+calvaro::PromptResult MainWindow::prompt_for_text(const calvaro::ui::PromptRequest& request)
 {
-    if (PromptForm == nullptr)
+    if (promptDialog_ == nullptr)
         throw std::logic_error("The long-text prompt dialog was not created");
-    return PromptForm->PromptForLongText(request);
+    return promptDialog_->promptForLongText(request);
 }
 
-void THeaderEdit::untick_prompt()
+void MainWindow::untick_prompt()
 {
-    ui_->LinePromptCheck->setChecked(false);
+    ui_->promptLongTextCheck->setChecked(false);
 }
 
-void THeaderEdit::keep_alive()
+void MainWindow::keep_alive()
 {
     // Nothing to take: a run does not turn the event loop (show_progress
-    // paints without it), and the InputBlocker that StartButtonClick holds
+    // paints without it), and the InputBlocker that startRun holds
     // drops the input that the prompt's and the message boxes' own loops
     // would hand this window.
 }

@@ -2,7 +2,7 @@
 // The main window: the settings fields, the two Browse buttons, START with its
 // progress texts, Preview and About. Its widgets and their glue: what the
 // window does (loading and saving the settings, the run, the close, Browse's
-// rules) is ui/'s MainWindow, to which it is the front end.
+// rules) is ui/'s calvaro::ui::MainWindow, to which it is the front end.
 
 #include "ui/fields.hpp"
 #include "ui/front_end.hpp"
@@ -19,50 +19,50 @@
 class QFileDialog;
 class QLineEdit;
 class QSessionManager;
-class TPromptForm;
-class TPreviewForm;
+class PromptDialog;
+class PreviewDialog;
 
 namespace calvaro::ui {
 class PathEdit;
 }
 
 namespace Ui {
-class HeaderEditForm;
+class MainWindow;
 }
 
-class THeaderEdit : public QWidget, private calvaro::ui::FrontEnd {
+class MainWindow : public QWidget, private calvaro::ui::FrontEnd {
     Q_OBJECT
 
 public:
     // Loads the settings from settingsFiles.load; a close saves them to settingsFiles.save.
-    explicit THeaderEdit(calvaro::SettingsFiles settingsFiles = calvaro::settings_files(), QWidget* parent = nullptr);
+    explicit MainWindow(calvaro::SettingsFiles settingsFiles = calvaro::settings_files(), QWidget* parent = nullptr);
     // Loads the settings from settingsFile, which is also where a close saves them.
-    explicit THeaderEdit(const std::filesystem::path& settingsFile, QWidget* parent = nullptr);
-    ~THeaderEdit() override;
+    explicit MainWindow(const std::filesystem::path& settingsFile, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The long-text prompt dialog of the runs; it is created after this window.
-    void setPromptForm(TPromptForm* form);
+    void setPromptDialog(PromptDialog* form);
 
     // The settings as the fields show them, and putting settings into the fields.
     calvaro::ConversionSettings fieldSettings() const;
     void setFieldSettings(const calvaro::ConversionSettings& settings);
 
     // The file dialog both Browse buttons share.
-    QFileDialog* openDialog() const { return OpenDialog; }
+    QFileDialog* openDialog() const { return openDialog_; }
     // The LCD preview, once the Preview button has opened it.
-    TPreviewForm* previewForm() const { return PreviewForm; }
+    PreviewDialog* previewDialog() const { return previewDialog_; }
 
 public slots:
-    void FormCreate();
+    void loadSettings();
     // Saves the settings; false, after the error report, when the save failed,
     // unless the settings file could not be written and the user chose to close
     // without saving.
-    bool FormCloseQuery();
-    void Button1Click();
-    void Button2Click();
-    void StartButtonClick();
-    void AboutButtonClick();
-    void PreviewButtonClick();
+    bool saveBeforeClose();
+    void browseHistory();
+    void browseList();
+    void startRun();
+    void showProgramInfo();
+    void showPreview();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,9 +90,9 @@ private:
     void untick_prompt() override;
     void keep_alive() override;
 
-    std::unique_ptr<Ui::HeaderEditForm> ui_;
-    QFileDialog* OpenDialog;
-    TPromptForm* PromptForm = nullptr;
-    TPreviewForm* PreviewForm = nullptr;  // made at the first Preview, owned by this window
+    std::unique_ptr<Ui::MainWindow> ui_;
+    QFileDialog* openDialog_;
+    PromptDialog* promptDialog_ = nullptr;
+    PreviewDialog* previewDialog_ = nullptr;  // made at the first Preview, owned by this window
     calvaro::ui::MainWindow logic_;
 };

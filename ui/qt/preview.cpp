@@ -54,38 +54,38 @@ private:
 using calvaro::ui::RecordListModel;
 using calvaro::ui::toQString;
 
-TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::PreviewForm>())
+PreviewDialog::PreviewDialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::PreviewDialog>())
 {
     ui_->setupUi(this);
     model_ = new RecordListModel(this);
-    ui_->RecordList->setModel(model_);
-    ui_->SearchEdit->installEventFilter(this);
+    ui_->recordList->setModel(model_);
+    ui_->searchEdit->installEventFilter(this);
     connect(
-        ui_->SearchEdit, &QLineEdit::textChanged, this,
+        ui_->searchEdit, &QLineEdit::textChanged, this,
         [this](const QString& text) {
             model_->change([&text](calvaro::ui::PreviewModel& records) { records.search(calvaro::ui::toBytes(text)); });
-            ui_->StatusLabel->setText(toQString(model_->records().status()));
+            ui_->statusLabel->setText(toQString(model_->records().status()));
             if (listedCount() > 0)
                 pickListed(0);
             else
                 showPicked();
         });
-    connect(ui_->RecordList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showPicked(); });
+    connect(ui_->recordList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showPicked(); });
     showPicked();
 }
 
-TPreviewForm::~TPreviewForm() = default;
+PreviewDialog::~PreviewDialog() = default;
 
-bool TPreviewForm::eventFilter(QObject* watched, QEvent* event)
+bool PreviewDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui_->SearchEdit && event->type() == QEvent::KeyPress) {
+    if (watched == ui_->searchEdit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const calvaro::ui::SearchKey searchKey = key == Qt::Key_Down       ? calvaro::ui::SearchKey::Down
                                                  : key == Qt::Key_PageDown ? calvaro::ui::SearchKey::PageDown
                                                                            : calvaro::ui::SearchKey::Other;
         if (calvaro::ui::moves_into_list(searchKey) && listedCount() > 0) {
-            ui_->RecordList->setFocus(Qt::TabFocusReason);
-            if (!ui_->RecordList->currentIndex().isValid())
+            ui_->recordList->setFocus(Qt::TabFocusReason);
+            if (!ui_->recordList->currentIndex().isValid())
                 pickListed(0);
             return true;
         }
@@ -93,7 +93,7 @@ bool TPreviewForm::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TPreviewForm::placeBeside(const QWidget* mainWindow)
+void PreviewDialog::placeBeside(const QWidget* mainWindow)
 {
     // The dialog's frame is not known before it is first shown: the usual
     // title bar and border are counted in.
@@ -111,63 +111,63 @@ void TPreviewForm::placeBeside(const QWidget* mainWindow)
     move(frame.x, frame.y);
 }
 
-void TPreviewForm::loadHistory(const std::string& path)
+void PreviewDialog::loadHistory(const std::string& path)
 {
-    ui_->StatusLabel->setText(toQString(calvaro::ui::reading_status(path)));
-    ui_->StatusLabel->repaint();
+    ui_->statusLabel->setText(toQString(calvaro::ui::reading_status(path)));
+    ui_->statusLabel->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     model_->change([&path](calvaro::ui::PreviewModel& records) { records.load(path); });
     // Clearing the search lists every record and shows the status.
-    const QSignalBlocker quiet(ui_->SearchEdit);
-    ui_->SearchEdit->clear();
-    ui_->StatusLabel->setText(toQString(model_->records().status()));
+    const QSignalBlocker quiet(ui_->searchEdit);
+    ui_->searchEdit->clear();
+    ui_->statusLabel->setText(toQString(model_->records().status()));
     if (listedCount() > 0)
         pickListed(0);
     else
         showPicked();
 }
 
-void TPreviewForm::setGeometry(std::optional<calvaro::RowMode> mode, int columns, bool center)
+void PreviewDialog::setGeometry(std::optional<calvaro::RowMode> mode, int columns, bool center)
 {
     model_->records().set_geometry(mode, columns, center);
     showPicked();
 }
 
-int TPreviewForm::listedCount() const
+int PreviewDialog::listedCount() const
 {
     return model_->rowCount();
 }
 
-void TPreviewForm::pickListed(int row)
+void PreviewDialog::pickListed(int row)
 {
-    ui_->RecordList->setCurrentIndex(model_->index(row, 0));
+    ui_->recordList->setCurrentIndex(model_->index(row, 0));
     showPicked();
 }
 
-calvaro::ui::LcdDisplay* TPreviewForm::display() const
+calvaro::ui::LcdDisplay* PreviewDialog::display() const
 {
-    return ui_->LcdPanel;
+    return ui_->lcdDisplay;
 }
 
-QString TPreviewForm::statusText() const
+QString PreviewDialog::statusText() const
 {
-    return ui_->StatusLabel->text();
+    return ui_->statusLabel->text();
 }
 
-QString TPreviewForm::cutText() const
+QString PreviewDialog::cutText() const
 {
-    return ui_->CutLabel->text();
+    return ui_->cutLabel->text();
 }
 
-void TPreviewForm::showPicked()
+void PreviewDialog::showPicked()
 {
-    const int row = ui_->RecordList->currentIndex().row();
+    const int row = ui_->recordList->currentIndex().row();
     calvaro::ui::PreviewDisplay shown =
         model_->records().display(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt);
-    ui_->CutLabel->setText(toQString(shown.note));
+    ui_->cutLabel->setText(toQString(shown.note));
     if (!shown.message.empty())
-        ui_->LcdPanel->setMessage(toQString(shown.message));
+        ui_->lcdDisplay->setMessage(toQString(shown.message));
     else
-        ui_->LcdPanel->setRows(std::move(shown.rows), std::move(shown.marked));
+        ui_->lcdDisplay->setRows(std::move(shown.rows), std::move(shown.marked));
 }

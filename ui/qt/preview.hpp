@@ -13,7 +13,7 @@
 #include <string>
 
 namespace Ui {
-class PreviewForm;
+class PreviewDialog;
 }
 
 namespace calvaro::ui {
@@ -21,12 +21,12 @@ class LcdDisplay;
 class RecordListModel;
 }  // namespace calvaro::ui
 
-class TPreviewForm : public QDialog {
+class PreviewDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TPreviewForm(QWidget* parent = nullptr);
-    ~TPreviewForm() override;
+    explicit PreviewDialog(QWidget* parent = nullptr);
+    ~PreviewDialog() override;
 
     // Reads the history file (either form, as a stream) and lists its records by
     // first name and title. A file that cannot be read shows the run's message.
@@ -51,6 +51,6 @@ protected:
 private:
     void showPicked();
 
-    std::unique_ptr<Ui::PreviewForm> ui_;
+    std::unique_ptr<Ui::PreviewDialog> ui_;
     calvaro::ui::RecordListModel* model_ = nullptr;
 };

@@ -34,57 +34,57 @@ int textLeftOf(const QLineEdit* edit)
 
 }  // namespace
 
-TPromptForm::TPromptForm(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::PromptForm>())
+PromptDialog::PromptDialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::PromptDialog>())
 {
     ui_->setupUi(this);
     setFont(calvaro::ui::dialogFont());
-    ui_->PromptEdit->setFont(calvaro::ui::fixedFont(kFixedFontPixels));
-    ui_->LengthIndicator->setFont(calvaro::ui::fixedFont(kFixedFontPixels));
-    QPalette grey = ui_->LengthIndicator->palette();
+    ui_->longTextEdit->setFont(calvaro::ui::fixedFont(kFixedFontPixels));
+    ui_->rulerLabel->setFont(calvaro::ui::fixedFont(kFixedFontPixels));
+    QPalette grey = ui_->rulerLabel->palette();
     grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
-    ui_->LengthIndicator->setPalette(grey);
-    calvaro::ui::setOkPicture(ui_->BitBtn1);
-    calvaro::ui::setCancelPicture(ui_->BitBtn2);
+    ui_->rulerLabel->setPalette(grey);
+    calvaro::ui::setOkPicture(ui_->okButton);
+    calvaro::ui::setCancelPicture(ui_->cancelButton);
 
     // The system font may be wider than the one the form was laid out with.
-    calvaro::ui::widenToFitCaption(ui_->PromptCheck);
-    const int wrappedHeight = ui_->StaticText2->heightForWidth(ui_->StaticText2->width());
-    if (wrappedHeight > ui_->StaticText2->height())
-        ui_->StaticText2->resize(ui_->StaticText2->width(), wrappedHeight);
-    ui_->GameName->adjustSize();
+    calvaro::ui::widenToFitCaption(ui_->dontPromptAgainCheck);
+    const int wrappedHeight = ui_->explanationLabel->heightForWidth(ui_->explanationLabel->width());
+    if (wrappedHeight > ui_->explanationLabel->height())
+        ui_->explanationLabel->resize(ui_->explanationLabel->width(), wrappedHeight);
+    ui_->gameLabel->adjustSize();
     placeRuler();
     calvaro::ui::fixDialogSize(this);
 }
 
-TPromptForm::~TPromptForm() = default;
+PromptDialog::~PromptDialog() = default;
 
-void TPromptForm::setRuler(const std::string& ruler)
+void PromptDialog::setRuler(const std::string& ruler)
 {
     ruler_ = ruler;
-    ui_->LengthIndicator->setText(calvaro::ui::toQString(ruler));
+    ui_->rulerLabel->setText(calvaro::ui::toQString(ruler));
     placeRuler();
 }
 
-void TPromptForm::placeRuler()
+void PromptDialog::placeRuler()
 {
     // The ruler's first digit stands under the edit's first character.
-    QLabel* ruler = ui_->LengthIndicator;
+    QLabel* ruler = ui_->rulerLabel;
     ruler->adjustSize();
-    ruler->move(textLeftOf(ui_->PromptEdit), ruler->y());
+    ruler->move(textLeftOf(ui_->longTextEdit), ruler->y());
 }
 
-calvaro::PromptResult TPromptForm::PromptForLongText(const std::string& name, const std::string& text)
+calvaro::PromptResult PromptDialog::promptForLongText(const std::string& name, const std::string& text)
 {
-    return PromptForLongText(calvaro::ui::prompt_request(name, text, ruler_));
+    return promptForLongText(calvaro::ui::prompt_request(name, text, ruler_));
 }
 
-calvaro::PromptResult TPromptForm::PromptForLongText(const calvaro::ui::PromptRequest& request)
+calvaro::PromptResult PromptDialog::promptForLongText(const calvaro::ui::PromptRequest& request)
 {
     if (request.ruler != ruler_)
         setRuler(request.ruler);
-    ui_->GameName->setText(calvaro::ui::toQString(request.game));
-    ui_->GameName->adjustSize();
-    QLineEdit* edit = ui_->PromptEdit;
+    ui_->gameLabel->setText(calvaro::ui::toQString(request.game));
+    ui_->gameLabel->adjustSize();
+    QLineEdit* edit = ui_->longTextEdit;
     edit->setText(calvaro::ui::toQString(request.text));
     // The whole text is selected, ready to be replaced, but the cursor stands at its
     // start so the edit shows the beginning, where the ruler counts from.
@@ -94,7 +94,7 @@ calvaro::PromptResult TPromptForm::PromptForLongText(const calvaro::ui::PromptRe
 
     calvaro::PromptResult result;
     result.ok = exec() == QDialog::Accepted;
-    result.text = calvaro::ui::toBytes(ui_->PromptEdit->text());
-    result.dont_prompt_again = ui_->PromptCheck->isChecked();
+    result.text = calvaro::ui::toBytes(ui_->longTextEdit->text());
+    result.dont_prompt_again = ui_->dontPromptAgainCheck->isChecked();
     return result;
 }

@@ -10,15 +10,15 @@
 #include <string>
 
 namespace Ui {
-class PromptForm;
+class PromptDialog;
 }
 
-class TPromptForm : public QDialog {
+class PromptDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TPromptForm(QWidget* parent = nullptr);
-    ~TPromptForm() override;
+    explicit PromptDialog(QWidget* parent = nullptr);
+    ~PromptDialog() override;
 
     // Shows the ruler under the edit field until the next call.
     void setRuler(const std::string& ruler);
@@ -26,14 +26,14 @@ public:
     // Shows the dialog modally with the game line, the text and the ruler. ok is
     // true only when the user pressed OK; Cancel, Escape and the close box all
     // give false.
-    calvaro::PromptResult PromptForLongText(const calvaro::ui::PromptRequest& request);
+    calvaro::PromptResult promptForLongText(const calvaro::ui::PromptRequest& request);
     // The same for a game's name and text, under the ruler last set.
-    calvaro::PromptResult PromptForLongText(const std::string& name, const std::string& text);
+    calvaro::PromptResult promptForLongText(const std::string& name, const std::string& text);
 
 private:
     void placeRuler();
 
     std::string ruler_;
 
-    std::unique_ptr<Ui::PromptForm> ui_;
+    std::unique_ptr<Ui::PromptDialog> ui_;
 };

@@ -38,8 +38,8 @@ QToolButton* makeArrow(QWidget* parent, Qt::ArrowType type, const char* name)
 }  // namespace
 
 SpinEdit::SpinEdit(QWidget* parent)
-    : QLineEdit(parent), up_(makeArrow(this, Qt::UpArrow, "UpArrow")),
-      down_(makeArrow(this, Qt::DownArrow, "DownArrow"))
+    : QLineEdit(parent), up_(makeArrow(this, Qt::UpArrow, "upArrow")),
+      down_(makeArrow(this, Qt::DownArrow, "downArrow"))
 {
     setTextMargins(0, 0, kArrowWidth, 0);
     // Pressing an arrow puts the focus into the field, as clicking it would.

@@ -29,7 +29,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
                                         ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     try {
-        THeaderEdit HeaderEdit(calvaro::settings_files(), instance, calvaro::win32::EndsProgram::Yes);
+        MainWindow HeaderEdit(calvaro::settings_files(), instance, calvaro::win32::EndsProgram::Yes);
         ShowWindow(HeaderEdit.window(), show);
         MSG message;
         BOOL got;
@@ -37,7 +37,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
             if (got == -1)
                 throw std::runtime_error("The program's messages cannot be read (Windows error " +
                                          std::to_string(GetLastError()) + ")");
-            const TPreviewForm* preview = HeaderEdit.preview_form();
+            const PreviewDialog* preview = HeaderEdit.preview_dialog();
             if (!dialog_message(HeaderEdit.window(), message) &&
                 !(preview != nullptr && dialog_message(preview->window(), message))) {
                 TranslateMessage(&message);

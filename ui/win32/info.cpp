@@ -5,15 +5,15 @@
 
 #include "ui/info.hpp"
 
-TInfoForm::TInfoForm(HINSTANCE instance) : Dialog(instance, "program information")
+InfoDialog::InfoDialog(HINSTANCE instance) : Dialog(instance, "program information")
 {}
 
-void TInfoForm::showInfo(HWND owner, HINSTANCE instance)
+void InfoDialog::show_info(HWND owner, HINSTANCE instance)
 {
-    TInfoForm(instance).show_modal(IDD_INFO, owner);
+    InfoDialog(instance).show_modal(IDD_INFO, owner);
 }
 
-INT_PTR TInfoForm::handle(UINT message, WPARAM wparam, LPARAM)
+INT_PTR InfoDialog::handle(UINT message, WPARAM wparam, LPARAM)
 {
     switch (message) {
     case WM_INITDIALOG: {
@@ -21,7 +21,7 @@ INT_PTR TInfoForm::handle(UINT message, WPARAM wparam, LPARAM)
         std::wstring text;
         for (const wchar_t c : calvaro::win32::display_text(calvaro::ui::info_text()))
             text.append(c == L'\n' ? L"\r\n" : std::wstring(1, c));
-        SetDlgItemTextW(hwnd_, IDC_MEMO1, text.c_str());
+        SetDlgItemTextW(hwnd_, IDC_INFO_VIEW, text.c_str());
         SetFocus(GetDlgItem(hwnd_, IDOK));
         return FALSE;
     }

@@ -5,13 +5,13 @@
 
 #include <windows.h>
 
-class TInfoForm final : private calvaro::win32::Dialog {
+class InfoDialog final : private calvaro::win32::Dialog {
 public:
     // Creates the dialog, shows it modally over owner and frees it when it
     // closes; throws when it cannot be opened.
-    static void showInfo(HWND owner, HINSTANCE instance = GetModuleHandleW(nullptr));
+    static void show_info(HWND owner, HINSTANCE instance = GetModuleHandleW(nullptr));
 
 private:
-    explicit TInfoForm(HINSTANCE instance);
+    explicit InfoDialog(HINSTANCE instance);
     INT_PTR handle(UINT message, WPARAM wparam, LPARAM lparam) override;
 };

@@ -26,15 +26,15 @@ constexpr UINT_PTR kColumnFieldSubclass = 1;
 int control_of(TextField field)
 {
     switch (field) {
-    case TextField::HistPath: return IDC_HISTPATHEDIT;
-    case TextField::LCDPath: return IDC_LCDPATHEDIT;
-    case TextField::Header: return IDC_HEADEREDIT;
-    case TextField::Footer: return IDC_FOOTEREDIT;
-    case TextField::DefPre: return IDC_PREEDIT;
-    case TextField::DefPost: return IDC_POSTEDIT;
+    case TextField::HistPath: return IDC_HISTORY_PATH_EDIT;
+    case TextField::LCDPath: return IDC_LIST_PATH_EDIT;
+    case TextField::Header: return IDC_HEADER_EDIT;
+    case TextField::Footer: return IDC_FOOTER_EDIT;
+    case TextField::DefPre: return IDC_PRE_INFO_EDIT;
+    case TextField::DefPost: return IDC_POST_INFO_EDIT;
     case TextField::Shared: break;
     }
-    return IDC_SHAREEDIT;
+    return IDC_DELIMITER_EDIT;
 }
 
 // The user's decimal separator, which the column field takes too.
@@ -63,17 +63,17 @@ std::wstring filter_text(const std::vector<calvaro::ui::FileFilter>& filters)
 
 }  // namespace
 
-THeaderEdit::THeaderEdit(calvaro::SettingsFiles settings_files, HINSTANCE instance,
-                         calvaro::win32::EndsProgram ends_program)
-    : Dialog(instance, "main window"), ends_program_(ends_program), PromptForm(instance),
+MainWindow::MainWindow(calvaro::SettingsFiles settings_files, HINSTANCE instance,
+                       calvaro::win32::EndsProgram ends_program)
+    : Dialog(instance, "main window"), ends_program_(ends_program), prompt_dialog_(instance),
       logic_(*this, std::move(settings_files))
 {
     create(IDD_MAIN, nullptr);
 }
 
-THeaderEdit::~THeaderEdit()
+MainWindow::~MainWindow()
 {
-    PreviewForm.reset();
+    preview_dialog_.reset();
     // The window goes before the font and the icons that it shows.
     destroy();
     if (bold_ != nullptr)
@@ -83,11 +83,11 @@ THeaderEdit::~THeaderEdit()
             DestroyIcon(icon);
 }
 
-void THeaderEdit::set_look()
+void MainWindow::set_look()
 {
-    start_picture_.set(GetDlgItem(hwnd_, IDC_STARTBUTTON), instance_, IDI_START, true);
-    about_picture_.set(GetDlgItem(hwnd_, IDC_ABOUTBUTTON), instance_, IDI_ABOUT, false);
-    preview_picture_.set(GetDlgItem(hwnd_, IDC_PREVIEWBUTTON), instance_, IDI_PREVIEW, true);
+    start_picture_.set(GetDlgItem(hwnd_, IDC_START_BUTTON), instance_, IDI_START, true);
+    about_picture_.set(GetDlgItem(hwnd_, IDC_ABOUT_BUTTON), instance_, IDI_ABOUT, false);
+    preview_picture_.set(GetDlgItem(hwnd_, IDC_PREVIEW_BUTTON), instance_, IDI_PREVIEW, true);
     const int dpi = calvaro::win32::dpi_of_window(hwnd_);
     const auto icon = [&](int size) {
         return static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_CALVARO), IMAGE_ICON,
@@ -104,35 +104,36 @@ void THeaderEdit::set_look()
     big_icon_ = large_icon;
     small_icon_ = small_icon;
     HFONT bold = calvaro::win32::bold_font_of(hwnd_);
-    for (const int id : {IDC_PROGSTAT2, IDC_PROGSTAT3})
+    for (const int id : {IDC_PROGRESS_WHAT_LABEL, IDC_PROGRESS_COUNT_LABEL})
         SendDlgItemMessageW(hwnd_, id, WM_SETFONT, reinterpret_cast<WPARAM>(bold), TRUE);
     if (bold_ != nullptr)
         DeleteObject(bold_);
     bold_ = bold;
 }
 
-void THeaderEdit::init()
+void MainWindow::init()
 {
     for (const char* item : calvaro::ui::kRowItems)
-        SendDlgItemMessageW(hwnd_, IDC_ROWCOMBO, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(display_text(item).c_str()));
+        SendDlgItemMessageW(hwnd_, IDC_ROWS_COMBO, CB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>(display_text(item).c_str()));
     SetWindowTextW(hwnd_, display_text(calvaro::ui::kMainWindowCaption).c_str());
-    SetDlgItemTextW(hwnd_, IDC_ABOUTBUTTON, L"");  // a picture only
+    SetDlgItemTextW(hwnd_, IDC_ABOUT_BUTTON, L"");  // a picture only
     set_look();
     // The arrows step the number themselves: their own position is never used.
-    SendDlgItemMessageW(hwnd_, IDC_LCDSPINARROWS, UDM_SETRANGE32, 0, 1000);
-    SendDlgItemMessageW(hwnd_, IDC_LCDSPINARROWS, UDM_SETPOS32, 0, 500);
-    SetWindowSubclass(GetDlgItem(hwnd_, IDC_LCDSPIN), column_field_proc, kColumnFieldSubclass,
+    SendDlgItemMessageW(hwnd_, IDC_COLUMNS_ARROWS, UDM_SETRANGE32, 0, 1000);
+    SendDlgItemMessageW(hwnd_, IDC_COLUMNS_ARROWS, UDM_SETPOS32, 0, 500);
+    SetWindowSubclass(GetDlgItem(hwnd_, IDC_COLUMNS_SPIN), column_field_proc, kColumnFieldSubclass,
                       reinterpret_cast<DWORD_PTR>(this));
-    FormCreate();
+    load_settings();
 }
 
-INT_PTR THeaderEdit::handle(UINT message, WPARAM wparam, LPARAM lparam)
+INT_PTR MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
     case WM_INITDIALOG: {
         init();
         // The first field has the focus, its path shown whole rather than selected.
-        HWND first = GetDlgItem(hwnd_, IDC_HISTPATHEDIT);
+        HWND first = GetDlgItem(hwnd_, IDC_HISTORY_PATH_EDIT);
         SetFocus(first);
         SendMessageW(first, EM_SETSEL, 0, 0);
         return FALSE;
@@ -140,10 +141,10 @@ INT_PTR THeaderEdit::handle(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_COMMAND: return command(LOWORD(wparam), HIWORD(wparam)) ? TRUE : FALSE;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lparam);
-        if (header->idFrom == IDC_LCDSPINARROWS && header->code == UDN_DELTAPOS) {
+        if (header->idFrom == IDC_COLUMNS_ARROWS && header->code == UDN_DELTAPOS) {
             const auto* change = reinterpret_cast<const NMUPDOWN*>(lparam);
             step_columns(change->iDelta > 0 ? 1 : -1);
-            SetFocus(GetDlgItem(hwnd_, IDC_LCDSPIN));
+            SetFocus(GetDlgItem(hwnd_, IDC_COLUMNS_SPIN));
             return answer(TRUE);  // the arrows keep their own position
         }
         return FALSE;
@@ -154,7 +155,7 @@ INT_PTR THeaderEdit::handle(UINT message, WPARAM wparam, LPARAM lparam)
             return answer(0);
         return FALSE;
     case WM_CLOSE:
-        if (FormCloseQuery())
+        if (save_before_close())
             DestroyWindow(hwnd_);
         return TRUE;
     case WM_QUERYENDSESSION: {
@@ -182,25 +183,25 @@ INT_PTR THeaderEdit::handle(UINT message, WPARAM wparam, LPARAM lparam)
     return FALSE;
 }
 
-bool THeaderEdit::command(int id, int code)
+bool MainWindow::command(int id, int code)
 {
     switch (id) {
-    case IDC_BUTTON1: Button1Click(); return true;
-    case IDC_BUTTON2: Button2Click(); return true;
-    case IDC_STARTBUTTON: StartButtonClick(); return true;
-    case IDC_ABOUTBUTTON: AboutButtonClick(); return true;
-    case IDC_PREVIEWBUTTON: PreviewButtonClick(); return true;
-    case IDC_LCDSPIN:
+    case IDC_BROWSE_HISTORY_BUTTON: browse_history(); return true;
+    case IDC_BROWSE_LIST_BUTTON: browse_list(); return true;
+    case IDC_START_BUTTON: start_run(); return true;
+    case IDC_ABOUT_BUTTON: show_program_info(); return true;
+    case IDC_PREVIEW_BUTTON: show_preview(); return true;
+    case IDC_COLUMNS_SPIN:
         if (code == EN_KILLFOCUS)
             column_field_left();
         else if (code == EN_CHANGE)
             show_geometry_in_preview();
         return false;
-    case IDC_ROWCOMBO:
+    case IDC_ROWS_COMBO:
         if (code == CBN_SELCHANGE)
             show_geometry_in_preview();
         return false;
-    case IDC_CENTERCHECK:
+    case IDC_CENTER_CHECK:
         if (code == BN_CLICKED)
             show_geometry_in_preview();
         return false;
@@ -211,10 +212,10 @@ bool THeaderEdit::command(int id, int code)
     return false;
 }
 
-LRESULT CALLBACK THeaderEdit::column_field_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                                                DWORD_PTR owner)
+LRESULT CALLBACK MainWindow::column_field_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                               DWORD_PTR owner)
 {
-    auto* window = reinterpret_cast<THeaderEdit*>(owner);
+    auto* window = reinterpret_cast<MainWindow*>(owner);
     if (message == WM_KEYDOWN && (wparam == VK_UP || wparam == VK_DOWN)) {
         window->step_columns(wparam == VK_UP ? 1 : -1);
         return 0;
@@ -226,26 +227,26 @@ LRESULT CALLBACK THeaderEdit::column_field_proc(HWND hwnd, UINT message, WPARAM 
     return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
-void THeaderEdit::step_columns(int steps)
+void MainWindow::step_columns(int steps)
 {
-    HWND field = GetDlgItem(hwnd_, IDC_LCDSPIN);
+    HWND field = GetDlgItem(hwnd_, IDC_COLUMNS_SPIN);
     const std::string now = display_bytes(window_text(field));
     SetWindowTextW(field, display_text(calvaro::ui::stepped_column_text(now, steps)).c_str());
 }
 
-void THeaderEdit::column_field_left()
+void MainWindow::column_field_left()
 {
     // Only leaving for another control of this window counts; a message box or
     // another program taking the focus leaves the text as it is.
     HWND focus = GetFocus();
     if (focus == nullptr || !IsChild(hwnd_, focus))
         return;
-    HWND field = GetDlgItem(hwnd_, IDC_LCDSPIN);
+    HWND field = GetDlgItem(hwnd_, IDC_COLUMNS_SPIN);
     if (const auto shown = calvaro::ui::column_text_on_leave(display_bytes(window_text(field))))
         SetWindowTextW(field, display_text(*shown).c_str());
 }
 
-calvaro::ui::FieldValues THeaderEdit::field_values() const
+calvaro::ui::FieldValues MainWindow::field_values() const
 {
     calvaro::ui::FieldValues values;
     for (const TextField field : calvaro::ui::kTextFields)
@@ -255,14 +256,14 @@ calvaro::ui::FieldValues THeaderEdit::field_values() const
             values.text(field) = lcd_path_;
         else
             values.text(field) = display_bytes(window_text(GetDlgItem(hwnd_, control_of(field))));
-    values.columns = display_bytes(window_text(GetDlgItem(hwnd_, IDC_LCDSPIN)));
-    values.row_index = static_cast<int>(SendDlgItemMessageW(hwnd_, IDC_ROWCOMBO, CB_GETCURSEL, 0, 0));
-    values.center = IsDlgButtonChecked(hwnd_, IDC_CENTERCHECK) == BST_CHECKED;
-    values.prompt = IsDlgButtonChecked(hwnd_, IDC_LINEPROMPTCHECK) == BST_CHECKED;
+    values.columns = display_bytes(window_text(GetDlgItem(hwnd_, IDC_COLUMNS_SPIN)));
+    values.row_index = static_cast<int>(SendDlgItemMessageW(hwnd_, IDC_ROWS_COMBO, CB_GETCURSEL, 0, 0));
+    values.center = IsDlgButtonChecked(hwnd_, IDC_CENTER_CHECK) == BST_CHECKED;
+    values.prompt = IsDlgButtonChecked(hwnd_, IDC_PROMPT_LONG_TEXT_CHECK) == BST_CHECKED;
     return values;
 }
 
-void THeaderEdit::set_field_values(const calvaro::ui::FieldValues& values)
+void MainWindow::set_field_values(const calvaro::ui::FieldValues& values)
 {
     hist_path_ = values.text(TextField::HistPath);
     lcd_path_ = values.text(TextField::LCDPath);
@@ -272,13 +273,13 @@ void THeaderEdit::set_field_values(const calvaro::ui::FieldValues& values)
         SetDlgItemTextW(hwnd_, control_of(field),
                         (path ? calvaro::win32::path_text(text) : display_text(text)).c_str());
     }
-    SetDlgItemTextW(hwnd_, IDC_LCDSPIN, display_text(values.columns).c_str());
-    SendDlgItemMessageW(hwnd_, IDC_ROWCOMBO, CB_SETCURSEL, static_cast<WPARAM>(values.row_index), 0);
-    CheckDlgButton(hwnd_, IDC_CENTERCHECK, values.center ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(hwnd_, IDC_LINEPROMPTCHECK, values.prompt ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemTextW(hwnd_, IDC_COLUMNS_SPIN, display_text(values.columns).c_str());
+    SendDlgItemMessageW(hwnd_, IDC_ROWS_COMBO, CB_SETCURSEL, static_cast<WPARAM>(values.row_index), 0);
+    CheckDlgButton(hwnd_, IDC_CENTER_CHECK, values.center ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(hwnd_, IDC_PROMPT_LONG_TEXT_CHECK, values.prompt ? BST_CHECKED : BST_UNCHECKED);
 }
 
-bool THeaderEdit::take_browsed_path(TextField field, const std::wstring& path)
+bool MainWindow::take_browsed_path(TextField field, const std::wstring& path)
 {
     const auto bytes = calvaro::win32::path_bytes(path);
     if (!bytes) {
@@ -293,27 +294,27 @@ bool THeaderEdit::take_browsed_path(TextField field, const std::wstring& path)
     return true;
 }
 
-void THeaderEdit::FormCreate()
+void MainWindow::load_settings()
 {
     set_field_values(logic_.load());
 }
 
-bool THeaderEdit::FormCloseQuery()
+bool MainWindow::save_before_close()
 {
     return logic_.close_query(field_values());
 }
 
-void THeaderEdit::Button1Click()
+void MainWindow::browse_history()
 {
     browse_into(TextField::HistPath, logic_.browse().for_history(hist_path_));
 }
 
-void THeaderEdit::Button2Click()
+void MainWindow::browse_list()
 {
     browse_into(TextField::LCDPath, logic_.browse().for_list(lcd_path_));
 }
 
-void THeaderEdit::browse_into(TextField field, const calvaro::ui::BrowseRequest& request)
+void MainWindow::browse_into(TextField field, const calvaro::ui::BrowseRequest& request)
 {
     const std::wstring filter = filter_text(request.filters);
     const std::wstring folder = calvaro::win32::path_text(request.folder);
@@ -335,52 +336,52 @@ void THeaderEdit::browse_into(TextField field, const calvaro::ui::BrowseRequest&
     take_browsed_path(field, file.c_str());
 }
 
-void THeaderEdit::StartButtonClick()
+void MainWindow::start_run()
 {
     if (logic_.running())
         return;  // a run is already under way
     // The main window and the preview take no input until the run ends.
-    const calvaro::win32::RunHold hold({hwnd_, PreviewForm ? PreviewForm->window() : nullptr});
+    const calvaro::win32::RunHold hold({hwnd_, preview_dialog_ ? preview_dialog_->window() : nullptr});
     logic_.start(field_values());
 }
 
-void THeaderEdit::AboutButtonClick()
+void MainWindow::show_program_info()
 {
-    TInfoForm::showInfo(hwnd_, instance_);
+    InfoDialog::show_info(hwnd_, instance_);
 }
 
-void THeaderEdit::PreviewButtonClick()
+void MainWindow::show_preview()
 {
-    if (!PreviewForm) {
-        PreviewForm = std::make_unique<TPreviewForm>(hwnd_, instance_);
-        PreviewForm->place_beside(hwnd_);
+    if (!preview_dialog_) {
+        preview_dialog_ = std::make_unique<PreviewDialog>(hwnd_, instance_);
+        preview_dialog_->place_beside(hwnd_);
     }
     show_geometry_in_preview();
-    ShowWindow(PreviewForm->window(), SW_SHOW);
-    SetForegroundWindow(PreviewForm->window());
+    ShowWindow(preview_dialog_->window(), SW_SHOW);
+    SetForegroundWindow(preview_dialog_->window());
     // The history file is read anew each time: its path or its contents may have changed.
-    PreviewForm->loadHistory(hist_path_);
+    preview_dialog_->load_history(hist_path_);
 }
 
-void THeaderEdit::show_geometry_in_preview()
+void MainWindow::show_geometry_in_preview()
 {
-    if (!PreviewForm)
+    if (!preview_dialog_)
         return;
     const calvaro::ConversionSettings fields = calvaro::ui::settings_from_fields(field_values());
-    PreviewForm->setGeometry(fields.RowMode, fields.LCDLength, fields.Center);
+    preview_dialog_->set_geometry(fields.RowMode, fields.LCDLength, fields.Center);
 }
 
-void THeaderEdit::show_message(calvaro::ui::MessageKind kind, const std::string& text)
+void MainWindow::show_message(calvaro::ui::MessageKind kind, const std::string& text)
 {
     calvaro::win32::MessageBoxes::show(hwnd_, kind, text);
 }
 
-calvaro::ui::MessageAnswer THeaderEdit::ask(const std::string& question, calvaro::ui::MessageAnswer default_answer)
+calvaro::ui::MessageAnswer MainWindow::ask(const std::string& question, calvaro::ui::MessageAnswer default_answer)
 {
     return calvaro::win32::MessageBoxes::ask(hwnd_, question, default_answer);
 }
 
-void THeaderEdit::show_progress(const calvaro::ui::ProgressTexts& texts)
+void MainWindow::show_progress(const calvaro::ui::ProgressTexts& texts)
 {
     // Only what changed is set and painted: each call to a window costs, and
     // under Wine it goes to its server.
@@ -394,23 +395,23 @@ void THeaderEdit::show_progress(const calvaro::ui::ProgressTexts& texts)
             ShowWindow(control, SW_SHOWNA);
         UpdateWindow(control);
     };
-    if (!IsWindowVisible(GetDlgItem(hwnd_, IDC_PROGSTAT1)))
-        ShowWindow(GetDlgItem(hwnd_, IDC_PROGSTAT1), SW_SHOWNA);
-    show(IDC_PROGSTAT2, texts.what, shown_progress_.what);
-    show(IDC_PROGSTAT3, texts.count, shown_progress_.count);
+    if (!IsWindowVisible(GetDlgItem(hwnd_, IDC_PROGRESS_LABEL)))
+        ShowWindow(GetDlgItem(hwnd_, IDC_PROGRESS_LABEL), SW_SHOWNA);
+    show(IDC_PROGRESS_WHAT_LABEL, texts.what, shown_progress_.what);
+    show(IDC_PROGRESS_COUNT_LABEL, texts.count, shown_progress_.count);
 }
 
-calvaro::PromptResult THeaderEdit::prompt_for_text(const calvaro::ui::PromptRequest& request)
+calvaro::PromptResult MainWindow::prompt_for_text(const calvaro::ui::PromptRequest& request)
 {
-    return PromptForm.PromptForLongText(hwnd_, request);
+    return prompt_dialog_.prompt_for_long_text(hwnd_, request);
 }
 
-void THeaderEdit::untick_prompt()
+void MainWindow::untick_prompt()
 {
-    CheckDlgButton(hwnd_, IDC_LINEPROMPTCHECK, BST_UNCHECKED);
+    CheckDlgButton(hwnd_, IDC_PROMPT_LONG_TEXT_CHECK, BST_UNCHECKED);
 }
 
-void THeaderEdit::keep_alive()
+void MainWindow::keep_alive()
 {
     // The run's hold drops the input among them.
     calvaro::win32::take_waiting_messages();

@@ -2,8 +2,8 @@
 // The main window: the settings fields, the two Browse buttons, START with its
 // progress texts, Preview and About, as a dialog from the resource script.
 // Its controls and their glue: what the window does (loading and saving the
-// settings, the run, the close, Browse's rules) is ui/'s MainWindow, to which
-// it is the front end.
+// settings, the run, the close, Browse's rules) is ui/'s
+// calvaro::ui::MainWindow, to which it is the front end.
 
 #include "dialog.hpp"
 #include "dialog_look.hpp"
@@ -28,15 +28,15 @@ namespace calvaro::win32 {
 enum class EndsProgram { No, Yes };
 }  // namespace calvaro::win32
 
-class THeaderEdit final : public calvaro::win32::Dialog, private calvaro::ui::FrontEnd {
+class MainWindow final : public calvaro::win32::Dialog, private calvaro::ui::FrontEnd {
 public:
     // Creates the window (hidden) and loads the settings from settings_files.load;
     // a close saves them to settings_files.save.
-    explicit THeaderEdit(calvaro::SettingsFiles settings_files, HINSTANCE instance = GetModuleHandleW(nullptr),
-                         calvaro::win32::EndsProgram ends_program = calvaro::win32::EndsProgram::No);
-    ~THeaderEdit() override;
+    explicit MainWindow(calvaro::SettingsFiles settings_files, HINSTANCE instance = GetModuleHandleW(nullptr),
+                        calvaro::win32::EndsProgram ends_program = calvaro::win32::EndsProgram::No);
+    ~MainWindow() override;
     // The LCD preview, once the Preview button has opened it.
-    TPreviewForm* preview_form() const { return PreviewForm.get(); }
+    PreviewDialog* preview_dialog() const { return preview_dialog_.get(); }
 
     // What the fields hold, and putting values into them.
     calvaro::ui::FieldValues field_values() const;
@@ -47,16 +47,16 @@ public:
     // so, naming the path, and the field stays as it was.
     bool take_browsed_path(calvaro::TextField field, const std::wstring& path);
 
-    void FormCreate();
+    void load_settings();
     // Saves the settings; false, after the error report, when the save failed,
     // unless the settings file could not be written and the user chose to close
     // without saving.
-    bool FormCloseQuery();
-    void Button1Click();
-    void Button2Click();
-    void StartButtonClick();
-    void AboutButtonClick();
-    void PreviewButtonClick();
+    bool save_before_close();
+    void browse_history();
+    void browse_list();
+    void start_run();
+    void show_program_info();
+    void show_preview();
 
     bool running() const { return logic_.running(); }
 
@@ -84,8 +84,8 @@ private:
     void keep_alive() override;
 
     calvaro::win32::EndsProgram ends_program_;
-    TPromptForm PromptForm;
-    std::unique_ptr<TPreviewForm> PreviewForm;  // made at the first Preview
+    PromptDialog prompt_dialog_;
+    std::unique_ptr<PreviewDialog> preview_dialog_;  // made at the first Preview
     calvaro::ui::MainWindow logic_;
     // The paths' bytes: the fields show them, and only Browse changes them.
     std::string hist_path_;

@@ -19,29 +19,29 @@ constexpr UINT_PTR kSearchSubclass = 1;
 
 }  // namespace
 
-TPreviewForm::TPreviewForm(HWND owner, HINSTANCE instance) : Dialog(instance, "LCD preview")
+PreviewDialog::PreviewDialog(HWND owner, HINSTANCE instance) : Dialog(instance, "LCD preview")
 {
     calvaro::win32::register_lcd_panel(instance);
     create(IDD_PREVIEW, owner);
 }
 
-void TPreviewForm::init()
+void PreviewDialog::init()
 {
-    HWND list = GetDlgItem(hwnd_, IDC_RECORDLIST);
+    HWND list = GetDlgItem(hwnd_, IDC_RECORD_LIST);
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;
     column.cx = 100;
     ListView_InsertColumn(list, 0, &column);
-    SendDlgItemMessageW(hwnd_, IDC_SEARCHEDIT, EM_SETCUEBANNER, TRUE,
+    SendDlgItemMessageW(hwnd_, IDC_SEARCH_EDIT, EM_SETCUEBANNER, TRUE,
                         reinterpret_cast<LPARAM>(L"Search by name or title"));
-    SetWindowSubclass(GetDlgItem(hwnd_, IDC_SEARCHEDIT), search_proc, kSearchSubclass,
+    SetWindowSubclass(GetDlgItem(hwnd_, IDC_SEARCH_EDIT), search_proc, kSearchSubclass,
                       reinterpret_cast<DWORD_PTR>(this));
     lay_out();
     show_picked();
 }
 
-void TPreviewForm::lay_out()
+void PreviewDialog::lay_out()
 {
     RECT client;
     GetClientRect(hwnd_, &client);
@@ -62,20 +62,20 @@ void TPreviewForm::lay_out()
         SetWindowPos(GetDlgItem(hwnd_, id), nullptr, margin, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
         y += height + gap;
     };
-    place(IDC_SEARCHEDIT, edit_height);
-    place(IDC_RECORDLIST, list_height);
-    place(IDC_STATUSLABEL, text_height);
-    place(IDC_LCDPANEL, panel_height);
-    place(IDC_CUTLABEL, 2 * text_height);
-    place(IDC_NOTELABEL, text_height);
-    HWND list = GetDlgItem(hwnd_, IDC_RECORDLIST);
+    place(IDC_SEARCH_EDIT, edit_height);
+    place(IDC_RECORD_LIST, list_height);
+    place(IDC_STATUS_LABEL, text_height);
+    place(IDC_LCD_DISPLAY, panel_height);
+    place(IDC_CUT_LABEL, 2 * text_height);
+    place(IDC_NOTE_LABEL, text_height);
+    HWND list = GetDlgItem(hwnd_, IDC_RECORD_LIST);
     RECT inside;
     GetClientRect(list, &inside);
     ListView_SetColumnWidth(list, 0, inside.right);
-    InvalidateRect(GetDlgItem(hwnd_, IDC_LCDPANEL), nullptr, FALSE);
+    InvalidateRect(GetDlgItem(hwnd_, IDC_LCD_DISPLAY), nullptr, FALSE);
 }
 
-void TPreviewForm::place_beside(HWND main_window)
+void PreviewDialog::place_beside(HWND main_window)
 {
     RECT main_frame, own;
     GetWindowRect(main_window, &main_frame);
@@ -93,46 +93,46 @@ void TPreviewForm::place_beside(HWND main_window)
     SetWindowPos(hwnd_, nullptr, frame.x, frame.y, frame.width, frame.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TPreviewForm::loadHistory(const std::string& path)
+void PreviewDialog::load_history(const std::string& path)
 {
-    SetDlgItemTextW(hwnd_, IDC_STATUSLABEL, display_text(calvaro::ui::reading_status(path)).c_str());
-    UpdateWindow(GetDlgItem(hwnd_, IDC_STATUSLABEL));
+    SetDlgItemTextW(hwnd_, IDC_STATUS_LABEL, display_text(calvaro::ui::reading_status(path)).c_str());
+    UpdateWindow(GetDlgItem(hwnd_, IDC_STATUS_LABEL));
     HCURSOR was = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     model_.load(path);
     SetCursor(was);
     // Clearing the search lists every record.
-    SetDlgItemTextW(hwnd_, IDC_SEARCHEDIT, L"");
+    SetDlgItemTextW(hwnd_, IDC_SEARCH_EDIT, L"");
     search();
 }
 
-void TPreviewForm::setGeometry(std::optional<calvaro::RowMode> mode, int columns, bool center)
+void PreviewDialog::set_geometry(std::optional<calvaro::RowMode> mode, int columns, bool center)
 {
     model_.set_geometry(mode, columns, center);
     show_picked();
 }
 
-int TPreviewForm::listed_count() const
+int PreviewDialog::listed_count() const
 {
     return static_cast<int>(model_.listed_count());
 }
 
-void TPreviewForm::search()
+void PreviewDialog::search()
 {
-    model_.search(display_bytes(window_text(GetDlgItem(hwnd_, IDC_SEARCHEDIT))));
+    model_.search(display_bytes(window_text(GetDlgItem(hwnd_, IDC_SEARCH_EDIT))));
     list_changed();
 }
 
-void TPreviewForm::list_changed()
+void PreviewDialog::list_changed()
 {
-    HWND list = GetDlgItem(hwnd_, IDC_RECORDLIST);
+    HWND list = GetDlgItem(hwnd_, IDC_RECORD_LIST);
     ListView_SetItemCountEx(list, listed_count(), 0);
-    SetDlgItemTextW(hwnd_, IDC_STATUSLABEL, display_text(model_.status()).c_str());
+    SetDlgItemTextW(hwnd_, IDC_STATUS_LABEL, display_text(model_.status()).c_str());
     pick(listed_count() > 0 ? 0 : -1);
 }
 
-void TPreviewForm::pick(int row)
+void PreviewDialog::pick(int row)
 {
-    HWND list = GetDlgItem(hwnd_, IDC_RECORDLIST);
+    HWND list = GetDlgItem(hwnd_, IDC_RECORD_LIST);
     if (row >= 0) {
         ListView_SetItemState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         ListView_EnsureVisible(list, row, FALSE);
@@ -140,32 +140,32 @@ void TPreviewForm::pick(int row)
     show_picked();
 }
 
-void TPreviewForm::show_picked()
+void PreviewDialog::show_picked()
 {
-    const int row = ListView_GetNextItem(GetDlgItem(hwnd_, IDC_RECORDLIST), -1, LVNI_SELECTED);
+    const int row = ListView_GetNextItem(GetDlgItem(hwnd_, IDC_RECORD_LIST), -1, LVNI_SELECTED);
     shown_ = model_.display(row >= 0 && row < listed_count() ? std::optional<std::size_t>(static_cast<std::size_t>(row))
                                                              : std::nullopt);
-    SetDlgItemTextW(hwnd_, IDC_CUTLABEL, display_text(shown_.note).c_str());
-    calvaro::win32::show_on_lcd_panel(GetDlgItem(hwnd_, IDC_LCDPANEL), shown_);
+    SetDlgItemTextW(hwnd_, IDC_CUT_LABEL, display_text(shown_.note).c_str());
+    calvaro::win32::show_on_lcd_panel(GetDlgItem(hwnd_, IDC_LCD_DISPLAY), shown_);
 }
 
-LRESULT CALLBACK TPreviewForm::search_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                                           DWORD_PTR owner)
+LRESULT CALLBACK PreviewDialog::search_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                            DWORD_PTR owner)
 {
-    auto* form = reinterpret_cast<TPreviewForm*>(owner);
+    auto* form = reinterpret_cast<PreviewDialog*>(owner);
     if (message == WM_KEYDOWN) {
         const calvaro::ui::SearchKey key = wparam == VK_DOWN   ? calvaro::ui::SearchKey::Down
                                            : wparam == VK_NEXT ? calvaro::ui::SearchKey::PageDown
                                                                : calvaro::ui::SearchKey::Other;
         if (calvaro::ui::moves_into_list(key) && form->listed_count() > 0) {
-            SetFocus(GetDlgItem(form->hwnd_, IDC_RECORDLIST));
+            SetFocus(GetDlgItem(form->hwnd_, IDC_RECORD_LIST));
             return 0;
         }
     }
     return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
-INT_PTR TPreviewForm::handle(UINT message, WPARAM wparam, LPARAM lparam)
+INT_PTR PreviewDialog::handle(UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
     case WM_INITDIALOG: init(); return TRUE;
@@ -176,7 +176,7 @@ INT_PTR TPreviewForm::handle(UINT message, WPARAM wparam, LPARAM lparam)
         return TRUE;
     }
     case WM_COMMAND:
-        if (LOWORD(wparam) == IDC_SEARCHEDIT && HIWORD(wparam) == EN_CHANGE) {
+        if (LOWORD(wparam) == IDC_SEARCH_EDIT && HIWORD(wparam) == EN_CHANGE) {
             search();
             return TRUE;
         }
@@ -197,7 +197,7 @@ INT_PTR TPreviewForm::handle(UINT message, WPARAM wparam, LPARAM lparam)
         return TRUE;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lparam);
-        if (header->idFrom != IDC_RECORDLIST)
+        if (header->idFrom != IDC_RECORD_LIST)
             return FALSE;
         if (header->code == LVN_GETDISPINFOW) {
             auto* item = reinterpret_cast<NMLVDISPINFOW*>(lparam);

@@ -17,18 +17,18 @@
 
 #include <windows.h>
 
-class TPreviewForm final : public calvaro::win32::Dialog {
+class PreviewDialog final : public calvaro::win32::Dialog {
 public:
     // Creates the dialog, hidden, owned by owner; throws when it cannot be created.
-    explicit TPreviewForm(HWND owner, HINSTANCE instance = GetModuleHandleW(nullptr));
+    explicit PreviewDialog(HWND owner, HINSTANCE instance = GetModuleHandleW(nullptr));
 
     // Moves the dialog beside the main window, where it hides none of its fields.
     void place_beside(HWND main_window);
     // Reads the history file and lists its records; a file that cannot be
     // read shows the run's message.
-    void loadHistory(const std::string& path);
+    void load_history(const std::string& path);
     // The geometry the display follows.
-    void setGeometry(std::optional<calvaro::RowMode> mode, int columns, bool center);
+    void set_geometry(std::optional<calvaro::RowMode> mode, int columns, bool center);
 
     // What the dialog shows, for tests.
     const calvaro::ui::PreviewDisplay& shown() const { return shown_; }

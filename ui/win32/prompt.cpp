@@ -11,17 +11,17 @@ constexpr int kFixedFontPixels = 12;
 
 }  // namespace
 
-TPromptForm::TPromptForm(HINSTANCE instance) : Dialog(instance, "long-text prompt")
+PromptDialog::PromptDialog(HINSTANCE instance) : Dialog(instance, "long-text prompt")
 {}
 
-TPromptForm::~TPromptForm()
+PromptDialog::~PromptDialog()
 {
     for (HFONT font : {bold_, fixed_})
         if (font != nullptr)
             DeleteObject(font);
 }
 
-calvaro::PromptResult TPromptForm::PromptForLongText(HWND owner, const calvaro::ui::PromptRequest& request)
+calvaro::PromptResult PromptDialog::prompt_for_long_text(HWND owner, const calvaro::ui::PromptRequest& request)
 {
     request_ = request;
     result_ = calvaro::PromptResult{false, request.text, dont_prompt_};
@@ -29,30 +29,30 @@ calvaro::PromptResult TPromptForm::PromptForLongText(HWND owner, const calvaro::
     return result_;
 }
 
-void TPromptForm::init()
+void PromptDialog::init()
 {
     using calvaro::win32::display_text;
-    SetDlgItemTextW(hwnd_, IDC_GAMENAME, display_text(request_.game).c_str());
-    SetDlgItemTextW(hwnd_, IDC_PROMPTEDIT, display_text(request_.text).c_str());
-    SetDlgItemTextW(hwnd_, IDC_LENGTHINDICATOR, display_text(request_.ruler).c_str());
-    CheckDlgButton(hwnd_, IDC_PROMPTCHECK, dont_prompt_ ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemTextW(hwnd_, IDC_GAME_LABEL, display_text(request_.game).c_str());
+    SetDlgItemTextW(hwnd_, IDC_LONG_TEXT_EDIT, display_text(request_.text).c_str());
+    SetDlgItemTextW(hwnd_, IDC_RULER_LABEL, display_text(request_.ruler).c_str());
+    CheckDlgButton(hwnd_, IDC_DONT_PROMPT_AGAIN_CHECK, dont_prompt_ ? BST_CHECKED : BST_UNCHECKED);
     set_look();
     // The whole text is selected, ready to be replaced, with the caret at its
     // start, so that the edit shows the beginning, where the ruler counts from.
-    HWND edit_control = GetDlgItem(hwnd_, IDC_PROMPTEDIT);
+    HWND edit_control = GetDlgItem(hwnd_, IDC_LONG_TEXT_EDIT);
     SendMessageW(edit_control, EM_SETSEL, static_cast<WPARAM>(GetWindowTextLengthW(edit_control)), 0);
     SetFocus(edit_control);
 }
 
-void TPromptForm::set_look()
+void PromptDialog::set_look()
 {
     // The new fonts are in place before the old ones go: a control never
     // holds a deleted font.
     HFONT bold = calvaro::win32::bold_font_of(hwnd_);
     HFONT fixed = calvaro::win32::fixed_font_for(hwnd_, kFixedFontPixels);
-    SendDlgItemMessageW(hwnd_, IDC_GAMENAME, WM_SETFONT, reinterpret_cast<WPARAM>(bold), TRUE);
-    SendDlgItemMessageW(hwnd_, IDC_PROMPTEDIT, WM_SETFONT, reinterpret_cast<WPARAM>(fixed), TRUE);
-    SendDlgItemMessageW(hwnd_, IDC_LENGTHINDICATOR, WM_SETFONT, reinterpret_cast<WPARAM>(fixed), TRUE);
+    SendDlgItemMessageW(hwnd_, IDC_GAME_LABEL, WM_SETFONT, reinterpret_cast<WPARAM>(bold), TRUE);
+    SendDlgItemMessageW(hwnd_, IDC_LONG_TEXT_EDIT, WM_SETFONT, reinterpret_cast<WPARAM>(fixed), TRUE);
+    SendDlgItemMessageW(hwnd_, IDC_RULER_LABEL, WM_SETFONT, reinterpret_cast<WPARAM>(fixed), TRUE);
     for (HFONT old : {bold_, fixed_})
         if (old != nullptr)
             DeleteObject(old);
@@ -60,11 +60,11 @@ void TPromptForm::set_look()
     fixed_ = fixed;
     // The ruler's first digit stands under the edit's first character.
     RECT edit{};
-    GetWindowRect(GetDlgItem(hwnd_, IDC_PROMPTEDIT), &edit);
+    GetWindowRect(GetDlgItem(hwnd_, IDC_LONG_TEXT_EDIT), &edit);
     MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&edit), 2);
-    const auto margins = static_cast<DWORD>(SendDlgItemMessageW(hwnd_, IDC_PROMPTEDIT, EM_GETMARGINS, 0, 0));
+    const auto margins = static_cast<DWORD>(SendDlgItemMessageW(hwnd_, IDC_LONG_TEXT_EDIT, EM_GETMARGINS, 0, 0));
     RECT ruler{};
-    HWND ruler_control = GetDlgItem(hwnd_, IDC_LENGTHINDICATOR);
+    HWND ruler_control = GetDlgItem(hwnd_, IDC_RULER_LABEL);
     GetWindowRect(ruler_control, &ruler);
     MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&ruler), 2);
     const int left = edit.left + GetSystemMetrics(SM_CXEDGE) + LOWORD(margins);
@@ -72,21 +72,21 @@ void TPromptForm::set_look()
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TPromptForm::finish(bool ok)
+void PromptDialog::finish(bool ok)
 {
     result_.ok = ok;
-    result_.text = calvaro::win32::display_bytes(calvaro::win32::window_text(GetDlgItem(hwnd_, IDC_PROMPTEDIT)));
-    dont_prompt_ = IsDlgButtonChecked(hwnd_, IDC_PROMPTCHECK) == BST_CHECKED;
+    result_.text = calvaro::win32::display_bytes(calvaro::win32::window_text(GetDlgItem(hwnd_, IDC_LONG_TEXT_EDIT)));
+    dont_prompt_ = IsDlgButtonChecked(hwnd_, IDC_DONT_PROMPT_AGAIN_CHECK) == BST_CHECKED;
     result_.dont_prompt_again = dont_prompt_;
     EndDialog(hwnd_, ok ? IDOK : IDCANCEL);
 }
 
-INT_PTR TPromptForm::handle(UINT message, WPARAM wparam, LPARAM lparam)
+INT_PTR PromptDialog::handle(UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
     case WM_INITDIALOG: init(); return FALSE;  // the focus is set
     case WM_CTLCOLORSTATIC:
-        if (reinterpret_cast<HWND>(lparam) == GetDlgItem(hwnd_, IDC_LENGTHINDICATOR)) {
+        if (reinterpret_cast<HWND>(lparam) == GetDlgItem(hwnd_, IDC_RULER_LABEL)) {
             const auto dc = reinterpret_cast<HDC>(wparam);
             SetTextColor(dc, RGB(128, 128, 128));
             SetBkMode(dc, TRANSPARENT);

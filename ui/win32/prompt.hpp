@@ -12,16 +12,16 @@
 
 #include <windows.h>
 
-class TPromptForm final : private calvaro::win32::Dialog {
+class PromptDialog final : private calvaro::win32::Dialog {
 public:
-    explicit TPromptForm(HINSTANCE instance = GetModuleHandleW(nullptr));
-    ~TPromptForm() override;
+    explicit PromptDialog(HINSTANCE instance = GetModuleHandleW(nullptr));
+    ~PromptDialog() override;
 
     // Shows the dialog modally over owner, with the game line, the text and
     // the ruler. ok is true only when the user pressed OK; Cancel, Escape and
     // the close box all give false. A dialog that cannot be opened throws: it
     // was not answered, and the run does not go on as if it had been.
-    calvaro::PromptResult PromptForLongText(HWND owner, const calvaro::ui::PromptRequest& request);
+    calvaro::PromptResult prompt_for_long_text(HWND owner, const calvaro::ui::PromptRequest& request);
 
 private:
     INT_PTR handle(UINT message, WPARAM wparam, LPARAM lparam) override;

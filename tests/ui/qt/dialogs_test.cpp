@@ -44,38 +44,38 @@ struct SeenPrompt {
 };
 
 // Runs the prompt; `user` acts on the open dialog as soon as its event loop runs.
-calvaro::PromptResult prompt(TPromptForm& form, const std::string& name, const std::string& text,
-                             const std::function<void(TPromptForm&)>& user, SeenPrompt* seen = nullptr)
+calvaro::PromptResult prompt(PromptDialog& form, const std::string& name, const std::string& text,
+                             const std::function<void(PromptDialog&)>& user, SeenPrompt* seen = nullptr)
 {
     QTimer::singleShot(0, &form, [&form, user, seen] {
         if (seen != nullptr)
-            *seen = {form.isVisible(), control<QLabel>(form, "GameName")->text(),
-                     control<QLineEdit>(form, "PromptEdit")->text()};
+            *seen = {form.isVisible(), control<QLabel>(form, "gameLabel")->text(),
+                     control<QLineEdit>(form, "longTextEdit")->text()};
         user(form);
     });
-    return form.PromptForLongText(name, text);
+    return form.promptForLongText(name, text);
 }
 
-void close(TPromptForm& form, Close how)
+void close(PromptDialog& form, Close how)
 {
     QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &form;
     switch (how) {
-    case Close::OkButton: QTest::mouseClick(control<QPushButton>(form, "BitBtn1"), Qt::LeftButton); break;
+    case Close::OkButton: QTest::mouseClick(control<QPushButton>(form, "okButton"), Qt::LeftButton); break;
     case Close::EnterKey: QTest::keyClick(focus, Qt::Key_Return); break;
-    case Close::CancelButton: QTest::mouseClick(control<QPushButton>(form, "BitBtn2"), Qt::LeftButton); break;
+    case Close::CancelButton: QTest::mouseClick(control<QPushButton>(form, "cancelButton"), Qt::LeftButton); break;
     case Close::EscapeKey: QTest::keyClick(focus, Qt::Key_Escape); break;
     case Close::CloseBox: form.close(); break;
     }
 }
 
-std::function<void(TPromptForm&)> closeWith(Close how)
+std::function<void(PromptDialog&)> closeWith(Close how)
 {
-    return [how](TPromptForm& form) { close(form, how); };
+    return [how](PromptDialog& form) { close(form, how); };
 }
 
-void setTick(TPromptForm& form, bool ticked)
+void setTick(PromptDialog& form, bool ticked)
 {
-    auto* check = control<QCheckBox>(form, "PromptCheck");
+    auto* check = control<QCheckBox>(form, "dontPromptAgainCheck");
     if (check->isChecked() != ticked)
         QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
 }
@@ -156,36 +156,37 @@ class DialogsTest : public QObject {
 private slots:
     void promptFormHasItsControls()
     {
-        TPromptForm form;
-        QCOMPARE(form.objectName(), QString("PromptForm"));
+        PromptDialog form;
+        QCOMPARE(form.objectName(), QString("promptDialog"));
         QCOMPARE(form.windowTitle(), QString("Game description/copyright too long!"));
         QCOMPARE(form.size(), QSize(338, 195));
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QVERIFY(!(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
-        QCOMPARE(control<QLabel>(form, "StaticText2")->text(),
+        QCOMPARE(control<QLabel>(form, "explanationLabel")->text(),
                  QString("The game description or copyright is too long, please edit it below:"));
-        QCOMPARE(control<QCheckBox>(form, "PromptCheck")->text(), QString("Don't prompt me again, truncate instead!"));
-        QVERIFY(!control<QCheckBox>(form, "PromptCheck")->isChecked());
-        QVERIFY(control<QPushButton>(form, "BitBtn1")->isDefault());
-        QCOMPARE(control<QPushButton>(form, "BitBtn2")->text(), QString("Cancel"));
-        const QFontMetrics editFont(control<QLineEdit>(form, "PromptEdit")->font());
+        QCOMPARE(control<QCheckBox>(form, "dontPromptAgainCheck")->text(),
+                 QString("Don't prompt me again, truncate instead!"));
+        QVERIFY(!control<QCheckBox>(form, "dontPromptAgainCheck")->isChecked());
+        QVERIFY(control<QPushButton>(form, "okButton")->isDefault());
+        QCOMPARE(control<QPushButton>(form, "cancelButton")->text(), QString("Cancel"));
+        const QFontMetrics editFont(control<QLineEdit>(form, "longTextEdit")->font());
         for (QChar ch : QString("W.M!1 ~"))
             QCOMPARE(editFont.horizontalAdvance(ch), editFont.horizontalAdvance(u'i'));  // fixed pitch
-        QVERIFY(!control<QPushButton>(form, "BitBtn1")->icon().pixmap(18).isNull());
-        QVERIFY(!control<QPushButton>(form, "BitBtn2")->icon().pixmap(18).isNull());
-        QCOMPARE(control<QLabel>(form, "LengthIndicator")->text(), QString("123456789012345678901234567890123456789^"));
+        QVERIFY(!control<QPushButton>(form, "okButton")->icon().pixmap(18).isNull());
+        QVERIFY(!control<QPushButton>(form, "cancelButton")->icon().pixmap(18).isNull());
+        QCOMPARE(control<QLabel>(form, "rulerLabel")->text(), QString("123456789012345678901234567890123456789^"));
 
         // Tab goes edit, OK, Cancel, check box.
         QStringList order;
-        QWidget* widget = control<QLineEdit>(form, "PromptEdit");
+        QWidget* widget = control<QLineEdit>(form, "longTextEdit");
         for (int i = 0; i < 4; ++i) {
             order << widget->objectName();
             do {
                 widget = widget->nextInFocusChain();
             } while (widget->focusPolicy() == Qt::NoFocus || widget->objectName().isEmpty());
         }
-        QCOMPARE(order, (QStringList{"PromptEdit", "BitBtn1", "BitBtn2", "PromptCheck"}));
+        QCOMPARE(order, (QStringList{"longTextEdit", "okButton", "cancelButton", "dontPromptAgainCheck"}));
         const QStringList clipped = clippedCaptions(form);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("; ")));
     }
@@ -214,12 +215,12 @@ private slots:
         QFETCH(Close, how);
         QFETCH(bool, tick);
         QFETCH(bool, ok);
-        TPromptForm form;
+        PromptDialog form;
         SeenPrompt seen;
         const std::string text = "Moon Racer (Example Corp, 1981, a text far too long for the display)";
         const auto result = prompt(
             form, "puckman", text,
-            [&](TPromptForm& f) {
+            [&](PromptDialog& f) {
                 setTick(f, tick);
                 close(f, how);
             },
@@ -236,9 +237,9 @@ private slots:
     // The dialog stands in the middle of the screen, in the same place at every showing.
     void promptAppearsInTheSamePlaceEachTime()
     {
-        TPromptForm form;
+        PromptDialog form;
         QList<QRect> places;
-        const auto note = [&places](TPromptForm& f) {
+        const auto note = [&places](PromptDialog& f) {
             places << f.geometry();
             f.move(f.pos() + QPoint(40, 30));  // the user drags it away
             close(f, Close::OkButton);
@@ -255,15 +256,15 @@ private slots:
 
     void checkBoxKeepsItsStateBetweenShowings()
     {
-        TPromptForm form;
-        auto tickThenCancel = [](TPromptForm& f) {
+        PromptDialog form;
+        auto tickThenCancel = [](PromptDialog& f) {
             setTick(f, true);
             close(f, Close::CancelButton);
         };
         QVERIFY(prompt(form, "a", "first", tickThenCancel).dont_prompt_again);
         QVERIFY(prompt(form, "b", "second", closeWith(Close::OkButton)).dont_prompt_again);
         QVERIFY(prompt(form, "c", "third", closeWith(Close::CloseBox)).dont_prompt_again);
-        auto untickThenOk = [](TPromptForm& f) {
+        auto untickThenOk = [](PromptDialog& f) {
             setTick(f, false);
             close(f, Close::OkButton);
         };
@@ -273,10 +274,10 @@ private slots:
 
     void editLongerThanTheRulerIsAcceptedUnchanged()
     {
-        TPromptForm form;
+        PromptDialog form;
         form.setRuler("1234567890123456789!");
-        auto typeThenOk = [](TPromptForm& f) {
-            auto* edit = control<QLineEdit>(f, "PromptEdit");
+        auto typeThenOk = [](PromptDialog& f) {
+            auto* edit = control<QLineEdit>(f, "longTextEdit");
             QTest::keyClick(edit, Qt::Key_End);
             QTest::keyClicks(edit, " and more");
             close(f, Close::OkButton);
@@ -291,7 +292,7 @@ private slots:
         std::string text;
         for (int i = 0; i < 40000; ++i)
             text.push_back(static_cast<char>(0x20 + i % 0xE0));  // every byte from 0x20 to 0xFF
-        TPromptForm form;
+        PromptDialog form;
         const auto result = prompt(form, "long", text, closeWith(Close::OkButton));
         QVERIFY(result.ok);
         QCOMPARE(result.text.size(), text.size());
@@ -300,10 +301,10 @@ private slots:
 
     void rulerShowsTheGivenTextUnderTheFirstCharacter()
     {
-        TPromptForm form;
+        PromptDialog form;
         form.setRuler("123456789!");
-        auto* ruler = control<QLabel>(form, "LengthIndicator");
-        auto* edit = control<QLineEdit>(form, "PromptEdit");
+        auto* ruler = control<QLabel>(form, "rulerLabel");
+        auto* edit = control<QLineEdit>(form, "longTextEdit");
         QCOMPARE(ruler->text(), QString("123456789!"));
         QCOMPARE(ruler->size(), ruler->sizeHint());  // one line, sized to its text
         QCOMPARE(ruler->font().family(), edit->font().family());
@@ -317,9 +318,9 @@ private slots:
         for (int i = 0; i < 10; ++i)
             text += "1234567890";
         QImage picture;
-        prompt(form, "digits", text, [&picture](TPromptForm& f) {
-            control<QLineEdit>(f, "PromptEdit")->deselect();
-            control<QPushButton>(f, "BitBtn1")->setFocus();  // no text cursor in the picture
+        prompt(form, "digits", text, [&picture](PromptDialog& f) {
+            control<QLineEdit>(f, "longTextEdit")->deselect();
+            control<QPushButton>(f, "okButton")->setFocus();  // no text cursor in the picture
             picture = f.grab().toImage();
             close(f, Close::OkButton);
         });
@@ -355,10 +356,10 @@ private slots:
             qreal spare = 0;  // room left beside the widest line
         } seen;
         QTimer::singleShot(0, [&seen] {
-            auto* form = qobject_cast<TInfoForm*>(QApplication::activeModalWidget());
+            auto* form = qobject_cast<InfoDialog*>(QApplication::activeModalWidget());
             if (form == nullptr)
                 return;
-            auto* memo = control<QPlainTextEdit>(*form, "Memo1");
+            auto* memo = control<QPlainTextEdit>(*form, "infoView");
             seen = {true,
                     form->objectName(),
                     form->windowTitle(),
@@ -376,11 +377,11 @@ private slots:
             for (const QString& line : memo->toPlainText().split(u'\n'))
                 if (linesAtWidth(line, memo->font(), width) > 1)
                     seen.wrapped << line;
-            QTest::mouseClick(control<QPushButton>(*form, "BitBtn1"), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(*form, "okButton"), Qt::LeftButton);
         });
-        TInfoForm::showInfo(&owner);
+        InfoDialog::showInfo(&owner);
         QVERIFY(seen.shown);
-        QCOMPARE(seen.name, QString("InfoForm"));
+        QCOMPARE(seen.name, QString("infoDialog"));
         QCOMPARE(seen.caption, QString("Program info"));
         // The design size, or larger where the font needs it: no line wraps.
         QVERIFY(seen.size.width() >= 312 && seen.size.height() >= 267);
@@ -390,7 +391,7 @@ private slots:
         QCOMPARE(seen.text, calvaro::ui::toQString(calvaro::ui::info_text()));
         QVERIFY(!seen.readOnly);
         QVERIFY2(seen.clipped.isEmpty(), qPrintable(seen.clipped.join("; ")));
-        QVERIFY(owner.findChildren<TInfoForm*>().isEmpty());  // freed when it closed
+        QVERIFY(owner.findChildren<InfoDialog*>().isEmpty());  // freed when it closed
     }
 };
 

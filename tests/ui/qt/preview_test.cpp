@@ -24,7 +24,7 @@ const std::string kHistory =
     "$nes=moonrace,\n$bio\nNES Moon (c) 1986 Someone.\n$end\n"
     "$info=zeta,\n$bio\nZeta Blaster\n$end\n";
 
-std::vector<std::string> shownRows(const TPreviewForm& preview)
+std::vector<std::string> shownRows(const PreviewDialog& preview)
 {
     return preview.display()->rows();
 }
@@ -77,10 +77,10 @@ private slots:
     // An archive shows the records of the history inside.
     void anArchiveShowsTheHistoryInside()
     {
-        TPreviewForm preview;
+        PreviewDialog preview;
         preview.loadHistory(CALVARO_TEST_ARCHIVES "/history.7z");
         QCOMPARE(preview.statusText(), QStringLiteral("3 records"));
-        TPreviewForm plain;
+        PreviewDialog plain;
         plain.loadHistory(CALVARO_EXAMPLES "/modern/history.xml");
         QCOMPARE(shownRows(preview), shownRows(plain));
     }
@@ -89,7 +89,7 @@ private slots:
     {
         TempDir dir;
         write_file(dir.file("history.dat"), kHistory);
-        TPreviewForm preview;
+        PreviewDialog preview;
         preview.setGeometry(RowMode::Two, 16, false);
         preview.loadHistory(dir.file("history.dat"));
         QCOMPARE(preview.listedCount(), 3);  // the software list's biography is passed over
@@ -118,9 +118,9 @@ private slots:
     {
         TempDir dir;
         write_file(dir.file("history.dat"), kHistory);
-        TPreviewForm preview;
+        PreviewDialog preview;
         preview.loadHistory(dir.file("history.dat"));
-        auto* search = preview.findChild<QLineEdit*>("SearchEdit");
+        auto* search = preview.findChild<QLineEdit*>("searchEdit");
         QVERIFY(search);
         QTest::keyClicks(search, "moonracj");  // a name that is not the first
         QCOMPARE(preview.listedCount(), 1);
@@ -138,7 +138,7 @@ private slots:
     {
         TempDir dir;
         write_file(dir.file("history.xml"), "<history>\n<entry><text>x</tex></entry>\n");
-        TPreviewForm preview;
+        PreviewDialog preview;
         preview.loadHistory(dir.file("history.xml"));
         QCOMPARE(preview.listedCount(), 0);
         QCOMPARE(preview.statusText(),
@@ -152,12 +152,12 @@ private slots:
     {
         TempDir dir;
         write_file(dir.file("history.dat"), kHistory);
-        TPreviewForm preview;
+        PreviewDialog preview;
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
         preview.loadHistory(dir.file("history.dat"));
-        auto* search = preview.findChild<QLineEdit*>("SearchEdit");
-        auto* list = preview.findChild<QListView*>("RecordList");
+        auto* search = preview.findChild<QLineEdit*>("searchEdit");
+        auto* list = preview.findChild<QListView*>("recordList");
         QVERIFY(search && list);
         for (const Qt::Key key : {Qt::Key_Down, Qt::Key_PageDown}) {
             search->setFocus();
@@ -170,7 +170,7 @@ private slots:
 
     void closesWithEscape()
     {
-        TPreviewForm preview;
+        PreviewDialog preview;
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
         QTest::keyClick(&preview, Qt::Key_Escape);

@@ -30,11 +30,11 @@ namespace {
 [[noreturn]] void run_window(int argc, char** argv, const fs::path& settings)
 {
     calvaro::ui::Application application(argc, argv);
-    THeaderEdit window(settings);
-    TPromptForm prompt;
-    window.setPromptForm(&prompt);
+    MainWindow window(settings);
+    PromptDialog prompt;
+    window.setPromptDialog(&prompt);
     window.show();
-    QTimer::singleShot(0, &window, [&window] { window.findChild<QPushButton*>("StartButton")->click(); });
+    QTimer::singleShot(0, &window, [&window] { window.findChild<QPushButton*>("startButton")->click(); });
     application.exec();
     std::_Exit(0);
 }

@@ -23,11 +23,11 @@ private slots:
     void closingSavesTheFields()
     {
         WindowFixture f;
-        f.setPath("HistPathEdit", "/data/history.dat");
-        f.control<QLineEdit>("FooterEdit")->setText(QStringLiteral("foot\u00E9"));
-        f.control<QLineEdit>("LCDSpin")->setText(QStringLiteral("33"));
-        f.control<QComboBox>("RowCombo")->setCurrentIndex(2);
-        f.control<QCheckBox>("CenterCheck")->setChecked(true);
+        f.setPath("historyPathEdit", "/data/history.dat");
+        f.control<QLineEdit>("footerEdit")->setText(QStringLiteral("foot\u00E9"));
+        f.control<QLineEdit>("columnsSpin")->setText(QStringLiteral("33"));
+        f.control<QComboBox>("rowsCombo")->setCurrentIndex(2);
+        f.control<QCheckBox>("centerCheck")->setChecked(true);
         QVERIFY(f.window_->close());
         QVERIFY(!f.window_->isVisible());
         const calvaro::ConversionSettings saved = calvaro::load_settings(f.settingsFile_);
@@ -77,9 +77,9 @@ private slots:
         WindowFixture f(std::string("[Default]\nFooter=old\n"));
         const std::filesystem::path plainFile = f.dir_.path() / "plain file";
         calvaro::test::write_file(plainFile, "kept");
-        THeaderEdit window(calvaro::SettingsFiles{f.settingsFile_, plainFile / "calvaro" / "calvaro.INI"});
+        MainWindow window(calvaro::SettingsFiles{f.settingsFile_, plainFile / "calvaro" / "calvaro.INI"});
         window.show();
-        window.findChild<QLineEdit*>("FooterEdit")->setText(QStringLiteral("new"));
+        window.findChild<QLineEdit*>("footerEdit")->setText(QStringLiteral("new"));
         MessageBoxes::queueAnswer(MessageAnswer::Ok);
         MessageBoxes::queueAnswer(MessageAnswer::Yes);
         QVERIFY(window.close());
@@ -98,10 +98,10 @@ private slots:
     {
         WindowFixture f(std::string("[Default]\nHeader=packaged\nLCD length=40\n"));
         const std::filesystem::path own = f.dir_.path() / "config" / "calvaro" / "calvaro.INI";
-        THeaderEdit window(calvaro::SettingsFiles{f.settingsFile_, own});
+        MainWindow window(calvaro::SettingsFiles{f.settingsFile_, own});
         window.show();
-        QCOMPARE(window.findChild<QLineEdit*>("HeaderEdit")->text(), QStringLiteral("packaged"));
-        window.findChild<QLineEdit*>("FooterEdit")->setText(QStringLiteral("mine"));
+        QCOMPARE(window.findChild<QLineEdit*>("headerEdit")->text(), QStringLiteral("packaged"));
+        window.findChild<QLineEdit*>("footerEdit")->setText(QStringLiteral("mine"));
         QVERIFY(window.close());
         const calvaro::ConversionSettings saved = calvaro::load_settings(own);
         QCOMPARE(saved.Header, std::string("packaged"));
@@ -120,7 +120,7 @@ private slots:
         QVERIFY(!f.window_->close());
         QVERIFY(f.window_->isVisible());
         QCOMPARE(MessageBoxes::shownTexts(), QStringList{"'' is not a valid integer value."});
-        f.control<QComboBox>("RowCombo")->setCurrentIndex(0);
+        f.control<QComboBox>("rowsCombo")->setCurrentIndex(0);
         QVERIFY(f.window_->close());
         QVERIFY(calvaro::load_settings(f.settingsFile_).RowMode == calvaro::RowMode::One);
     }

@@ -95,9 +95,9 @@ private slots:
         const std::string history = f.dir_.file("history.dat");
         calvaro::test::write_file(history, "$info=moonrace,\n$bio\nMoon Racer Super Edition (c) 1981 Example.\n"
                                            "$info=zeta,\n$bio\nZeta (c) 1990 Z.\n");
-        f.setPath("HistPathEdit", history);
-        QTest::mouseClick(f.control<QPushButton>("PreviewButton"), Qt::LeftButton);
-        TPreviewForm* preview = f.window_->previewForm();
+        f.setPath("historyPathEdit", history);
+        QTest::mouseClick(f.control<QPushButton>("previewButton"), Qt::LeftButton);
+        PreviewDialog* preview = f.window_->previewDialog();
         QVERIFY(preview != nullptr);
         QVERIFY(preview->isVisible());
         QVERIFY(!preview->isModal());
@@ -107,20 +107,20 @@ private slots:
         // The defaults: 20 columns, two rows; the title is cut one short of its limit.
         QCOMPARE(rows(), (std::vector<std::string>{"Moon Racer Super Ed ", "(c) 1981 Example    "}));
 
-        auto* columns = f.control<QLineEdit>("LCDSpin");
+        auto* columns = f.control<QLineEdit>("columnsSpin");
         columns->selectAll();
         QTest::keyClicks(columns, "16");
         QCOMPARE(rows(), (std::vector<std::string>{"Moon Racer Supe ", "(c) 1981 Example"}));
-        f.control<QComboBox>("RowCombo")->setCurrentIndex(2);  // four rows
+        f.control<QComboBox>("rowsCombo")->setCurrentIndex(2);  // four rows
         QCOMPARE(rows(), (std::vector<std::string>{"Moon Racer      ", "Super Edition   ", "(c) 1981 Example",
                                                    "                "}));
-        f.control<QCheckBox>("CenterCheck")->click();
+        f.control<QCheckBox>("centerCheck")->click();
         QCOMPARE(rows(), (std::vector<std::string>{"   Moon Racer   ", " Super Edition  ", "(c) 1981 Example",
                                                    "                "}));
 
         // The preview is the window's own: a second Preview shows the same dialog.
-        QTest::mouseClick(f.control<QPushButton>("PreviewButton"), Qt::LeftButton);
-        QCOMPARE(f.window_->previewForm(), preview);
+        QTest::mouseClick(f.control<QPushButton>("previewButton"), Qt::LeftButton);
+        QCOMPARE(f.window_->previewDialog(), preview);
         QTest::keyClick(preview, Qt::Key_Escape);
         QVERIFY(!preview->isVisible());
     }
@@ -131,15 +131,15 @@ private slots:
     {
         WindowFixture f;
         std::filesystem::create_directory(f.dir_.path() / "mame");
-        f.setPath("HistPathEdit", (f.dir_.path() / "mame" / "old.dat").string());
-        const Opened opened = browse(f, "Button1", typeAndOpen("new.dat"));
+        f.setPath("historyPathEdit", (f.dir_.path() / "mame" / "old.dat").string());
+        const Opened opened = browse(f, "browseHistoryButton", typeAndOpen("new.dat"));
         QCOMPARE(opened.dialog, f.window_->openDialog());
         QCOMPARE(opened.folder, qpath(f.dir_.path() / "mame"));
         QCOMPARE(opened.fileName, QString());
         QCOMPARE(opened.filter, kHistoryPatterns);
         QCOMPARE(opened.dialog->nameFilters(),
                  (QStringList{"History files (*.dat *.xml *.zip *.7z *.gz)", "All Files (*)"}));
-        QCOMPARE(f.control<QLineEdit>("HistPathEdit")->text(), qpath(f.dir_.path() / "mame" / "new.dat"));
+        QCOMPARE(f.control<QLineEdit>("historyPathEdit")->text(), qpath(f.dir_.path() / "mame" / "new.dat"));
     }
 
     // A file chosen in a folder with a non-ASCII name shows that name, and the
@@ -149,10 +149,10 @@ private slots:
         WindowFixture f;
         const std::filesystem::path folder = f.dir_.path() / QStringLiteral("Загрузки").toStdString();
         std::filesystem::create_directory(folder);
-        f.setPath("HistPathEdit", (folder / "old.dat").string());
-        const Opened opened = browse(f, "Button1", typeAndOpen("new.dat"));
+        f.setPath("historyPathEdit", (folder / "old.dat").string());
+        const Opened opened = browse(f, "browseHistoryButton", typeAndOpen("new.dat"));
         QCOMPARE(opened.folder, qpath(folder));
-        QVERIFY(f.control<QLineEdit>("HistPathEdit")->text().endsWith(QStringLiteral("/Загрузки/new.dat")));
+        QVERIFY(f.control<QLineEdit>("historyPathEdit")->text().endsWith(QStringLiteral("/Загрузки/new.dat")));
         QCOMPARE(f.window_->fieldSettings().HistPath, (folder / "new.dat").string());
     }
 
@@ -162,15 +162,15 @@ private slots:
     void browsingForTheListFile()
     {
         WindowFixture f;
-        f.setPath("LCDPathEdit", f.dir_.file("old.lcd"));
-        QCOMPARE(browse(f, "Button1", cancel).filter, kHistoryPatterns);
-        const Opened list = browse(f, "Button2", open);
+        f.setPath("listPathEdit", f.dir_.file("old.lcd"));
+        QCOMPARE(browse(f, "browseHistoryButton", cancel).filter, kHistoryPatterns);
+        const Opened list = browse(f, "browseListButton", open);
         QCOMPARE(list.folder, qpath(f.dir_.path()));
         QCOMPARE(list.fileName, QStringLiteral("list.lcd"));
         QCOMPARE(list.filter, QStringList{"*"});
-        QCOMPARE(f.control<QLineEdit>("LCDPathEdit")->text(), qpath(f.dir_.path() / "list.lcd"));
+        QCOMPARE(f.control<QLineEdit>("listPathEdit")->text(), qpath(f.dir_.path() / "list.lcd"));
 
-        const Opened history = browse(f, "Button1", cancel);
+        const Opened history = browse(f, "browseHistoryButton", cancel);
         QCOMPARE(history.fileName, QStringLiteral("list.lcd"));
         QCOMPARE(history.filter, kHistoryPatterns);
     }
@@ -180,7 +180,7 @@ private slots:
     {
         WindowFixture f;
         QSize size;
-        browse(f, "Button1", [&size](QFileDialog* dialog) {
+        browse(f, "browseHistoryButton", [&size](QFileDialog* dialog) {
             size = dialog->size();
             cancel(dialog);
         });
@@ -197,10 +197,10 @@ private slots:
         std::filesystem::create_directory(folder);
         calvaro::test::write_file(folder / "history.dat", "");
         calvaro::test::write_file(folder / "histories.dat", "");
-        f.setPath("HistPathEdit", (folder / "old.dat").string());
+        f.setPath("historyPathEdit", (folder / "old.dat").string());
         bool listShown = false;
         bool openAfterEnter = false;
-        browse(f, "Button1", [&](QFileDialog* dialog) {
+        browse(f, "browseHistoryButton", [&](QFileDialog* dialog) {
             // The folder is listed in the background; names complete once it is.
             auto* files = dialog->findChild<QFileSystemModel*>();
             if (!QTest::qWaitFor([&] { return files->rowCount(files->index(qpath(folder))) >= 2; })) {
@@ -229,15 +229,15 @@ private slots:
     void aCancelledBrowseLeavesTheField()
     {
         WindowFixture f;
-        f.setPath("LCDPathEdit", f.dir_.file("kept.lcd"));
-        const Opened opened = browse(f, "Button2", [](QFileDialog* dialog) {
+        f.setPath("listPathEdit", f.dir_.file("kept.lcd"));
+        const Opened opened = browse(f, "browseListButton", [](QFileDialog* dialog) {
             dialog->findChild<QLineEdit*>("fileNameEdit")->setText("other.lcd");
             dialog->reject();
         });
         QVERIFY(opened.dialog != nullptr);
-        QCOMPARE(f.control<QLineEdit>("LCDPathEdit")->text(), QString::fromStdString(f.dir_.file("kept.lcd")));
+        QCOMPARE(f.control<QLineEdit>("listPathEdit")->text(), QString::fromStdString(f.dir_.file("kept.lcd")));
         // Nor does the dialog remember a name it was not confirmed with.
-        QCOMPARE(browse(f, "Button1", cancel).fileName, QStringLiteral("list.lcd"));
+        QCOMPARE(browse(f, "browseHistoryButton", cancel).fileName, QStringLiteral("list.lcd"));
     }
 
     void aboutShowsTheProgramInfo()
@@ -245,13 +245,13 @@ private slots:
         WindowFixture f;
         QString shown;
         calvaro::test::whenModalOpens([&](QWidget* modal) {
-            if (qobject_cast<TInfoForm*>(modal) != nullptr)
+            if (qobject_cast<InfoDialog*>(modal) != nullptr)
                 shown = modal->objectName();
             modal->close();
         });
-        QTest::mouseClick(f.control<QPushButton>("AboutButton"), Qt::LeftButton);
-        QCOMPARE(shown, QStringLiteral("InfoForm"));
-        QVERIFY(f.window_->findChildren<TInfoForm*>().isEmpty());
+        QTest::mouseClick(f.control<QPushButton>("aboutButton"), Qt::LeftButton);
+        QCOMPARE(shown, QStringLiteral("infoDialog"));
+        QVERIFY(f.window_->findChildren<InfoDialog*>().isEmpty());
         QVERIFY(MessageBoxes::shownTexts().isEmpty());
     }
 };

@@ -17,9 +17,9 @@ WindowFixture::WindowFixture(const std::optional<std::string>& settingsText)
     ui::MessageBoxes::clearForTest();
     if (settingsText)
         write_file(settingsFile_, *settingsText);
-    window_ = std::make_unique<THeaderEdit>(settingsFile_);
-    prompt_ = std::make_unique<TPromptForm>();
-    window_->setPromptForm(prompt_.get());
+    window_ = std::make_unique<MainWindow>(settingsFile_);
+    prompt_ = std::make_unique<PromptDialog>();
+    window_->setPromptDialog(prompt_.get());
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
@@ -36,7 +36,7 @@ void WindowFixture::setPath(const char* fieldName, const std::string& path) cons
 
 void WindowFixture::clickStart() const
 {
-    QTest::mouseClick(control<QPushButton>("StartButton"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("startButton"), Qt::LeftButton);
 }
 
 namespace {

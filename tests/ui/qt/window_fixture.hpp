@@ -53,8 +53,8 @@ public:
 
     TempDir dir_;
     std::filesystem::path settingsFile_;
-    std::unique_ptr<THeaderEdit> window_;
-    std::unique_ptr<TPromptForm> prompt_;
+    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<PromptDialog> prompt_;
 };
 
 // Calls action with the modal dialog that opens next, as soon as its event loop

@@ -35,12 +35,12 @@ struct RunFixture : WindowFixture {
         : WindowFixture(settings), historyPath_(dir_.file("history.dat")), listPath_(dir_.file("list.lcd"))
     {
         write_file(historyPath_, history);
-        setPath("HistPathEdit", historyPath_);
-        setPath("LCDPathEdit", listPath_);
+        setPath("historyPathEdit", historyPath_);
+        setPath("listPathEdit", listPath_);
     }
 
     QString progress(const char* name) const { return control<QLabel>(name)->text(); }
-    bool progressShown() const { return control<QLabel>("ProgStat1")->isVisible(); }
+    bool progressShown() const { return control<QLabel>("progressLabel")->isVisible(); }
 
     std::string historyPath_;
     std::string listPath_;
@@ -67,9 +67,9 @@ private slots:
         f.clickStart();
         QCOMPARE(read_file(f.listPath_), kOneGameList);
         QVERIFY(f.progressShown());
-        QCOMPARE(f.progress("ProgStat1"), QStringLiteral("Progress:"));
-        QCOMPARE(f.progress("ProgStat2"), QStringLiteral("Processing finished!"));
-        QCOMPARE(f.progress("ProgStat3"), QStringLiteral("1 records created"));
+        QCOMPARE(f.progress("progressLabel"), QStringLiteral("Progress:"));
+        QCOMPARE(f.progress("progressWhatLabel"), QStringLiteral("Processing finished!"));
+        QCOMPARE(f.progress("progressCountLabel"), QStringLiteral("1 records created"));
         QVERIFY(MessageBoxes::shownTexts().isEmpty());
     }
 
@@ -77,11 +77,11 @@ private slots:
     void aZippedHistoryGivesTheListOfTheHistoryInside()
     {
         RunFixture f("", "[Default]\nLCD length=20\n");
-        f.setPath("HistPathEdit", CALVARO_TEST_ARCHIVES "/deflated.zip");
+        f.setPath("historyPathEdit", CALVARO_TEST_ARCHIVES "/deflated.zip");
         f.clickStart();
         QVERIFY(MessageBoxes::shownTexts().isEmpty());
         QCOMPARE(read_file(f.listPath_), read_file(CALVARO_EXAMPLES "/modern/list.lcd"));
-        QCOMPARE(f.progress("ProgStat3"), QStringLiteral("3 records created"));
+        QCOMPARE(f.progress("progressCountLabel"), QStringLiteral("3 records created"));
     }
 
     // A file that gives no entry ends with the warning calvaro-cli gives too.
@@ -93,8 +93,8 @@ private slots:
         QCOMPARE(MessageBoxes::shownTexts(),
                  QStringList{QString::fromStdString("No game biography was found in the history file \"" +
                                                     f.historyPath_ + "\".")});
-        QCOMPARE(f.progress("ProgStat2"), QStringLiteral("Processing finished!"));
-        QCOMPARE(f.progress("ProgStat3"), QStringLiteral("0 records created"));
+        QCOMPARE(f.progress("progressWhatLabel"), QStringLiteral("Processing finished!"));
+        QCOMPARE(f.progress("progressCountLabel"), QStringLiteral("0 records created"));
     }
 
     // A failed download (an empty file) over an earlier list: the list is kept,
@@ -120,8 +120,8 @@ private slots:
     {
         RunFixture f(manyGames(5000));
         f.clickStart();
-        QCOMPARE(f.progress("ProgStat2"), QStringLiteral("Processing finished!"));
-        QCOMPARE(f.progress("ProgStat3"), QStringLiteral("5000 records created"));
+        QCOMPARE(f.progress("progressWhatLabel"), QStringLiteral("Processing finished!"));
+        QCOMPARE(f.progress("progressCountLabel"), QStringLiteral("5000 records created"));
     }
 
     // A number typed into the column field and confirmed with Enter reaches the
@@ -129,7 +129,7 @@ private slots:
     void typedColumnsReachTheRunAsTyped()
     {
         RunFixture f(kOneGameHistory, "[Default]\nCenter=1\n");
-        auto* spin = f.control<QLineEdit>("LCDSpin");
+        auto* spin = f.control<QLineEdit>("columnsSpin");
         spin->setFocus(Qt::OtherFocusReason);
         spin->clear();
         QTest::keyClicks(spin, "95");
@@ -205,8 +205,8 @@ private slots:
         const auto inFolder = [&f](const QString& name) {
             return name.isEmpty() ? std::string() : f.dir_.file(name.toStdString());
         };
-        f.setPath("HistPathEdit", inFolder(history));
-        f.setPath("LCDPathEdit", inFolder(list));
+        f.setPath("historyPathEdit", inFolder(history));
+        f.setPath("listPathEdit", inFolder(list));
         MessageBoxes::queueAnswer(MessageAnswer::Ok);
         f.clickStart();
         QCOMPARE(MessageBoxes::shownTexts(), QStringList{message});
@@ -235,10 +235,10 @@ private slots:
         write_file(base + "/history.dat", kOneGameHistory);
         const std::string settings = kColumns24 + "HistPath=" + base + "/history.dat\nLCDPath=" + base + "/list.lcd\n";
         WindowFixture f(settings);
-        const QString histText = f.control<QLineEdit>("HistPathEdit")->text();
+        const QString histText = f.control<QLineEdit>("historyPathEdit")->text();
         if (!shown.isEmpty()) {
             QCOMPARE(histText, QString::fromStdString(dir.path().string()) + "/" + shown + "/history.dat");
-            QCOMPARE(f.control<QLineEdit>("LCDPathEdit")->text(),
+            QCOMPARE(f.control<QLineEdit>("listPathEdit")->text(),
                      QString::fromStdString(dir.path().string()) + "/" + shown + "/list.lcd");
         }
         f.clickStart();
@@ -276,27 +276,27 @@ private slots:
     void thePromptDuringARun()
     {
         RunFixture f(kOneGameHistory, "[Default]\nLCD length=4\nPrompt=1\n");
-        auto* footer = f.control<QLineEdit>("FooterEdit");
+        auto* footer = f.control<QLineEdit>("footerEdit");
         int prompts = 0;
         QString ruler;
         QString offered;
         calvaro::test::whenModalOpens([&](QWidget* modal) {
             ++prompts;
             QTest::keyClicks(footer, "typed during the run");
-            QTest::mouseClick(f.control<QWidget>("StartButton"), Qt::LeftButton);
-            ruler = modal->findChild<QLabel*>("LengthIndicator")->text();
-            auto* edit = modal->findChild<QLineEdit*>("PromptEdit");
+            QTest::mouseClick(f.control<QWidget>("startButton"), Qt::LeftButton);
+            ruler = modal->findChild<QLabel*>("rulerLabel")->text();
+            auto* edit = modal->findChild<QLineEdit*>("longTextEdit");
             offered = edit->text();
             edit->setText("Moon");
-            modal->findChild<QCheckBox*>("PromptCheck")->setChecked(true);
-            QTest::mouseClick(modal->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+            modal->findChild<QCheckBox*>("dontPromptAgainCheck")->setChecked(true);
+            QTest::mouseClick(modal->findChild<QPushButton*>("okButton"), Qt::LeftButton);
         });
         f.clickStart();
         QCOMPARE(prompts, 1);
         QCOMPARE(offered, QStringLiteral("Moon Racer"));
         QCOMPARE(ruler, QStringLiteral("123!"));
         QVERIFY(footer->text().isEmpty());
-        QVERIFY(!f.control<QCheckBox>("LinePromptCheck")->isChecked());
+        QVERIFY(!f.control<QCheckBox>("promptLongTextCheck")->isChecked());
         QCOMPARE(read_file(f.listPath_), std::string("\\c,\r\n"
                                                      "MOONRACE,Moon,MOONRACJ,Moon\r\n"
                                                      "\\r\\n(c) \r\n"

@@ -32,17 +32,17 @@ struct ShownFields {
 ShownFields shownFields(const WindowFixture& f)
 {
     ShownFields shown;
-    shown.hist = f.control<QLineEdit>("HistPathEdit")->text();
-    shown.list = f.control<QLineEdit>("LCDPathEdit")->text();
-    shown.header = f.control<QLineEdit>("HeaderEdit")->text();
-    shown.footer = f.control<QLineEdit>("FooterEdit")->text();
-    shown.pre = f.control<QLineEdit>("PreEdit")->text();
-    shown.post = f.control<QLineEdit>("PostEdit")->text();
-    shown.shared = f.control<QLineEdit>("ShareEdit")->text();
-    shown.columns = f.control<QLineEdit>("LCDSpin")->text();
-    shown.rows = f.control<QComboBox>("RowCombo")->currentText();
-    shown.center = f.control<QCheckBox>("CenterCheck")->isChecked();
-    shown.prompt = f.control<QCheckBox>("LinePromptCheck")->isChecked();
+    shown.hist = f.control<QLineEdit>("historyPathEdit")->text();
+    shown.list = f.control<QLineEdit>("listPathEdit")->text();
+    shown.header = f.control<QLineEdit>("headerEdit")->text();
+    shown.footer = f.control<QLineEdit>("footerEdit")->text();
+    shown.pre = f.control<QLineEdit>("preInfoEdit")->text();
+    shown.post = f.control<QLineEdit>("postInfoEdit")->text();
+    shown.shared = f.control<QLineEdit>("delimiterEdit")->text();
+    shown.columns = f.control<QLineEdit>("columnsSpin")->text();
+    shown.rows = f.control<QComboBox>("rowsCombo")->currentText();
+    shown.center = f.control<QCheckBox>("centerCheck")->isChecked();
+    shown.prompt = f.control<QCheckBox>("promptLongTextCheck")->isChecked();
     return shown;
 }
 
@@ -102,50 +102,50 @@ private slots:
     void anUnknownRowCountLeavesNoSelection()
     {
         WindowFixture f(std::string("[Default]\nLCD lines=3\nLCD length=200\n"));
-        QCOMPARE(f.control<QComboBox>("RowCombo")->currentIndex(), -1);
-        QCOMPARE(f.control<QLineEdit>("LCDSpin")->text(), QStringLiteral("80"));
+        QCOMPARE(f.control<QComboBox>("rowsCombo")->currentIndex(), -1);
+        QCOMPARE(f.control<QLineEdit>("columnsSpin")->text(), QStringLiteral("80"));
         QVERIFY(!f.window_->fieldSettings().RowMode.has_value());
     }
 
     void theWindowsLook()
     {
         WindowFixture f;
-        THeaderEdit& window = *f.window_;
-        QCOMPARE(window.objectName(), QStringLiteral("HeaderEdit"));
+        MainWindow& window = *f.window_;
+        QCOMPARE(window.objectName(), QStringLiteral("mainWindow"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Calvaro - ver " CALVARO_VERSION));
         QCOMPARE(window.size(), QSize(438, 391));
         QCOMPARE(window.minimumSize(), window.maximumSize());
         QCOMPARE(window.font().pointSize(), 8);
-        // The display-header field bears the window's name too.
-        QCOMPARE(f.control<QLineEdit>("HeaderEdit")->parentWidget(), f.control<QGroupBox>("GroupBox1"));
-        for (const char* name : {"ProgStat1", "ProgStat2", "ProgStat3"})
+        // The display-header field is the group's, not the window itself.
+        QCOMPARE(f.control<QLineEdit>("headerEdit")->parentWidget(), f.control<QGroupBox>("settingsGroup"));
+        for (const char* name : {"progressLabel", "progressWhatLabel", "progressCountLabel"})
             QVERIFY2(f.control<QLabel>(name)->isHidden(), name);
-        QVERIFY(f.control<QLineEdit>("HistPathEdit")->isReadOnly());
-        QVERIFY(f.control<QLineEdit>("LCDPathEdit")->isReadOnly());
-        QVERIFY(!f.control<QLineEdit>("HeaderEdit")->isReadOnly());
-        auto* rows = f.control<QComboBox>("RowCombo");
+        QVERIFY(f.control<QLineEdit>("historyPathEdit")->isReadOnly());
+        QVERIFY(f.control<QLineEdit>("listPathEdit")->isReadOnly());
+        QVERIFY(!f.control<QLineEdit>("headerEdit")->isReadOnly());
+        auto* rows = f.control<QComboBox>("rowsCombo");
         QVERIFY(!rows->isEditable());
         QCOMPARE(rows->count(), 3);
         QCOMPARE(rows->itemText(0) + rows->itemText(1) + rows->itemText(2), QStringLiteral("124"));
-        auto* start = f.control<QPushButton>("StartButton");
+        auto* start = f.control<QPushButton>("startButton");
         QCOMPARE(start->text(), QStringLiteral("START"));
         QVERIFY(!start->icon().isNull());
         QVERIFY(start->isDefault());
-        auto* about = f.control<QPushButton>("AboutButton");
+        auto* about = f.control<QPushButton>("aboutButton");
         QVERIFY(!about->icon().isNull());
         QCOMPARE(about->toolTip(), QStringLiteral("Program info"));
         QCOMPARE(about->accessibleName(), QStringLiteral("Program info"));
         // A fixed size with a minimise box, but no maximise box.
         QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
-        QVERIFY(f.control<QLabel>("ProgStat2")->font().bold());
+        QVERIFY(f.control<QLabel>("progressWhatLabel")->font().bold());
     }
 
     // START shows its tick above its caption, with the default button's look.
     void startShowsItsPictureAboveItsCaption()
     {
         WindowFixture f;
-        auto* start = f.control<QPushButton>("StartButton");
+        auto* start = f.control<QPushButton>("startButton");
         const QImage picture = start->grab().toImage();
         int lowestTick = -1;
         int highestText = picture.height();
@@ -193,10 +193,10 @@ private slots:
             if (!caption.isEmpty() && control->window() == f.window_.get())
                 QVERIFY2(fits(control), qPrintable(control->objectName()));
         }
-        auto* intro = f.control<QLabel>("StaticText1");
-        QVERIFY(!intro->geometry().intersects(f.control<QPushButton>("AboutButton")->geometry()));
-        auto* prompt = f.control<QCheckBox>("LinePromptCheck");
-        QCOMPARE(prompt->x(), f.control<QCheckBox>("CenterCheck")->x());
+        auto* intro = f.control<QLabel>("introLabel");
+        QVERIFY(!intro->geometry().intersects(f.control<QPushButton>("aboutButton")->geometry()));
+        auto* prompt = f.control<QCheckBox>("promptLongTextCheck");
+        QCOMPARE(prompt->x(), f.control<QCheckBox>("centerCheck")->x());
     }
 
     void tabVisitsTheControlsInOrder()
@@ -204,11 +204,12 @@ private slots:
         WindowFixture f;
         f.window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.window_.get()));
-        const QStringList order = {"HistPathEdit",  "Button1",     "LCDPathEdit",     "Button2",     "HeaderEdit",
-                                   "FooterEdit",    "PreEdit",     "PostEdit",        "ShareEdit",   "LCDSpin",
-                                   "RowCombo",      "CenterCheck", "LinePromptCheck", "StartButton", "AboutButton",
-                                   "PreviewButton", "HistPathEdit"};
-        f.control<QLineEdit>("HistPathEdit")->setFocus(Qt::OtherFocusReason);
+        const QStringList order = {"historyPathEdit",     "browseHistoryButton", "listPathEdit", "browseListButton",
+                                   "headerEdit",          "footerEdit",          "preInfoEdit",  "postInfoEdit",
+                                   "delimiterEdit",       "columnsSpin",         "rowsCombo",    "centerCheck",
+                                   "promptLongTextCheck", "startButton",         "aboutButton",  "previewButton",
+                                   "historyPathEdit"};
+        f.control<QLineEdit>("historyPathEdit")->setFocus(Qt::OtherFocusReason);
         QStringList visited{QApplication::focusWidget()->objectName()};
         for (qsizetype i = 1; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -221,11 +222,11 @@ private slots:
     void enterPressesStart_data()
     {
         QTest::addColumn<QString>("field");
-        QTest::newRow("edit") << "FooterEdit";
-        QTest::newRow("read-only path") << "HistPathEdit";
-        QTest::newRow("spin edit") << "LCDSpin";
-        QTest::newRow("row list") << "RowCombo";
-        QTest::newRow("check box") << "CenterCheck";
+        QTest::newRow("edit") << "footerEdit";
+        QTest::newRow("read-only path") << "historyPathEdit";
+        QTest::newRow("spin edit") << "columnsSpin";
+        QTest::newRow("row list") << "rowsCombo";
+        QTest::newRow("check box") << "centerCheck";
     }
 
     void enterPressesStart()
@@ -243,7 +244,7 @@ private slots:
     void enterOnABrowseButtonBrowses()
     {
         WindowFixture f;
-        auto* browse = f.control<QPushButton>("Button1");
+        auto* browse = f.control<QPushButton>("browseHistoryButton");
         browse->setFocus(Qt::OtherFocusReason);
         QWidget* opened = nullptr;
         calvaro::test::whenModalOpens([&](QWidget* modal) {

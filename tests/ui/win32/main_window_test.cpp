@@ -25,17 +25,17 @@ using calvaro::win32::MessageBoxes;
 TEST_F(WindowTest, StartWritesTheListThatCalvaroCliWrites)
 {
     open_with_history(kOneGameHistory);
-    EXPECT_FALSE(IsWindowVisible(control(IDC_PROGSTAT1)));
-    click(IDC_STARTBUTTON);
+    EXPECT_FALSE(IsWindowVisible(control(IDC_PROGRESS_LABEL)));
+    click(IDC_START_BUTTON);
     EXPECT_EQ(read_file(list_path_), kOneGameList);
     const auto cli =
         test::run_cli({"--settings", settings_file_.string(), "--force", history_path_, dir_.file("cli.lcd")});
     EXPECT_EQ(cli.status, 0) << cli.err;
     EXPECT_EQ(read_file(dir_.file("cli.lcd")), read_file(list_path_));
-    EXPECT_TRUE(IsWindowVisible(control(IDC_PROGSTAT1)));
-    EXPECT_EQ(text_of(IDC_PROGSTAT1), "Progress:");
-    EXPECT_EQ(text_of(IDC_PROGSTAT2), "Processing finished!");
-    EXPECT_EQ(text_of(IDC_PROGSTAT3), "1 records created");
+    EXPECT_TRUE(IsWindowVisible(control(IDC_PROGRESS_LABEL)));
+    EXPECT_EQ(text_of(IDC_PROGRESS_LABEL), "Progress:");
+    EXPECT_EQ(text_of(IDC_PROGRESS_WHAT_LABEL), "Processing finished!");
+    EXPECT_EQ(text_of(IDC_PROGRESS_COUNT_LABEL), "1 records created");
     EXPECT_TRUE(MessageBoxes::shown_texts().empty());
 }
 
@@ -51,11 +51,11 @@ TEST_F(WindowTest, OnlyYesOverwrites)
         write_file(list_path_, "earlier");
         MessageBoxes::clear_for_test();
         MessageBoxes::queue_answer(c.answer);
-        click(IDC_STARTBUTTON);
+        click(IDC_START_BUTTON);
         EXPECT_EQ(MessageBoxes::shown_texts(),
                   std::vector<std::string>{"The file \"list.lcd\" already exists, is it OK to overwrite it?"});
         EXPECT_EQ(read_file(list_path_) == kOneGameList, c.overwritten);
-        EXPECT_EQ(IsWindowVisible(control(IDC_PROGSTAT1)) != FALSE, c.overwritten);
+        EXPECT_EQ(IsWindowVisible(control(IDC_PROGRESS_LABEL)) != FALSE, c.overwritten);
     }
 }
 
@@ -63,7 +63,7 @@ TEST_F(WindowTest, AHistoryFileThatGivesNoEntryIsWarnedAbout)
 {
     open_with_history("These are my notes, not a history file.\n");
     MessageBoxes::queue_answer(MessageAnswer::Ok);
-    click(IDC_STARTBUTTON);
+    click(IDC_START_BUTTON);
     EXPECT_EQ(MessageBoxes::shown_texts(),
               std::vector<std::string>{"No game biography was found in the history file \"" + history_path_ + "\"."});
 }
@@ -76,7 +76,7 @@ TEST_F(WindowTest, AHistoryThatGivesNoEntryKeepsTheEarlierList)
     write_file(list_path_, "earlier list\r\n");
     MessageBoxes::queue_answer(MessageAnswer::Yes);  // overwrite
     MessageBoxes::queue_answer(MessageAnswer::Ok);
-    click(IDC_STARTBUTTON);
+    click(IDC_START_BUTTON);
     EXPECT_EQ(MessageBoxes::shown_texts(),
               (std::vector<std::string>{"The file \"list.lcd\" already exists, is it OK to overwrite it?",
                                         "No game biography was found in the history file \"" + history_path_ +
@@ -87,8 +87,8 @@ TEST_F(WindowTest, AHistoryThatGivesNoEntryKeepsTheEarlierList)
 TEST_F(WindowTest, ClosingSavesTheSettings)
 {
     open_with_history(kOneGameHistory);
-    SetWindowTextW(control(IDC_HEADEREDIT), L"Caf\u00E9");
-    SetWindowTextW(control(IDC_LCDSPIN), L"33");
+    SetWindowTextW(control(IDC_HEADER_EDIT), L"Caf\u00E9");
+    SetWindowTextW(control(IDC_COLUMNS_SPIN), L"33");
     SendMessageW(window_->window(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(window_->window()));
     const ConversionSettings saved = load_settings(settings_file_);
@@ -102,7 +102,7 @@ TEST_F(WindowTest, AFailedSaveAsksWhetherToCloseWithoutSaving)
     // A folder where a file stands: the settings file cannot be written.
     write_file(dir_.file("blocker"), "");
     for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
-        window_ = std::make_unique<THeaderEdit>(SettingsFiles{settings_file_, dir_.path() / "blocker" / "c.INI"});
+        window_ = std::make_unique<MainWindow>(SettingsFiles{settings_file_, dir_.path() / "blocker" / "c.INI"});
         MessageBoxes::clear_for_test();
         MessageBoxes::queue_answer(MessageAnswer::Ok);  // the report
         MessageBoxes::queue_answer(answer);
@@ -118,23 +118,35 @@ TEST_F(WindowTest, AFailedSaveAsksWhetherToCloseWithoutSaving)
 TEST_F(WindowTest, TabOrderDefaultButtonAndEscape)
 {
     open();
-    const int order[] = {IDC_HISTPATHEDIT,    IDC_BUTTON1,     IDC_LCDPATHEDIT, IDC_BUTTON2,
-                         IDC_HEADEREDIT,      IDC_FOOTEREDIT,  IDC_PREEDIT,     IDC_POSTEDIT,
-                         IDC_SHAREEDIT,       IDC_LCDSPIN,     IDC_ROWCOMBO,    IDC_CENTERCHECK,
-                         IDC_LINEPROMPTCHECK, IDC_STARTBUTTON, IDC_ABOUTBUTTON, IDC_PREVIEWBUTTON};
+    const int order[] = {IDC_HISTORY_PATH_EDIT,
+                         IDC_BROWSE_HISTORY_BUTTON,
+                         IDC_LIST_PATH_EDIT,
+                         IDC_BROWSE_LIST_BUTTON,
+                         IDC_HEADER_EDIT,
+                         IDC_FOOTER_EDIT,
+                         IDC_PRE_INFO_EDIT,
+                         IDC_POST_INFO_EDIT,
+                         IDC_DELIMITER_EDIT,
+                         IDC_COLUMNS_SPIN,
+                         IDC_ROWS_COMBO,
+                         IDC_CENTER_CHECK,
+                         IDC_PROMPT_LONG_TEXT_CHECK,
+                         IDC_START_BUTTON,
+                         IDC_ABOUT_BUTTON,
+                         IDC_PREVIEW_BUTTON};
     HWND at = control(order[0]);
     for (std::size_t i = 1; i < std::size(order); ++i) {
         at = GetNextDlgTabItem(window_->window(), at, FALSE);
         EXPECT_EQ(GetDlgCtrlID(at), order[i]) << i;
     }
-    EXPECT_EQ(LOWORD(SendMessageW(window_->window(), DM_GETDEFID, 0, 0)), IDC_STARTBUTTON);
+    EXPECT_EQ(LOWORD(SendMessageW(window_->window(), DM_GETDEFID, 0, 0)), IDC_START_BUTTON);
     wchar_t caption[64];
     GetWindowTextW(window_->window(), caption, 64);
     EXPECT_STREQ(caption, L"Calvaro - ver " CALVARO_VERSION);
 
     // Escape closes nothing.
-    SetFocus(control(IDC_HEADEREDIT));
-    MSG escape{control(IDC_HEADEREDIT), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+    SetFocus(control(IDC_HEADER_EDIT));
+    MSG escape{control(IDC_HEADER_EDIT), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
     IsDialogMessageW(window_->window(), &escape);
     EXPECT_TRUE(IsWindow(window_->window()));
 }
@@ -142,35 +154,35 @@ TEST_F(WindowTest, TabOrderDefaultButtonAndEscape)
 TEST_F(WindowTest, EnterInAFieldStartsWithTheColumnsAsTyped)
 {
     open_with_history(kOneGameHistory, "Center=1\n");
-    SetFocus(control(IDC_LCDSPIN));
-    SetWindowTextW(control(IDC_LCDSPIN), L"95");
-    MSG enter{control(IDC_LCDSPIN), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    SetFocus(control(IDC_COLUMNS_SPIN));
+    SetWindowTextW(control(IDC_COLUMNS_SPIN), L"95");
+    MSG enter{control(IDC_COLUMNS_SPIN), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
     IsDialogMessageW(window_->window(), &enter);
     const std::string list = read_file(list_path_);
     EXPECT_NE(list.find("MOONRACE," + std::string(42, ' ') + "Moon Racer,"), std::string::npos) << list;
-    EXPECT_EQ(text_of(IDC_LCDSPIN), "95");
+    EXPECT_EQ(text_of(IDC_COLUMNS_SPIN), "95");
 }
 
 TEST_F(WindowTest, TheColumnField)
 {
     open();
-    HWND field = control(IDC_LCDSPIN);
+    HWND field = control(IDC_COLUMNS_SPIN);
     SetFocus(field);
     SetWindowTextW(field, L"20");
     SendMessageW(field, WM_KEYDOWN, VK_UP, 0);
-    EXPECT_EQ(text_of(IDC_LCDSPIN), "21");
+    EXPECT_EQ(text_of(IDC_COLUMNS_SPIN), "21");
     SendMessageW(field, EM_SETSEL, 2, 2);
     SendMessageW(field, WM_CHAR, L'x', 0);  // refused
     SendMessageW(field, WM_CHAR, L'5', 0);
-    EXPECT_EQ(text_of(IDC_LCDSPIN), "215");
+    EXPECT_EQ(text_of(IDC_COLUMNS_SPIN), "215");
     // The arrows step it too, within the range.
-    NMUPDOWN down{{control(IDC_LCDSPINARROWS), IDC_LCDSPINARROWS, UDN_DELTAPOS}, 500, -1};
-    SendMessageW(window_->window(), WM_NOTIFY, IDC_LCDSPINARROWS, reinterpret_cast<LPARAM>(&down));
-    EXPECT_EQ(text_of(IDC_LCDSPIN), "80");
+    NMUPDOWN down{{control(IDC_COLUMNS_ARROWS), IDC_COLUMNS_ARROWS, UDN_DELTAPOS}, 500, -1};
+    SendMessageW(window_->window(), WM_NOTIFY, IDC_COLUMNS_ARROWS, reinterpret_cast<LPARAM>(&down));
+    EXPECT_EQ(text_of(IDC_COLUMNS_SPIN), "80");
     // Leaving for another control brings a number into the range.
     SetWindowTextW(field, L"0");
-    SetFocus(control(IDC_HEADEREDIT));
-    EXPECT_EQ(text_of(IDC_LCDSPIN), "1");
+    SetFocus(control(IDC_HEADER_EDIT));
+    EXPECT_EQ(text_of(IDC_COLUMNS_SPIN), "1");
 }
 
 TEST_F(WindowTest, APathOutsideTheAnsiCodePageIsRefused)
@@ -190,34 +202,34 @@ TEST_F(WindowTest, ThePreviewListsSearchesAndFollowsTheGeometry)
     open_with_history("$info=moonrace,moonracj,\n$bio\nMoon Racer (c) 1981 Example Corp.\n"
                       "$info=zeta,\n$bio\nZeta Blaster\n",
                       "LCD length=16\n");
-    click(IDC_PREVIEWBUTTON);
-    TPreviewForm* preview = window_->preview_form();
+    click(IDC_PREVIEW_BUTTON);
+    PreviewDialog* preview = window_->preview_dialog();
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(IsWindowVisible(preview->window()));
-    HWND list = GetDlgItem(preview->window(), IDC_RECORDLIST);
+    HWND list = GetDlgItem(preview->window(), IDC_RECORD_LIST);
     EXPECT_EQ(ListView_GetItemCount(list), 2);
     EXPECT_EQ(preview->shown().rows, (std::vector<std::string>{"Moon Racer      ", "(c) 1981 Example"}));
     EXPECT_EQ(preview->shown().marked, (std::vector<bool>{false, true}));
 
     // The rows follow the main window's fields as they change.
-    SetWindowTextW(control(IDC_LCDSPIN), L"24");
-    SendMessageW(control(IDC_ROWCOMBO), CB_SETCURSEL, 2, 0);
-    SendMessageW(window_->window(), WM_COMMAND, MAKEWPARAM(IDC_ROWCOMBO, CBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(control(IDC_ROWCOMBO)));
-    click(IDC_CENTERCHECK);
+    SetWindowTextW(control(IDC_COLUMNS_SPIN), L"24");
+    SendMessageW(control(IDC_ROWS_COMBO), CB_SETCURSEL, 2, 0);
+    SendMessageW(window_->window(), WM_COMMAND, MAKEWPARAM(IDC_ROWS_COMBO, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(control(IDC_ROWS_COMBO)));
+    click(IDC_CENTER_CHECK);
     EXPECT_EQ(preview->shown().rows.size(), 4u);
     EXPECT_EQ(preview->shown().rows[0], "       Moon Racer       ");
 
     // The search filters, and the status counts.
-    SetDlgItemTextW(preview->window(), IDC_SEARCHEDIT, L"BLASTER");
+    SetDlgItemTextW(preview->window(), IDC_SEARCH_EDIT, L"BLASTER");
     EXPECT_EQ(ListView_GetItemCount(list), 1);
     wchar_t status[64];
-    GetDlgItemTextW(preview->window(), IDC_STATUSLABEL, status, 64);
+    GetDlgItemTextW(preview->window(), IDC_STATUS_LABEL, status, 64);
     EXPECT_STREQ(status, L"1 of 2 records");
     EXPECT_EQ(preview->shown().rows[0], "      Zeta Blaster      ");
 
     // Escape hides it.
-    MSG escape{GetDlgItem(preview->window(), IDC_SEARCHEDIT), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+    MSG escape{GetDlgItem(preview->window(), IDC_SEARCH_EDIT), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
     IsDialogMessageW(preview->window(), &escape);
     EXPECT_FALSE(IsWindowVisible(preview->window()));
 }
@@ -228,15 +240,15 @@ TEST_F(WindowTest, AZippedHistoryGivesTheListAndThePreviewOfTheHistoryInside)
     open_with_history("", "LCD length=20\n");  // the example list's display
     ASSERT_TRUE(
         window_->take_browsed_path(TextField::HistPath, win32::path_text(CALVARO_TEST_ARCHIVES "/deflated.zip")));
-    click(IDC_STARTBUTTON);
+    click(IDC_START_BUTTON);
     EXPECT_TRUE(MessageBoxes::shown_texts().empty());
     EXPECT_EQ(read_file(list_path_), read_file(examples + "list.lcd"));
-    EXPECT_EQ(text_of(IDC_PROGSTAT2), "Processing finished!");
+    EXPECT_EQ(text_of(IDC_PROGRESS_WHAT_LABEL), "Processing finished!");
 
     // The three arcade games of the history.xml inside.
-    click(IDC_PREVIEWBUTTON);
-    TPreviewForm* preview = window_->preview_form();
+    click(IDC_PREVIEW_BUTTON);
+    PreviewDialog* preview = window_->preview_dialog();
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(ListView_GetItemCount(GetDlgItem(preview->window(), IDC_RECORDLIST)), 3);
+    EXPECT_EQ(ListView_GetItemCount(GetDlgItem(preview->window(), IDC_RECORD_LIST)), 3);
     EXPECT_EQ(preview->shown().rows, (std::vector<std::string>{"Moon Racer          ", "(c) 1981 Example Cor"}));
 }

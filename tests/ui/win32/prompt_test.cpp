@@ -42,20 +42,20 @@ TEST_F(WindowTest, ThePromptTakesAnEditOnlyWithOk)
         std::wstring game, ruler;
         when_dialog_opens(kPromptCaption, [&](HWND prompt) {
             wchar_t text[128];
-            GetDlgItemTextW(prompt, IDC_GAMENAME, text, 128);
+            GetDlgItemTextW(prompt, IDC_GAME_LABEL, text, 128);
             game = text;
-            GetDlgItemTextW(prompt, IDC_LENGTHINDICATOR, text, 128);
+            GetDlgItemTextW(prompt, IDC_RULER_LABEL, text, 128);
             ruler = text;
-            SetDlgItemTextW(prompt, IDC_PROMPTEDIT, L"Edited");
+            SetDlgItemTextW(prompt, IDC_LONG_TEXT_EDIT, L"Edited");
             close(prompt, c.how);
         });
-        click(IDC_STARTBUTTON);
+        click(IDC_START_BUTTON);
         EXPECT_TRUE(test::dialog_was_acted_on());
         EXPECT_EQ(game, L"Game: LONGGAME");
         EXPECT_EQ(ruler, L"1234567890123456789!");
         EXPECT_NE(read_file(list_path_).find("LONGGAME," + c.title + "\r\n"), std::string::npos)
             << read_file(list_path_);
-        EXPECT_EQ(IsDlgButtonChecked(window_->window(), IDC_LINEPROMPTCHECK), BST_CHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(window_->window(), IDC_PROMPT_LONG_TEXT_CHECK), BST_CHECKED);
     }
 }
 
@@ -65,26 +65,26 @@ TEST_F(WindowTest, DontPromptAgainUnticksThePromptBox)
     int prompts = 0;
     when_dialog_opens(kPromptCaption, [&](HWND prompt) {
         ++prompts;
-        SendMessageW(GetDlgItem(prompt, IDC_PROMPTCHECK), BM_CLICK, 0, 0);
+        SendMessageW(GetDlgItem(prompt, IDC_DONT_PROMPT_AGAIN_CHECK), BM_CLICK, 0, 0);
         close(prompt, Close::Cancel);
     });
-    click(IDC_STARTBUTTON);
+    click(IDC_START_BUTTON);
     EXPECT_EQ(prompts, 1);  // the rest is cut without asking
-    EXPECT_EQ(IsDlgButtonChecked(window_->window(), IDC_LINEPROMPTCHECK), BST_UNCHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(window_->window(), IDC_PROMPT_LONG_TEXT_CHECK), BST_UNCHECKED);
     const std::string list = read_file(list_path_);
     EXPECT_NE(list.find("LONGGAME,A Game Whose Title \r\n"), std::string::npos) << list;
     // The box stays ticked for the next prompt, as the user left it.
-    SendMessageW(GetDlgItem(window_->window(), IDC_LINEPROMPTCHECK), BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(GetDlgItem(window_->window(), IDC_PROMPT_LONG_TEXT_CHECK), BM_SETCHECK, BST_CHECKED, 0);
     bool ticked = false;
     when_dialog_opens(kPromptCaption, [&](HWND prompt) {
-        ticked = IsDlgButtonChecked(prompt, IDC_PROMPTCHECK) == BST_CHECKED;
+        ticked = IsDlgButtonChecked(prompt, IDC_DONT_PROMPT_AGAIN_CHECK) == BST_CHECKED;
         close(prompt, Close::Ok);
     });
     calvaro::test::write_file(list_path_, "");
     calvaro::win32::MessageBoxes::queue_answer(ui::MessageAnswer::Yes);
-    click(IDC_STARTBUTTON);
+    click(IDC_START_BUTTON);
     EXPECT_TRUE(ticked);
-    EXPECT_EQ(IsDlgButtonChecked(window_->window(), IDC_LINEPROMPTCHECK), BST_UNCHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(window_->window(), IDC_PROMPT_LONG_TEXT_CHECK), BST_UNCHECKED);
 }
 
 // The session ends while a run waits at the prompt: the list's temporary file
@@ -105,7 +105,7 @@ TEST_F(WindowTest, TheEndOfTheSessionRemovesTheRunsTemporaryFile)
     });
     // The run cannot put a list in place once its file has gone.
     calvaro::win32::MessageBoxes::queue_answer(ui::MessageAnswer::Ok);
-    click(IDC_STARTBUTTON);
+    click(IDC_START_BUTTON);
     EXPECT_TRUE(test::dialog_was_acted_on());
     EXPECT_EQ(files_at_prompt, 3);  // the settings, the history and the temporary file
     EXPECT_EQ(files_in(), 2);

@@ -23,7 +23,7 @@ void WindowTest::open(const std::optional<std::string>& settings_text)
 {
     if (settings_text)
         write_file(settings_file_, *settings_text);
-    window_ = std::make_unique<THeaderEdit>(SettingsFiles{settings_file_, settings_file_});
+    window_ = std::make_unique<MainWindow>(SettingsFiles{settings_file_, settings_file_});
     ShowWindow(window_->window(), SW_SHOW);
     SetForegroundWindow(window_->window());
 }

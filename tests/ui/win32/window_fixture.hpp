@@ -44,7 +44,7 @@ protected:
     std::filesystem::path settings_file_;
     std::string history_path_;
     std::string list_path_;
-    std::unique_ptr<THeaderEdit> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 // Calls action with the modal dialog captioned caption as soon as it is open,

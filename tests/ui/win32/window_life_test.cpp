@@ -41,9 +41,9 @@ void take_all_messages()
 // the main window's "Center texts".
 void post_input(HWND main_window, HWND preview)
 {
-    PostMessageW(GetDlgItem(main_window, IDC_HEADEREDIT), WM_CHAR, L'x', 1);
-    PostMessageW(GetDlgItem(preview, IDC_SEARCHEDIT), WM_CHAR, L'x', 1);
-    HWND center = GetDlgItem(main_window, IDC_CENTERCHECK);
+    PostMessageW(GetDlgItem(main_window, IDC_HEADER_EDIT), WM_CHAR, L'x', 1);
+    PostMessageW(GetDlgItem(preview, IDC_SEARCH_EDIT), WM_CHAR, L'x', 1);
+    HWND center = GetDlgItem(main_window, IDC_CENTER_CHECK);
     PostMessageW(center, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     PostMessageW(center, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
 }
@@ -91,14 +91,14 @@ private:
 TEST_F(WindowTest, WithoutARunTheInputActs)
 {
     open_with_history(kOneGameHistory);
-    click(IDC_PREVIEWBUTTON);
-    HWND preview = window_->preview_form()->window();
-    const std::string header = text_of(IDC_HEADEREDIT);
+    click(IDC_PREVIEW_BUTTON);
+    HWND preview = window_->preview_dialog()->window();
+    const std::string header = text_of(IDC_HEADER_EDIT);
     post_input(window_->window(), preview);
     take_all_messages();
-    EXPECT_EQ(text_of(IDC_HEADEREDIT), "x" + header);  // typed where the caret stands, at the start
-    EXPECT_EQ(text_in(preview, IDC_SEARCHEDIT), L"x");
-    EXPECT_EQ(IsDlgButtonChecked(window_->window(), IDC_CENTERCHECK), BST_CHECKED);
+    EXPECT_EQ(text_of(IDC_HEADER_EDIT), "x" + header);  // typed where the caret stands, at the start
+    EXPECT_EQ(text_in(preview, IDC_SEARCH_EDIT), L"x");
+    EXPECT_EQ(IsDlgButtonChecked(window_->window(), IDC_CENTER_CHECK), BST_CHECKED);
 }
 
 // Input to the main window and to the preview during a run is dropped: what
@@ -110,26 +110,26 @@ TEST_F(WindowTest, ARunDropsTheInputToTheMainWindowAndThePreview)
     for (const When when : {When::PromptOpen, When::BetweenEntries}) {
         SCOPED_TRACE(when == When::PromptOpen ? "with the prompt open" : "between entries");
         open_with_history(kLongGame + kShortGames, "LCD length=20\nPrompt=1\n");
-        click(IDC_PREVIEWBUTTON);
+        click(IDC_PREVIEW_BUTTON);
         HWND main_window = window_->window();
-        HWND preview = window_->preview_form()->window();
-        const std::string header = text_of(IDC_HEADEREDIT);
+        HWND preview = window_->preview_dialog()->window();
+        const std::string header = text_of(IDC_HEADER_EDIT);
         when_dialog_opens(kPromptCaption, [&](HWND prompt) {
             post_input(main_window, preview);
-            SetDlgItemTextW(prompt, IDC_PROMPTEDIT, L"Edited");
+            SetDlgItemTextW(prompt, IDC_LONG_TEXT_EDIT, L"Edited");
             if (when == When::PromptOpen)  // the prompt's loop takes the input before it closes
                 PostMessageW(GetDlgItem(prompt, IDOK), BM_CLICK, 0, 0);
             else  // the input waits for the run
                 SendMessageW(GetDlgItem(prompt, IDOK), BM_CLICK, 0, 0);
         });
-        click(IDC_STARTBUTTON);
+        click(IDC_START_BUTTON);
         EXPECT_TRUE(test::dialog_was_acted_on());
         take_all_messages();  // what a run left waiting would act now
-        EXPECT_EQ(text_of(IDC_HEADEREDIT), header);
-        EXPECT_EQ(text_in(preview, IDC_SEARCHEDIT), L"");
-        EXPECT_EQ(IsDlgButtonChecked(main_window, IDC_CENTERCHECK), BST_UNCHECKED);
+        EXPECT_EQ(text_of(IDC_HEADER_EDIT), header);
+        EXPECT_EQ(text_in(preview, IDC_SEARCH_EDIT), L"");
+        EXPECT_EQ(IsDlgButtonChecked(main_window, IDC_CENTER_CHECK), BST_UNCHECKED);
         EXPECT_NE(read_file(list_path_).find("LONGGAME,Edited"), std::string::npos) << read_file(list_path_);
-        EXPECT_EQ(text_of(IDC_PROGSTAT3), "3 records created");
+        EXPECT_EQ(text_of(IDC_PROGRESS_COUNT_LABEL), "3 records created");
     }
 }
 
@@ -138,9 +138,9 @@ TEST_F(WindowTest, ARunDropsTheInputToTheMainWindowAndThePreview)
 TEST_F(WindowTest, ARunRefusesTheCloseAndTheEndOfTheSession)
 {
     open_with_history(kLongGame, "LCD length=20\nPrompt=1\n");
-    click(IDC_PREVIEWBUTTON);
+    click(IDC_PREVIEW_BUTTON);
     HWND main_window = window_->window();
-    HWND preview = window_->preview_form()->window();
+    HWND preview = window_->preview_dialog()->window();
     LRESULT session_end = -1;
     bool both_there = false;
     when_dialog_opens(kPromptCaption, [&](HWND prompt) {
@@ -151,7 +151,7 @@ TEST_F(WindowTest, ARunRefusesTheCloseAndTheEndOfTheSession)
         both_there = IsWindow(main_window) && IsWindowVisible(preview);
         SendMessageW(GetDlgItem(prompt, IDOK), BM_CLICK, 0, 0);
     });
-    click(IDC_STARTBUTTON);
+    click(IDC_START_BUTTON);
     ASSERT_TRUE(test::dialog_was_acted_on());
     EXPECT_EQ(session_end, FALSE);
     EXPECT_TRUE(both_there);
@@ -175,7 +175,7 @@ TEST_F(WindowTest, APromptThatCannotBeOpenedIsReportedAndEndsTheRun)
     MessageBoxes::queue_answer(MessageAnswer::Ok);   // the report
     {
         const RefusedWindow refused(kPromptCaption);
-        click(IDC_STARTBUTTON);
+        click(IDC_START_BUTTON);
     }
     const auto shown = MessageBoxes::shown_texts();
     ASSERT_EQ(shown.size(), 2u);
@@ -184,7 +184,7 @@ TEST_F(WindowTest, APromptThatCannotBeOpenedIsReportedAndEndsTheRun)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), std::filesystem::directory_iterator()),
               3);  // the settings, the history and the list: no temporary file left
     EXPECT_FALSE(window_->running());
-    EXPECT_EQ(text_of(IDC_PROGSTAT3), "0 records created");
+    EXPECT_EQ(text_of(IDC_PROGRESS_COUNT_LABEL), "0 records created");
 }
 
 // The other dialogs that cannot be opened are reported too, and leave the
@@ -196,8 +196,8 @@ TEST_F(WindowTest, ADialogThatCannotBeOpenedIsReported)
         int button;
         std::string report;
     };
-    for (const Case& c : {Case{L"LCD preview", IDC_PREVIEWBUTTON, "The LCD preview cannot be opened"},
-                          Case{L"Program info", IDC_ABOUTBUTTON, "The program information cannot be opened"}}) {
+    for (const Case& c : {Case{L"LCD preview", IDC_PREVIEW_BUTTON, "The LCD preview cannot be opened"},
+                          Case{L"Program info", IDC_ABOUT_BUTTON, "The program information cannot be opened"}}) {
         open_with_history(kOneGameHistory);
         MessageBoxes::clear_for_test();
         MessageBoxes::queue_answer(MessageAnswer::Ok);
@@ -209,7 +209,7 @@ TEST_F(WindowTest, ADialogThatCannotBeOpenedIsReported)
         const auto shown = MessageBoxes::shown_texts();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].rfind(c.report, 0), 0u) << shown[0];
-        EXPECT_EQ(window_->preview_form(), nullptr);
+        EXPECT_EQ(window_->preview_dialog(), nullptr);
         EXPECT_TRUE(IsWindow(window_->window()));
     }
 }
@@ -220,8 +220,8 @@ TEST_F(WindowTest, ADialogThatCannotBeOpenedIsReported)
 TEST_F(WindowTest, ThePreviewForgetsItsWindowWhenItsOwnerIsDestroyed)
 {
     open_with_history(kOneGameHistory);
-    click(IDC_PREVIEWBUTTON);
-    const TPreviewForm* preview = window_->preview_form();
+    click(IDC_PREVIEW_BUTTON);
+    const PreviewDialog* preview = window_->preview_dialog();
     HWND preview_window = preview->window();
     ASSERT_TRUE(IsWindow(preview_window));
     SendMessageW(window_->window(), WM_CLOSE, 0, 0);
@@ -235,8 +235,8 @@ TEST_F(WindowTest, ThePreviewForgetsItsWindowWhenItsOwnerIsDestroyed)
 TEST_F(WindowTest, OnlyTheProgramsMainWindowPostsQuit)
 {
     for (const win32::EndsProgram ends : {win32::EndsProgram::No, win32::EndsProgram::Yes}) {
-        window_ = std::make_unique<THeaderEdit>(SettingsFiles{settings_file_, settings_file_},
-                                                GetModuleHandleW(nullptr), ends);
+        window_ = std::make_unique<MainWindow>(SettingsFiles{settings_file_, settings_file_}, GetModuleHandleW(nullptr),
+                                               ends);
         SendMessageW(window_->window(), WM_CLOSE, 0, 0);
         EXPECT_EQ(window_->window(), nullptr);
         MSG quit{};
