@@ -34,9 +34,14 @@ TEST(FitWords, WordsWiderThanTheLineKeepTheirStartAndEnd)
         // rest from its end, which holds the file name, around the ellipsis.
         {"file \"/home/user/Downloads/cut.zip\": damaged", 16, "file \"/hom\x85/cut.zip\": damaged"},
         // Blanks, runs of them and line breaks stay where they were.
-        {"abcdefgh  xy\nabcdefgh", 5, "a\x85" "fgh  xy\na\x85" "fgh"},
+        {"abcdefgh  xy\nabcdefgh", 5,
+         "a\x85"
+         "fgh  xy\na\x85"
+         "fgh"},
         // A word exactly as wide as the line stays whole; one byte more is shortened.
-        {"abcde abcdef", 5, "abcde a\x85" "def"},
+        {"abcde abcdef", 5,
+         "abcde a\x85"
+         "def"},
         // No room even for one letter beside the ellipsis: the ellipsis alone.
         {"abcdef", 1, "\x85"},
         {"abcdef", 0, "\x85"},

@@ -218,6 +218,11 @@ private slots:
         check("default");
         preview.resize(preview.minimumSize());
         check("smallest");
+        // The path is wider than the smallest dialog: shortened, and whole in the tooltip.
+        const auto* status = preview.findChild<QLabel*>("statusLabel");
+        QVERIFY(status->text().contains(QChar(0x2026)));
+        QCOMPARE(status->toolTip(), preview.statusText());
+        QCOMPARE(status->text().section(u' ', -4), preview.statusText().section(u' ', -4));  // the reason
         preview.resize(preview.minimumWidth(), normal.height());
         check("narrow");
         preview.showMaximized();
@@ -235,6 +240,47 @@ private slots:
         check("smallest, long note");
         preview.resize(preview.minimumWidth(), normal.height());
         check("narrow, long note");
+    }
+
+    // The status names the file as soon as the dialog shows, painted before
+    // the read starts; the list grows with the dialog.
+    void showsTheFileItReadsAndListsManyRows()
+    {
+        TempDir dir;
+        std::string many;
+        for (int i = 0; i < 40; ++i)
+            many += "$info=game" + std::to_string(i) + ",\n$bio\nGame " + std::to_string(i) + " (c) 1990 X.\n$end\n";
+        write_file(dir.file("history.dat"), many);
+        PreviewDialog preview;
+        auto* status = preview.findChild<QLabel*>("statusLabel");
+        QStringList painted;
+        struct PaintWatch : QObject {
+            QLabel* label;
+            QStringList* painted;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    *painted << label->text();
+                return false;
+            }
+        } watch;
+        watch.label = status;
+        watch.painted = &painted;
+        status->installEventFilter(&watch);
+        // As the main window does: shown, and read at once.
+        preview.show();
+        preview.loadHistory(dir.file("history.dat"));
+        QVERIFY2(painted.contains(QStringLiteral("Reading history.dat\u2026")), qPrintable(painted.join(" | ")));
+        QCOMPARE(preview.statusText(), QStringLiteral("40 records"));
+
+        auto* list = preview.findChild<QListView*>("recordList");
+        const auto rowsShown = [list] { return list->viewport()->height() / list->sizeHintForRow(0); };
+        QVERIFY2(rowsShown() > 7, qPrintable(QString::number(rowsShown())));
+        const int atDefault = rowsShown();
+        preview.showMaximized();
+        QTRY_VERIFY(preview.isMaximized());
+        QCoreApplication::processEvents();
+        QVERIFY2(rowsShown() > atDefault + 5, qPrintable(QString::number(rowsShown())));
     }
 
     void downInTheSearchFieldMovesIntoTheList()
