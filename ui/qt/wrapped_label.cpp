@@ -44,10 +44,9 @@ void WrappedLabel::fit()
 {
     const QFontMetrics metrics = fontMetrics();
     const int width = contentsRect().width() - 2 * margin();
-    const QString fitted = toQString(
-        fit_words(whole_, width, [&metrics](std::string_view word) {
-            return metrics.horizontalAdvance(toQString(std::string(word)));
-        }));
+    const QString fitted = toQString(fit_words(whole_, width, [&metrics](std::string_view word) {
+        return metrics.horizontalAdvance(toQString(std::string(word)));
+    }));
     if (fitted != text())
         setText(fitted);
     const QString tip = fitted == wholeText() ? QString() : wholeText();
