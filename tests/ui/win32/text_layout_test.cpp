@@ -146,8 +146,8 @@ TEST(PreviewTexts, MessagesAndNotesReadWholeAtAnySize)
             }
             for (const int id : {IDC_STATUS_LABEL, IDC_CUT_LABEL, IDC_NOTE_LABEL})
                 EXPECT_EQ(cut_off(dialog, id), "") << size.name << (damaged ? ", damaged archive" : ", cut text");
-            if (damaged && win32::display_bytes(win32::window_text(GetDlgItem(dialog, IDC_STATUS_LABEL))) !=
-                               preview.status()) {
+            if (damaged &&
+                win32::display_bytes(win32::window_text(GetDlgItem(dialog, IDC_STATUS_LABEL))) != preview.status()) {
                 EXPECT_EQ(tip_over(preview.tooltip(), dialog, IDC_STATUS_LABEL), win32::display_text(preview.status()))
                     << size.name;
             }
