@@ -6,6 +6,7 @@
 #include "conversion/history/record_reading.hpp"
 #include "conversion/layout/display.hpp"
 #include "conversion/run/run.hpp"
+#include "text_fit.hpp"
 
 #include <algorithm>
 
@@ -57,7 +58,7 @@ std::string wider_note(const std::vector<bool>& wider)
 
 std::string reading_status(const std::string& path)
 {
-    return "Reading " + printable(path) + " ...";
+    return "Reading " + printable(file_name_part(path)) + kEllipsis;
 }
 
 std::string record_title(std::string_view biography)

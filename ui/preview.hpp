@@ -66,7 +66,8 @@ private:
     bool center_ = false;
 };
 
-// The status while the file is read.
+// The status while the file is read: "Reading history.xml…", with the file's
+// name (the main window shows its folder).
 std::string reading_status(const std::string& path);
 
 // The title a record is listed by: the biography line's description.

@@ -157,7 +157,7 @@ TEST_F(PreviewTest, AFileThatCannotBeReadShowsTheRunsMessage)
               "Cannot read the history file \"" + dir_.file("history.xml") + "\": line 2, column 17: mismatched tag");
     preview_.load(dir_.file("missing.dat"));
     EXPECT_EQ(preview_.status(), "The history.dat file does not exist!");
-    EXPECT_EQ(reading_status("/x/h.dat"), "Reading /x/h.dat ...");
+    EXPECT_EQ(reading_status(dir_.file("h.dat")), "Reading h.dat\x85");
 }
 
 TEST(PreviewArchive, AnArchiveShowsTheRecordsOfTheHistoryInside)

@@ -4,15 +4,19 @@
 #include "lcd_display.hpp"
 #include "text_codec.hpp"
 #include "ui_preview.h"
+#include "wrapped_label.hpp"
 
 #include "ui/preview.hpp"
 
 #include <QAbstractListModel>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 namespace calvaro::ui {
 
@@ -54,17 +58,27 @@ private:
 using calvaro::ui::RecordListModel;
 using calvaro::ui::toQString;
 
+namespace {
+
+// How long the dialog, shown a moment ago, waits for the window system to put
+// it on the screen before it reads, at most.
+constexpr qint64 kMostWaitForScreenMs = 500;
+constexpr unsigned long kScreenPollMs = 5;
+
+}  // namespace
+
 PreviewDialog::PreviewDialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::PreviewDialog>())
 {
     ui_->setupUi(this);
     model_ = new RecordListModel(this);
     ui_->recordList->setModel(model_);
     ui_->searchEdit->installEventFilter(this);
+    ui_->noteLabel->setWholeText(calvaro::ui::toBytes(ui_->noteLabel->text()));
     connect(
         ui_->searchEdit, &QLineEdit::textChanged, this,
         [this](const QString& text) {
             model_->change([&text](calvaro::ui::PreviewModel& records) { records.search(calvaro::ui::toBytes(text)); });
-            ui_->statusLabel->setText(toQString(model_->records().status()));
+            setStatus(model_->records().status());
             if (listedCount() > 0)
                 pickListed(0);
             else
@@ -111,17 +125,61 @@ void PreviewDialog::placeBeside(const QWidget* mainWindow)
     move(frame.x, frame.y);
 }
 
+void PreviewDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    keepRoomForTexts();
+}
+
+void PreviewDialog::keepRoomForTexts()
+{
+    // The layout's own least height counts one line of each text; the lines
+    // they wrap to at the present width are counted here, so that the dialog
+    // is never made too short for them. A narrower dialog needs more lines,
+    // and gets them when its width changes.
+    QLayout* dialogLayout = layout();
+    dialogLayout->activate();
+    const int needed = dialogLayout->totalMinimumHeightForWidth(width());
+    if (needed > 0 && needed != minimumHeight())
+        setMinimumHeight(needed);
+}
+
+void PreviewDialog::setStatus(const std::string& text)
+{
+    ui_->statusLabel->setWholeText(text);
+    keepRoomForTexts();
+}
+
+void PreviewDialog::showReading(const std::string& path)
+{
+    setStatus(calvaro::ui::reading_status(path));
+    if (!isVisible())
+        return;
+    // A dialog shown a moment ago is not on the screen yet: the window system
+    // maps it first (no input is taken meanwhile), then the whole dialog is
+    // painted, so that the user sees what it reads before the reading starts.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const QWindow* window = windowHandle();
+        if (window == nullptr || window->isExposed() || waited.elapsed() >= kMostWaitForScreenMs)
+            break;
+        QThread::msleep(kScreenPollMs);
+    }
+    repaint();
+}
+
 void PreviewDialog::loadHistory(const std::string& path)
 {
-    ui_->statusLabel->setText(toQString(calvaro::ui::reading_status(path)));
-    ui_->statusLabel->repaint();
+    showReading(path);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     model_->change([&path](calvaro::ui::PreviewModel& records) { records.load(path); });
     // Clearing the search lists every record and shows the status.
     const QSignalBlocker quiet(ui_->searchEdit);
     ui_->searchEdit->clear();
-    ui_->statusLabel->setText(toQString(model_->records().status()));
+    setStatus(model_->records().status());
     if (listedCount() > 0)
         pickListed(0);
     else
@@ -152,12 +210,12 @@ calvaro::ui::LcdDisplay* PreviewDialog::display() const
 
 QString PreviewDialog::statusText() const
 {
-    return ui_->statusLabel->text();
+    return ui_->statusLabel->wholeText();
 }
 
 QString PreviewDialog::cutText() const
 {
-    return ui_->cutLabel->text();
+    return ui_->cutLabel->wholeText();
 }
 
 void PreviewDialog::showPicked()
@@ -165,7 +223,8 @@ void PreviewDialog::showPicked()
     const int row = ui_->recordList->currentIndex().row();
     calvaro::ui::PreviewDisplay shown =
         model_->records().display(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt);
-    ui_->cutLabel->setText(toQString(shown.note));
+    ui_->cutLabel->setWholeText(shown.note);
+    keepRoomForTexts();
     if (!shown.message.empty())
         ui_->lcdDisplay->setMessage(toQString(shown.message));
     else

@@ -47,9 +47,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showPicked();
+    void setStatus(const std::string& text);
+    // Shows that the file is being read, on the screen before the read starts.
+    void showReading(const std::string& path);
+    // Keeps the dialog tall enough for its texts' wrapped lines at its width.
+    void keepRoomForTexts();
 
     std::unique_ptr<Ui::PreviewDialog> ui_;
     calvaro::ui::RecordListModel* model_ = nullptr;

@@ -7,9 +7,13 @@
 #include "ui/prompt.hpp"
 
 #include <QColor>
+#include <QEvent>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleOptionFrame>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -48,12 +52,38 @@ PromptDialog::PromptDialog(QWidget* parent) : QDialog(parent), ui_(std::make_uni
 
     // The system font may be wider than the one the form was laid out with.
     calvaro::ui::widenToFitCaption(ui_->dontPromptAgainCheck);
-    const int wrappedHeight = ui_->explanationLabel->heightForWidth(ui_->explanationLabel->width());
-    if (wrappedHeight > ui_->explanationLabel->height())
-        ui_->explanationLabel->resize(ui_->explanationLabel->width(), wrappedHeight);
     ui_->gameLabel->adjustSize();
+    formSize_ = size();
+    for (QWidget* below : std::initializer_list<QWidget*>{ui_->longTextEdit, ui_->rulerLabel, ui_->dontPromptAgainCheck,
+                                                          ui_->okButton, ui_->cancelButton})
+        formTops_.emplace_back(below, below->y());
+    makeRoomForExplanation();
     placeRuler();
     calvaro::ui::fixDialogSize(this);
+}
+
+void PromptDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Another font (another DPI, say) wraps the explanation anew.
+    if (event->type() == QEvent::FontChange && !formTops_.empty()) {
+        makeRoomForExplanation();
+        placeRuler();
+    }
+}
+
+void PromptDialog::makeRoomForExplanation()
+{
+    // The form's height of the explanation, and the least room left between
+    // its lines and the edit field (the form leaves five pixels).
+    constexpr int kFormHeight = 25;
+    constexpr int kLeastGap = 2;
+    QLabel* explanation = ui_->explanationLabel;
+    explanation->resize(explanation->width(), std::max(kFormHeight, explanation->heightForWidth(explanation->width())));
+    const int lower = std::max(0, explanation->y() + explanation->height() + kLeastGap - formTops_.front().second);
+    for (const auto& [control, top] : formTops_)
+        control->move(control->x(), top + lower);
+    setFixedSize(formSize_.width(), formSize_.height() + lower);
 }
 
 PromptDialog::~PromptDialog() = default;

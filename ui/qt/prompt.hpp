@@ -6,8 +6,12 @@
 
 #include <QDialog>
 
+#include <QSize>
+
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Ui {
 class PromptDialog;
@@ -30,10 +34,19 @@ public:
     // The same for a game's name and text, under the ruler last set.
     calvaro::PromptResult promptForLongText(const std::string& name, const std::string& text);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void placeRuler();
+    // Gives the explanation the height of its wrapped lines, and moves the
+    // controls below it down (and the dialog's bottom) as far as it needs.
+    void makeRoomForExplanation();
 
     std::string ruler_;
+    // Where the form puts the controls below the explanation, and its size.
+    std::vector<std::pair<QWidget*, int>> formTops_;
+    QSize formSize_;
 
     std::unique_ptr<Ui::PromptDialog> ui_;
 };

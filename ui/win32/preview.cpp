@@ -4,6 +4,7 @@
 #include "resource.h"
 #include "run_hold.hpp"
 #include "text.hpp"
+#include "wrapped_text.hpp"
 
 #include <commctrl.h>
 
@@ -11,11 +12,39 @@
 
 namespace {
 
+using calvaro::win32::create_tooltip;
 using calvaro::win32::display_bytes;
 using calvaro::win32::display_text;
+using calvaro::win32::show_wrapped;
 using calvaro::win32::window_text;
+using calvaro::win32::wrapped_height;
 
 constexpr UINT_PTR kSearchSubclass = 1;
+
+// The dialog's least size, in dialog units, and the least heights of its list
+// and of its display, in lines of text.
+constexpr int kLeastWidthUnits = 200;
+constexpr int kLeastHeightUnits = 160;
+constexpr int kLeastListLines = 3;
+constexpr int kLeastDisplayLines = 4;
+// The note of cut texts keeps room for two lines, so that the display does not
+// move as the records picked are cut or not.
+constexpr int kCutNoteLines = 2;
+
+// The dialog's margin, the gap between its controls and the height of a line
+// of its font, in pixels.
+struct Spacing {
+    int margin, gap, line;
+};
+
+Spacing spacing_of(HWND dialog)
+{
+    RECT unit{0, 0, 7, 4};
+    MapDialogRect(dialog, &unit);
+    RECT line{0, 0, 1, 10};
+    MapDialogRect(dialog, &line);
+    return {unit.right, unit.bottom, line.bottom};
+}
 
 }  // namespace
 
@@ -37,6 +66,8 @@ void PreviewDialog::init()
                         reinterpret_cast<LPARAM>(L"Search by name or title"));
     SetWindowSubclass(GetDlgItem(hwnd_, IDC_SEARCH_EDIT), search_proc, kSearchSubclass,
                       reinterpret_cast<DWORD_PTR>(this));
+    tooltip_ = create_tooltip(hwnd_);
+    bottom_note_ = display_bytes(window_text(GetDlgItem(hwnd_, IDC_NOTE_LABEL)));
     lay_out();
     show_picked();
 }
@@ -45,34 +76,66 @@ void PreviewDialog::lay_out()
 {
     RECT client;
     GetClientRect(hwnd_, &client);
-    RECT unit{0, 0, 7, 4};  // the margin and the gap between controls
-    MapDialogRect(hwnd_, &unit);
-    const int margin = unit.right, gap = unit.bottom;
-    RECT line{0, 0, 1, 10};
-    MapDialogRect(hwnd_, &line);
-    const int edit_height = MulDiv(line.bottom, 13, 10);
-    const int text_height = line.bottom;
-    const int width = client.right - 2 * margin;
-    // Fixed heights: the search, the status, the note of cut texts (two lines) and the note at the bottom.
-    const int fixed = edit_height + text_height + 2 * text_height + text_height + 5 * gap + 2 * margin;
+    const Spacing space = spacing_of(hwnd_);
+    const int edit_height = MulDiv(space.line, 13, 10);
+    const int width = std::max(1, static_cast<int>(client.right) - 2 * space.margin);
+    // The texts wrap at the width, and each takes the height of its lines.
+    HWND status = GetDlgItem(hwnd_, IDC_STATUS_LABEL);
+    HWND cut = GetDlgItem(hwnd_, IDC_CUT_LABEL);
+    HWND note = GetDlgItem(hwnd_, IDC_NOTE_LABEL);
+    show_wrapped(status, status_, width, tooltip_);
+    show_wrapped(cut, shown_.note, width, tooltip_);
+    show_wrapped(note, bottom_note_, width, nullptr);
+    const int status_height = wrapped_height(status, width);
+    const int cut_height = std::max(kCutNoteLines * space.line, wrapped_height(cut, width));
+    const int note_height = wrapped_height(note, width);
+    const int fixed = edit_height + status_height + cut_height + note_height + 5 * space.gap + 2 * space.margin;
+    // The list and the display share the rest, three parts to two.
     const int shared = std::max(0, static_cast<int>(client.bottom) - fixed);
-    const int list_height = shared * 2 / 5, panel_height = shared - list_height;
-    int y = margin;
+    const int list_height = shared * 3 / 5, panel_height = shared - list_height;
+    int y = space.margin;
     const auto place = [&](int id, int height) {
-        SetWindowPos(GetDlgItem(hwnd_, id), nullptr, margin, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-        y += height + gap;
+        SetWindowPos(GetDlgItem(hwnd_, id), nullptr, space.margin, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        y += height + space.gap;
     };
     place(IDC_SEARCH_EDIT, edit_height);
     place(IDC_RECORD_LIST, list_height);
-    place(IDC_STATUS_LABEL, text_height);
+    place(IDC_STATUS_LABEL, status_height);
     place(IDC_LCD_DISPLAY, panel_height);
-    place(IDC_CUT_LABEL, 2 * text_height);
-    place(IDC_NOTE_LABEL, text_height);
+    place(IDC_CUT_LABEL, cut_height);
+    place(IDC_NOTE_LABEL, note_height);
     HWND list = GetDlgItem(hwnd_, IDC_RECORD_LIST);
     RECT inside;
     GetClientRect(list, &inside);
     ListView_SetColumnWidth(list, 0, inside.right);
+    for (HWND text : {status, cut, note})
+        InvalidateRect(text, nullptr, TRUE);
     InvalidateRect(GetDlgItem(hwnd_, IDC_LCD_DISPLAY), nullptr, FALSE);
+}
+
+void PreviewDialog::least_size(MINMAXINFO& limits) const
+{
+    HWND status = GetDlgItem(hwnd_, IDC_STATUS_LABEL);
+    if (status == nullptr)  // not made yet
+        return;
+    RECT least{0, 0, kLeastWidthUnits, kLeastHeightUnits};
+    MapDialogRect(hwnd_, &least);
+    RECT frame, client;
+    GetWindowRect(hwnd_, &frame);
+    GetClientRect(hwnd_, &client);
+    const int frame_width = (frame.right - frame.left) - client.right;
+    const int frame_height = (frame.bottom - frame.top) - client.bottom;
+    const Spacing space = spacing_of(hwnd_);
+    // The texts' lines at the least width: a wider dialog needs no more of them.
+    const int width = std::max(1, static_cast<int>(least.right) - frame_width - 2 * space.margin);
+    const int texts = wrapped_height(status, width) +
+                      std::max(kCutNoteLines * space.line, wrapped_height(GetDlgItem(hwnd_, IDC_CUT_LABEL), width)) +
+                      wrapped_height(GetDlgItem(hwnd_, IDC_NOTE_LABEL), width);
+    const int height = MulDiv(space.line, 13, 10) + texts + (kLeastListLines + kLeastDisplayLines) * space.line +
+                       5 * space.gap + 2 * space.margin + frame_height;
+    limits.ptMinTrackSize.x = std::max(static_cast<int>(limits.ptMinTrackSize.x), static_cast<int>(least.right));
+    limits.ptMinTrackSize.y =
+        std::max({static_cast<int>(limits.ptMinTrackSize.y), height, static_cast<int>(least.bottom)});
 }
 
 void PreviewDialog::place_beside(HWND main_window)
@@ -84,7 +147,7 @@ void PreviewDialog::place_beside(HWND main_window)
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(main_window, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& area = monitor.rcWork;
-    RECT smallest{0, 0, 200, 160};
+    RECT smallest{0, 0, kLeastWidthUnits, kLeastHeightUnits};
     MapDialogRect(hwnd_, &smallest);
     const calvaro::ui::Rect frame = calvaro::ui::preview_frame(
         {main_frame.left, main_frame.top, main_frame.right - main_frame.left, main_frame.bottom - main_frame.top},
@@ -93,10 +156,18 @@ void PreviewDialog::place_beside(HWND main_window)
     SetWindowPos(hwnd_, nullptr, frame.x, frame.y, frame.width, frame.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void PreviewDialog::set_status(const std::string& text)
+{
+    status_ = text;
+    lay_out();
+}
+
 void PreviewDialog::load_history(const std::string& path)
 {
-    SetDlgItemTextW(hwnd_, IDC_STATUS_LABEL, display_text(calvaro::ui::reading_status(path)).c_str());
-    UpdateWindow(GetDlgItem(hwnd_, IDC_STATUS_LABEL));
+    set_status(calvaro::ui::reading_status(path));
+    // The whole dialog, shown a moment ago, is painted with the status before
+    // the read starts, so that the user sees what it reads.
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     HCURSOR was = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     model_.load(path);
     SetCursor(was);
@@ -126,7 +197,7 @@ void PreviewDialog::list_changed()
 {
     HWND list = GetDlgItem(hwnd_, IDC_RECORD_LIST);
     ListView_SetItemCountEx(list, listed_count(), 0);
-    SetDlgItemTextW(hwnd_, IDC_STATUS_LABEL, display_text(model_.status()).c_str());
+    set_status(model_.status());
     pick(listed_count() > 0 ? 0 : -1);
 }
 
@@ -145,7 +216,7 @@ void PreviewDialog::show_picked()
     const int row = ListView_GetNextItem(GetDlgItem(hwnd_, IDC_RECORD_LIST), -1, LVNI_SELECTED);
     shown_ = model_.display(row >= 0 && row < listed_count() ? std::optional<std::size_t>(static_cast<std::size_t>(row))
                                                              : std::nullopt);
-    SetDlgItemTextW(hwnd_, IDC_CUT_LABEL, display_text(shown_.note).c_str());
+    lay_out();
     calvaro::win32::show_on_lcd_panel(GetDlgItem(hwnd_, IDC_LCD_DISPLAY), shown_);
 }
 
@@ -170,6 +241,7 @@ INT_PTR PreviewDialog::handle(UINT message, WPARAM wparam, LPARAM lparam)
     switch (message) {
     case WM_INITDIALOG: init(); return TRUE;
     case WM_SIZE: lay_out(); return TRUE;
+    case WM_GETMINMAXINFO: least_size(*reinterpret_cast<MINMAXINFO*>(lparam)); return TRUE;
     case WM_DPICHANGED: {
         // The new size lays the controls out again and redraws the display at the new DPI.
         take_suggested_frame(lparam);

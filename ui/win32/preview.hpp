@@ -33,6 +33,9 @@ public:
     // What the dialog shows, for tests.
     const calvaro::ui::PreviewDisplay& shown() const { return shown_; }
     int listed_count() const;
+    const std::string& status() const { return status_; }
+    // The tooltip that shows a cut text whole.
+    HWND tooltip() const { return tooltip_; }
 
 private:
     static LRESULT CALLBACK search_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
@@ -40,6 +43,9 @@ private:
     INT_PTR handle(UINT message, WPARAM wparam, LPARAM lparam) override;
     void init();
     void lay_out();
+    // The least size of the dialog's frame: room for the texts' lines at its least width.
+    void least_size(MINMAXINFO& limits) const;
+    void set_status(const std::string& text);
     void search();
     void list_changed();
     void pick(int row);
@@ -48,4 +54,7 @@ private:
     calvaro::ui::PreviewModel model_;
     calvaro::ui::PreviewDisplay shown_;
     std::wstring label_;  // the text of the item the list asked for last
+    std::string status_;
+    std::string bottom_note_;  // the note at the bottom, as the template gives it
+    HWND tooltip_ = nullptr;
 };

@@ -3,6 +3,9 @@
 #include "dialog_look.hpp"
 #include "resource.h"
 #include "text.hpp"
+#include "wrapped_text.hpp"
+
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +61,7 @@ void PromptDialog::set_look()
             DeleteObject(old);
     bold_ = bold;
     fixed_ = fixed;
+    make_room_for_explanation();
     // The ruler's first digit stands under the edit's first character.
     RECT edit{};
     GetWindowRect(GetDlgItem(hwnd_, IDC_LONG_TEXT_EDIT), &edit);
@@ -70,6 +74,37 @@ void PromptDialog::set_look()
     const int left = edit.left + GetSystemMetrics(SM_CXEDGE) + LOWORD(margins);
     SetWindowPos(ruler_control, nullptr, left, ruler.top, ruler.right - left, ruler.bottom - ruler.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void PromptDialog::make_room_for_explanation()
+{
+    const auto rect_of = [this](HWND control) {
+        RECT rect{};
+        GetWindowRect(control, &rect);
+        MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    };
+    HWND explanation = GetDlgItem(hwnd_, IDC_EXPLANATION_LABEL);
+    const RECT label = rect_of(explanation);
+    const int needed = calvaro::win32::wrapped_height(explanation, label.right - label.left);
+    if (needed > label.bottom - label.top)
+        SetWindowPos(explanation, nullptr, 0, 0, label.right - label.left, needed,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // At least a pixel's room between its last line and the edit field: the
+    // controls below move down as far as it needs, and the dialog grows with them.
+    constexpr int kLeastGap = 2;
+    const int lower = label.top + needed + kLeastGap - rect_of(GetDlgItem(hwnd_, IDC_LONG_TEXT_EDIT)).top;
+    if (lower <= 0)
+        return;
+    for (const int id : {IDC_LONG_TEXT_EDIT, IDC_RULER_LABEL, IDC_DONT_PROMPT_AGAIN_CHECK, IDOK, IDCANCEL}) {
+        HWND control = GetDlgItem(hwnd_, id);
+        const RECT at = rect_of(control);
+        SetWindowPos(control, nullptr, at.left, at.top + lower, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    RECT frame{};
+    GetWindowRect(hwnd_, &frame);
+    SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + lower,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void PromptDialog::finish(bool ok)

@@ -29,6 +29,9 @@ private:
     // The bold game line and the fixed font of the edit and the ruler, at the
     // dialog's DPI; the ruler's first digit under the edit's first character.
     void set_look();
+    // Gives the explanation the height of its wrapped lines, and moves the
+    // controls below it down (and the dialog's bottom) as far as it needs.
+    void make_room_for_explanation();
     void finish(bool ok);
 
     calvaro::ui::PromptRequest request_;

@@ -191,6 +191,40 @@ private slots:
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("; ")));
     }
 
+    // At a larger font (a higher DPI, another system's fonts) the explanation
+    // wraps to more lines: it keeps them all, above the edit field, and the
+    // controls below move down inside the dialog.
+    void promptExplanationReadsWholeAboveTheEdit()
+    {
+        for (const int points : {8, 11, 14, 20}) {
+            PromptDialog form;
+            QFont font = form.font();
+            font.setPointSize(points);
+            form.setFont(font);
+            const auto* explanation = control<QLabel>(form, "explanationLabel");
+            const auto* edit = control<QLineEdit>(form, "longTextEdit");
+            QVERIFY2(explanation->heightForWidth(explanation->width()) <= explanation->height(),
+                     qPrintable(QString("%1 pt: %2 high, needs %3")
+                                    .arg(points)
+                                    .arg(explanation->height())
+                                    .arg(explanation->heightForWidth(explanation->width()))));
+            QVERIFY2(explanation->geometry().bottom() < edit->geometry().top(),
+                     qPrintable(QString("%1 pt: the explanation ends at %2, the edit starts at %3")
+                                    .arg(points)
+                                    .arg(explanation->geometry().bottom())
+                                    .arg(edit->geometry().top())));
+            QWidget* below[] = {control<QLabel>(form, "rulerLabel"), control<QCheckBox>(form, "dontPromptAgainCheck"),
+                                control<QPushButton>(form, "okButton")};
+            QWidget* above = control<QLineEdit>(form, "longTextEdit");
+            for (QWidget* widget : below) {
+                QVERIFY2(widget->y() > above->y(), qPrintable(widget->objectName()));
+                above = widget;
+            }
+            QVERIFY(form.rect().contains(control<QPushButton>(form, "cancelButton")->geometry()));
+            QCOMPARE(form.minimumSize(), form.maximumSize());
+        }
+    }
+
     void promptClosesWithTheUsersChoice_data()
     {
         QTest::addColumn<Close>("how");

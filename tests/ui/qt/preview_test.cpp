@@ -7,9 +7,13 @@
 #include "ui/qt/preview.hpp"
 
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QtTest>
+
+#include <algorithm>
+#include <filesystem>
 
 using calvaro::RowMode;
 using calvaro::test::TempDir;
@@ -27,6 +31,47 @@ const std::string kHistory =
 std::vector<std::string> shownRows(const PreviewDialog& preview)
 {
     return preview.display()->rows();
+}
+
+// What keeps a label of the dialog from showing its whole text at the
+// dialog's present size, or empty: it must stand inside the dialog, beside no
+// other control, be as tall as its text needs at its width, and be as wide
+// as its longest word, or else show the whole text in its tooltip.
+QString cutOff(const QDialog& dialog, const char* name)
+{
+    const auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+    if (label == nullptr)
+        return QStringLiteral("no %1").arg(name);
+    const QRect at = label->geometry();
+    QString fault;
+    if (!label->isVisible() || !dialog.rect().contains(at))
+        fault = QStringLiteral("%1 at %2,%3 %4x%5 is outside the dialog's %6x%7")
+                    .arg(name)
+                    .arg(at.x())
+                    .arg(at.y())
+                    .arg(at.width())
+                    .arg(at.height())
+                    .arg(dialog.width())
+                    .arg(dialog.height());
+    else if (label->heightForWidth(at.width()) > at.height())
+        fault = QStringLiteral("%1 is %2 high, its text needs %3 at width %4")
+                    .arg(name)
+                    .arg(at.height())
+                    .arg(label->heightForWidth(at.width()))
+                    .arg(at.width());
+    for (const QWidget* other : dialog.findChildren<QWidget*>())
+        if (other != label && other->parentWidget() == &dialog && other->isVisible() &&
+            other->geometry().intersects(at))
+            fault += QStringLiteral(" %1 overlaps %2").arg(name, other->objectName());
+    int widest = 0;
+    for (const QString& word : label->text().split(u' '))
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(word));
+    if (widest > label->contentsRect().width() && label->toolTip() != label->text())
+        fault += QStringLiteral(" %1 cuts a word of %2 pixels at width %3 and has no tooltip")
+                     .arg(name)
+                     .arg(widest)
+                     .arg(label->contentsRect().width());
+    return fault;
 }
 
 }  // namespace
@@ -146,6 +191,96 @@ private slots:
                                         "\": line 2, column 17: mismatched tag"));
         preview.loadHistory(dir.file("missing.dat"));
         QCOMPARE(preview.statusText(), QStringLiteral("The history.dat file does not exist!"));
+    }
+
+    // A damaged archive's message and the notes read whole at the dialog's
+    // smallest size, narrow, at its default size and maximized.
+    void theMessagesAndNotesShowWholeAtAnySize()
+    {
+        TempDir dir;
+        std::filesystem::create_directories(dir.path() / "Downloads from the arcade site");
+        const std::string cut = (dir.path() / "Downloads from the arcade site" / "cut.zip").string();
+        std::filesystem::copy_file(CALVARO_TEST_ARCHIVES "/truncated.zip", cut);
+        PreviewDialog preview;
+        preview.setGeometry(RowMode::Two, 16, false);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        preview.loadHistory(cut);
+        QVERIFY2(preview.statusText().size() > 80, qPrintable(preview.statusText()));
+        const auto check = [&preview](const char* size) {
+            QCoreApplication::processEvents();
+            for (const char* name : {"statusLabel", "cutLabel", "noteLabel"}) {
+                const QString fault = cutOff(preview, name);
+                QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(size, fault)));
+            }
+        };
+        const QSize normal = preview.size();
+        check("default");
+        preview.resize(preview.minimumSize());
+        check("smallest");
+        // The path is wider than the smallest dialog: shortened, and whole in the tooltip.
+        const auto* status = preview.findChild<QLabel*>("statusLabel");
+        QVERIFY(status->text().contains(QChar(0x2026)));
+        QCOMPARE(status->toolTip(), preview.statusText());
+        QCOMPARE(status->text().section(u' ', -4), preview.statusText().section(u' ', -4));  // the reason
+        preview.resize(preview.minimumWidth(), normal.height());
+        check("narrow");
+        preview.showMaximized();
+        QTRY_VERIFY(preview.isMaximized());
+        check("maximized");
+
+        // A cut text's note, as long as notes get, at the smallest size.
+        write_file(dir.file("history.dat"), kHistory);
+        preview.showNormal();
+        preview.loadHistory(dir.file("history.dat"));
+        preview.pickListed(1);
+        preview.setGeometry(RowMode::Two, 4, false);
+        QVERIFY(preview.cutText().contains("title and the copyright"));
+        preview.resize(preview.minimumSize());
+        check("smallest, long note");
+        preview.resize(preview.minimumWidth(), normal.height());
+        check("narrow, long note");
+    }
+
+    // The status names the file as soon as the dialog shows, painted before
+    // the read starts; the list grows with the dialog.
+    void showsTheFileItReadsAndListsManyRows()
+    {
+        TempDir dir;
+        std::string many;
+        for (int i = 0; i < 40; ++i)
+            many += "$info=game" + std::to_string(i) + ",\n$bio\nGame " + std::to_string(i) + " (c) 1990 X.\n$end\n";
+        write_file(dir.file("history.dat"), many);
+        PreviewDialog preview;
+        auto* status = preview.findChild<QLabel*>("statusLabel");
+        QStringList painted;
+        struct PaintWatch : QObject {
+            QLabel* label;
+            QStringList* painted;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    *painted << label->text();
+                return false;
+            }
+        } watch;
+        watch.label = status;
+        watch.painted = &painted;
+        status->installEventFilter(&watch);
+        // As the main window does: shown, and read at once.
+        preview.show();
+        preview.loadHistory(dir.file("history.dat"));
+        QVERIFY2(painted.contains(QStringLiteral("Reading history.dat\u2026")), qPrintable(painted.join(" | ")));
+        QCOMPARE(preview.statusText(), QStringLiteral("40 records"));
+
+        auto* list = preview.findChild<QListView*>("recordList");
+        const auto rowsShown = [list] { return list->viewport()->height() / list->sizeHintForRow(0); };
+        QVERIFY2(rowsShown() > 7, qPrintable(QString::number(rowsShown())));
+        const int atDefault = rowsShown();
+        preview.showMaximized();
+        QTRY_VERIFY(preview.isMaximized());
+        QCoreApplication::processEvents();
+        QVERIFY2(rowsShown() > atDefault + 5, qPrintable(QString::number(rowsShown())));
     }
 
     void downInTheSearchFieldMovesIntoTheList()
