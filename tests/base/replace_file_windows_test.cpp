@@ -76,7 +76,8 @@ TEST(FileReplacementOnWindows, AFileMarkedReadOnlyIsRefusedAndKept)
 
 // Through a temporary file moved over the target, and in place through a second
 // hard link (for the list), the file keeps its marks. Wine gives every file the
-// archive mark and keeps no hidden one: there the marks are compared alone.
+// archive mark, and keeps a hidden one only where its folder's file system takes
+// extended attributes: the marks read back before are the ones expected after.
 TEST(FileReplacementOnWindows, AReplacedFileKeepsItsMarks)
 {
     for (const Caller& caller : kCallers) {

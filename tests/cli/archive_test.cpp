@@ -115,21 +115,12 @@ TEST(CliArchive, BadArchivesAreFileErrorsThatKeepTheEarlierList)
     }
 }
 
-// The bytes' little-endian number of size bytes at offset at.
-std::size_t little_endian(const std::string& bytes, std::size_t at, std::size_t size)
-{
-    std::size_t value = 0;
-    for (std::size_t i = size; i-- > 0;)
-        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
 // Packed data overwritten with 16 bytes of 0xFF: the message names the file
 // and says its data is damaged, in the same words for each form.
 TEST(CliArchive, DamagedDataIsSaidToBeDamaged)
 {
     const std::string zip = read_file(kArchives + "deflated.zip");
-    const std::size_t zip_data = 30 + little_endian(zip, 26, 2) + little_endian(zip, 28, 2);
+    const auto zip_data = static_cast<std::size_t>(30 + little_endian(zip, 26, 2) + little_endian(zip, 28, 2));
     const struct {
         const char* archive;
         std::string named;  // after the test's folder
@@ -137,7 +128,8 @@ TEST(CliArchive, DamagedDataIsSaidToBeDamaged)
     } cases[] = {
         // Far into the member's data, the damage unpacks to more bytes than the
         // member holds, which libarchive tells by the sizes.
-        {"deflated.zip", "deflated.zip: history.xml", zip_data + little_endian(zip, 18, 4) * 7 / 8},
+        {"deflated.zip", "deflated.zip: history.xml",
+         zip_data + static_cast<std::size_t>(little_endian(zip, 18, 4) * 7 / 8)},
         {"history.7z", "history.7z: history.xml", 32 + 100},
         {"history.xml.gz", "history.xml.gz", read_file(kArchives + "history.xml.gz").size() / 2},
     };

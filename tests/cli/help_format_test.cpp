@@ -58,11 +58,11 @@ void expect_help_at_eighty_columns(const std::string& help)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         EXPECT_LT(line.size(), 80u) << line;
+        // A line led by more than a row's two blanks continues a description
+        // (but the usage's second line, which lines up with its first).
         const std::size_t text = line.find_first_not_of(' ');
-        // (The usage's second line lines up with its first.)
-        if (text != std::string::npos && text > 2 && line.find("calvaro-cli") == std::string::npos) {
-            EXPECT_EQ(text, 26u) << line;
-        }
+        const bool continued = text != std::string::npos && text > 2 && line.find("calvaro-cli") == std::string::npos;
+        EXPECT_TRUE(!continued || text == 26) << line;
     }
     // Long descriptions read whole once their lines are joined: no word broken,
     // lost or moved.

@@ -284,25 +284,13 @@ TEST(ArchiveReadErrors, AreThePlainFilesReadError)
     }
 }
 
-namespace {
-
-// The bytes' little-endian number of size bytes at offset at.
-std::uint64_t little_endian(const std::string& bytes, std::size_t at, std::size_t size)
-{
-    std::uint64_t value = 0;
-    for (std::size_t i = size; i-- > 0;)
-        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
-}  // namespace
-
 // Packed data overwritten anywhere in a .zip member, a .7z's packed stream or
 // a .gz stream says the same in each: the data is damaged (or, where the
 // damage still unpacks, that its CRC does not match), naming what was read,
 // never a decoder's code or libarchive's record of sizes.
 TEST(HistoryInput, DamagedDataSaysSoInEveryForm)
 {
+    using calvaro::test::little_endian;
     struct Form {
         const char* archive;
         std::string named;  // how the message names it
@@ -310,14 +298,16 @@ TEST(HistoryInput, DamagedDataSaysSoInEveryForm)
         std::size_t from, to;
     };
     const std::string zip = read_file(kArchives + "deflated.zip");
-    const std::size_t zip_data = 30 + little_endian(zip, 26, 2) + little_endian(zip, 28, 2);
+    const auto zip_data = static_cast<std::size_t>(30 + little_endian(zip, 26, 2) + little_endian(zip, 28, 2));
     const std::string sevenzip = read_file(kArchives + "history.7z");
     const std::string gzip = read_file(kArchives + "history.xml.gz");
     const Form forms[] = {
-        {"deflated.zip", "deflated.zip: history.xml", zip_data, zip_data + little_endian(zip, 18, 4)},
+        {"deflated.zip", "deflated.zip: history.xml", zip_data,
+         zip_data + static_cast<std::size_t>(little_endian(zip, 18, 4))},
         // The packed streams follow the 32-byte start header; the history's come
         // first, the packed header's last.
-        {"history.7z", "history.7z: history.xml", 32, 32 + little_endian(sevenzip, 12, 8) / 2},
+        {"history.7z", "history.7z: history.xml", 32,
+         32 + static_cast<std::size_t>(little_endian(sevenzip, 12, 8) / 2)},
         // After the header and the name "history.xml", up to the CRC and size.
         {"history.xml.gz", "history.xml.gz", 10 + 12, gzip.size() - 8},
     };
