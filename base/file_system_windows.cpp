@@ -251,7 +251,8 @@ int replace(const fs::path& from, const fs::path& to)
     // A move rather than ReplaceFileW: ReplaceFileW can fail half-way, leaving
     // the old file under no name or another one, and refuses a target on
     // another volume or one that does not exist yet. The new file took the
-    // old one's marks when it was made. Write-through: the call returns once the move is on the disk.
+    // old one's marks when it was made. Write-through: the call returns once
+    // the move is on the disk.
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return 0;
     return last_error();
