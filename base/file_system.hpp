@@ -83,7 +83,8 @@ int sync(Descriptor fd);
 int close(Descriptor fd);
 
 // The new file at fd takes the old file's owner and group where the system
-// allows, then its permissions.
+// allows, then its permissions; on Windows, the old file's hidden, system and
+// not-indexed marks.
 void take_owner_and_mode(Descriptor fd, const std::filesystem::path& old);
 // Moves from over to, replacing what stands there.
 int replace(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -134,6 +134,13 @@ Descriptor descriptor_of(std::FILE* stream)
 
 int write_permission_error(const fs::path& path)
 {
+    // Windows refuses to open a read-only file for writing, but Wine running
+    // as root opens it all the same: the mark itself is read, so that a
+    // read-only file is refused wherever the program runs.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return EACCES;
     const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
@@ -162,7 +169,19 @@ int create_new(const fs::path& path, bool, Descriptor& fd)
 
 int open_for_writing(const fs::path& path, Descriptor& fd)
 {
-    return open_handle(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, CREATE_ALWAYS, _O_WRONLY, fd);
+    // Opened, then emptied: CREATE_ALWAYS would refuse a hidden or system file
+    // whose marks the call does not repeat, and would clear its other marks.
+    if (const int error =
+            open_handle(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS, _O_WRONLY, fd))
+        return error;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (GetFileType(handle) == FILE_TYPE_DISK && !SetEndOfFile(handle)) {
+        const int error = last_error();
+        _close(fd);
+        fd = -1;
+        return error;
+    }
+    return 0;
 }
 
 int read_some(Descriptor fd, char* buffer, std::size_t size, std::size_t& got)
@@ -211,15 +230,29 @@ int close(Descriptor fd)
     return _close(fd) == 0 ? 0 : errno;
 }
 
-void take_owner_and_mode(Descriptor, const fs::path&)
+void take_owner_and_mode(Descriptor fd, const fs::path& old)
 {
     // A new file takes its folder's access rights, as a file saved in place
-    // would; a file the user may not write is never replaced.
+    // would; a file the user may not write is never replaced. It takes the old
+    // file's marks that a move would lose (hidden, system, not indexed), and
+    // keeps the archive mark that every new file has, since its contents are
+    // new. A read-only file never comes here.
+    constexpr DWORD kCarried = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD attributes = GetFileAttributesW(old.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & kCarried) == 0)
+        return;
+    FILE_BASIC_INFO info{};  // times of 0 stay as they are
+    info.FileAttributes = (attributes & kCarried) | FILE_ATTRIBUTE_ARCHIVE;
+    SetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), FileBasicInfo, &info, sizeof info);
 }
 
 int replace(const fs::path& from, const fs::path& to)
 {
-    // Write-through: the call returns once the move is on the disk.
+    // A move rather than ReplaceFileW: ReplaceFileW can fail half-way, leaving
+    // the old file under no name or another one, and refuses a target on
+    // another volume or one that does not exist yet. The new file took the
+    // old one's marks when it was made. Write-through: the call returns once
+    // the move is on the disk.
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return 0;
     return last_error();

@@ -3,9 +3,10 @@
 // contents go into a temporary file beside the target, which is put on the
 // disk, then moved over the target; the folder is then put on the disk too.
 // After a crash, a full disk or a stop, the target holds either its old or its
-// new contents. A replaced file keeps its owner, group and permissions; a
-// symbolic link stays a link and the file at its end is replaced. A file that
-// the user may not write, or a folder, is not replaced.
+// new contents. A replaced file keeps its owner, group and permissions (on
+// Windows, its hidden and system marks); a symbolic link stays a link and the
+// file at its end is replaced. A file that the user may not write (on Windows,
+// one marked read-only, whoever the user is), or a folder, is not replaced.
 //
 // Where a temporary file would not keep the user's file right, the contents
 // are written in place instead, if the caller allows it: a pipe or a device,

@@ -1,6 +1,7 @@
 #include "options.hpp"
 
 #include "exit_status.hpp"
+#include "help_format.hpp"
 
 #include "base/text.hpp"
 #include "base/version.hpp"
@@ -78,17 +79,6 @@ std::vector<std::string> with_empty_values_split(int argc, const char* const* ar
     return args;
 }
 
-// The help's usage names both ways to run: with the two paths, or with a
-// settings file that can name them.
-class UsageFormatter : public CLI::Formatter {
-public:
-    std::string make_usage(const CLI::App*, std::string name) const override
-    {
-        return "Usage: " + name + " [OPTIONS] HISTORY OUTPUT\n       " + name +
-               " --settings FILE [OPTIONS] [HISTORY] [OUTPUT]\n";
-    }
-};
-
 // An option that takes a value may be given once; the parser lets a repeat
 // through, and this says so in the program's own words.
 void refuse_repeats(const CLI::App& app)
@@ -138,7 +128,7 @@ ParseResult parse_command_line(int argc, const char* const* argv)
     app.set_version_flag("--version", version_text(), "Print the version and exit");
     // The same command line everywhere: on Windows too, "/name" is a path, not an option.
     app.allow_windows_style_options(false);
-    app.formatter(std::make_shared<UsageFormatter>());
+    app.formatter(std::make_shared<HelpFormatter>());
     app.get_formatter()->column_width(26);
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.footer("Texts are written byte for byte: \\c and \\r\\n are backslash sequences that Ulvenix reads.\n" +

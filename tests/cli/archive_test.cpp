@@ -115,6 +115,38 @@ TEST(CliArchive, BadArchivesAreFileErrorsThatKeepTheEarlierList)
     }
 }
 
+// Packed data overwritten with 16 bytes of 0xFF: the message names the file
+// and says its data is damaged, in the same words for each form.
+TEST(CliArchive, DamagedDataIsSaidToBeDamaged)
+{
+    const std::string zip = read_file(kArchives + "deflated.zip");
+    const auto zip_data = static_cast<std::size_t>(30 + little_endian(zip, 26, 2) + little_endian(zip, 28, 2));
+    const struct {
+        const char* archive;
+        std::string named;  // after the test's folder
+        std::size_t at;     // where the damage starts
+    } cases[] = {
+        // Far into the member's data, the damage unpacks to more bytes than the
+        // member holds, which libarchive tells by the sizes.
+        {"deflated.zip", "deflated.zip: history.xml",
+         zip_data + static_cast<std::size_t>(little_endian(zip, 18, 4) * 7 / 8)},
+        {"history.7z", "history.7z: history.xml", 32 + 100},
+        {"history.xml.gz", "history.xml.gz", read_file(kArchives + "history.xml.gz").size() / 2},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        std::string bytes = read_file(kArchives + c.archive);
+        bytes.replace(c.at, 16, 16, '\xFF');
+        write_file(dir.file(c.archive), bytes);
+        write_file(dir.file("list.lcd"), "earlier list\r\n");
+        const CliOutcome run = run_cli({"--force", dir.file(c.archive), dir.file("list.lcd")});
+        EXPECT_EQ(run.status, code(ExitStatus::FileError)) << c.archive;
+        EXPECT_EQ(run.err,
+                  "calvaro-cli: Cannot read the history file \"" + dir.file(c.named) + "\": its data is damaged\n");
+        EXPECT_EQ(read_file(dir.file("list.lcd")), "earlier list\r\n") << c.archive;
+    }
+}
+
 TEST(CliArchive, MemberIsForZipAnd7zArchivesOnly)
 {
     TempDir dir;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,24 @@ TEST(CliWindows, AnExistingListIsRefusedWithNoConsole)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
+// A list marked read-only is refused with the words a read-only list gets on
+// other systems, also where a write to it would go through (Wine as root), and
+// is kept with its mark.
+TEST(CliWindows, AListMarkedReadOnlyIsRefusedAndKept)
+{
+    TempDir dir;
+    const std::string list = windows_path(dir, "list.lcd");
+    write_file(dir.file("list.lcd"), "old list\r\n");
+    ASSERT_TRUE(SetFileAttributesA(list.c_str(), FILE_ATTRIBUTE_READONLY));
+    const CliOutcome run = run_cli({"--force", kExamples + "/history.dat", list});
+    const DWORD attributes = GetFileAttributesA(list.c_str());
+    SetFileAttributesA(list.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(run.status, code(ExitStatus::FileError)) << run.err;
+    EXPECT_EQ(run.err, "calvaro-cli: Cannot write the list file \"" + list + "\": Permission denied\n");
+    EXPECT_EQ(read_file(dir.file("list.lcd")), "old list\r\n");
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"list.lcd"});
+}
 // Paths are bytes in the ANSI code page: Windows-1252 bytes name the files that
 // Windows shows with those letters.
 TEST(CliWindows, Windows1252PathsNameTheRightFiles)

@@ -2,6 +2,7 @@
 // fixture archives.make, tests/support/make_archives.sh): a run gives the list
 // of the history file inside, and messages name the archive and the member.
 
+#include "conversion/history/archive/archive_reasons.hpp"
 #include "conversion/history/archive/archive_source.hpp"
 #include "conversion/history/archive/gzip_reader.hpp"
 #include "conversion/history/archive/libarchive_reader.hpp"
@@ -137,7 +138,7 @@ TEST_F(HistoryInputTest, BadArchivesAreFileErrorsThatKeepTheEarlierList)
         {"crc.7z", "crc.7z: history.dat", "its CRC does not match its data"},
         {"damaged.zip", "damaged.zip: history.xml", "its data is damaged"},
         {"crc.gz", "crc.gz", "its CRC does not match"},
-        {"bad-second-stream.gz", "bad-second-stream.gz", "its compressed data is damaged"},
+        {"bad-second-stream.gz", "bad-second-stream.gz", "its data is damaged"},
         {"none.zip", "none.zip", "no history file"},
         {"empty.zip", "empty.zip", "it holds no file at all"},
         {"two-history.zip", "two-history.zip", "more than one history.xml"},
@@ -279,6 +280,61 @@ TEST(ArchiveReadErrors, AreThePlainFilesReadError)
                           }
                       }),
                       expected);
+        }
+    }
+}
+
+// Packed data overwritten anywhere in a .zip member, a .7z's packed stream or
+// a .gz stream says the same in each: the data is damaged (or, where the
+// damage still unpacks, that its CRC does not match), naming what was read,
+// never a decoder's code or libarchive's record of sizes.
+TEST(HistoryInput, DamagedDataSaysSoInEveryForm)
+{
+    using calvaro::test::little_endian;
+    struct Form {
+        const char* archive;
+        std::string named;  // how the message names it
+        // Where its packed data lies in the file: [from, to).
+        std::size_t from, to;
+    };
+    const std::string zip = read_file(kArchives + "deflated.zip");
+    const auto zip_data = static_cast<std::size_t>(30 + little_endian(zip, 26, 2) + little_endian(zip, 28, 2));
+    const std::string sevenzip = read_file(kArchives + "history.7z");
+    const std::string gzip = read_file(kArchives + "history.xml.gz");
+    const Form forms[] = {
+        {"deflated.zip", "deflated.zip: history.xml", zip_data,
+         zip_data + static_cast<std::size_t>(little_endian(zip, 18, 4))},
+        // The packed streams follow the 32-byte start header; the history's come
+        // first, the packed header's last.
+        {"history.7z", "history.7z: history.xml", 32,
+         32 + static_cast<std::size_t>(little_endian(sevenzip, 12, 8) / 2)},
+        // After the header and the name "history.xml", up to the CRC and size.
+        {"history.xml.gz", "history.xml.gz", 10 + 12, gzip.size() - 8},
+    };
+    constexpr std::size_t kDamage = 16;
+    constexpr std::size_t kPlaces = 8;
+    calvaro::test::TempDir dir;
+    for (const Form& f : forms) {
+        const std::string bytes = read_file(kArchives + f.archive);
+        ASSERT_LT(f.from + kDamage, f.to) << f.archive;
+        for (std::size_t place = 0; place < kPlaces; ++place) {
+            // Over the first three quarters: damage near the end of a stream
+            // may unpack to bytes that the history's reader refuses first.
+            const std::size_t at = f.from + (f.to - f.from - kDamage) * 3 * place / (4 * (kPlaces - 1));
+            SCOPED_TRACE(std::string(f.archive) + " overwritten at " + std::to_string(at));
+            std::string damaged = bytes;
+            damaged.replace(at, kDamage, kDamage, '\xFF');
+            const std::string path = dir.file(f.archive);
+            calvaro::test::write_file(path, damaged);
+            std::string message;
+            try {
+                HistoryInput input(path);
+                read_records(input, TextEncoding::Auto, input.name(), [](const NameList&, const std::string&) {});
+            } catch (const FileError& error) {
+                message = error.what();
+            }
+            const std::string lead = "Cannot read the history file \"" + dir.file(f.named) + "\": ";
+            EXPECT_TRUE(message == lead + kDamagedData || message == lead + kDamagedCrc) << message;
         }
     }
 }

@@ -172,14 +172,26 @@ TEST_F(ProfileFileTest, ReplacementKeepsPermissionsLinksAndLeavesNoTemporaryFile
 }
 #endif
 
+// Refused with the settings' own words. On Windows the read-only mark refuses
+// the file whoever runs the program (Wine running as root included); elsewhere
+// permissions do not stop root.
 TEST_F(ProfileFileTest, ReadOnlyFileIsNotReplaced)
 {
     namespace fs = std::filesystem;
     put(path("a.INI"), "[Default]\nKey=old\n");
     fs::permissions(path("a.INI"), fs::perms::owner_read);
+#ifndef _WIN32
     if (std::ofstream(path("a.INI"), std::ios::app))
         GTEST_SKIP() << "this user may write read-only files";
-    EXPECT_THROW(write_profile_string(path("a.INI"), "Default", "Key", "new"), SettingsError);
+#endif
+    std::string refusal;
+    try {
+        write_profile_string(path("a.INI"), "Default", "Key", "new");
+    } catch (const SettingsFileError& error) {
+        refusal = error.what();
+    }
+    fs::permissions(path("a.INI"), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(refusal, "Unable to write to " + path("a.INI").string());
     EXPECT_EQ(get(path("a.INI")), "[Default]\nKey=old\n");
 }
 

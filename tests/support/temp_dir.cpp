@@ -85,6 +85,14 @@ std::string read_file(const std::filesystem::path& path)
     return bytes.str();
 }
 
+std::uint64_t little_endian(const std::string& bytes, std::size_t at, std::size_t size)
+{
+    std::uint64_t value = 0;
+    for (std::size_t i = size; i-- > 0;)
+        value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
 std::set<std::string> names_in(const std::filesystem::path& folder)
 {
     std::set<std::string> names;

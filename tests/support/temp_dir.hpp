@@ -32,6 +32,9 @@ void write_file(const std::filesystem::path& path, const std::string& bytes);
 void write_sparse_file(const std::filesystem::path& path, const std::string& head, std::uint64_t hole,
                        const std::string& tail);
 std::string read_file(const std::filesystem::path& path);
+// The number that size bytes at offset at make, least significant first, as
+// archive headers write numbers; a test reads where an archive's parts lie.
+std::uint64_t little_endian(const std::string& bytes, std::size_t at, std::size_t size);
 // The names of the entries in a folder, so that a test can tell that no
 // temporary file stayed.
 std::set<std::string> names_in(const std::filesystem::path& folder);

@@ -10,7 +10,6 @@ namespace calvaro {
 
 namespace {
 
-constexpr const char* kDamagedData = "its data is damaged";
 constexpr const char* kNoMemory = "there is not enough memory to unpack it";
 
 // libarchive's words (a part of them) and the reason they give.
@@ -20,9 +19,12 @@ struct Words {
 };
 
 // From libarchive 3.6.2's zip and 7z readers, and the libraries under them.
+// The first part found gives the reason.
 constexpr Words kReasons[] = {
-    // Data that a method could not unpack: "Decompression failed(9)" is
-    // LZMA's data error, "ZIP decompression failed (-3)" zlib's.
+    // Data that a method could not unpack, or that unpacked to another size:
+    // "Decompression failed(9)" is LZMA's data error, "ZIP decompression failed
+    // (-3)" zlib's, "lzma unknown error 5" and "xz initialization failed(8)"
+    // liblzma's codes for data it cannot take.
     {"ecompression failed", kDamagedData},
     {"Corrupted input data", kDamagedData},
     {"data error", kDamagedData},
@@ -31,26 +33,36 @@ constexpr Words kReasons[] = {
     {"Failed to decode PPMd", kDamagedData},
     {"BCJ2 conversion Failed", kDamagedData},
     {"No progress is possible", kDamagedData},
+    {"data is wrong size", kDamagedData},
+    {"nknown error", kDamagedData},
+    {"nitializ", kDamagedData},
+    {"format not recognized", kDamagedData},
+    {"Invalid options", kDamagedData},
+    {"Invalid parameter set in PPMd8", kDamagedData},
+    {"zstd decompression", kDamagedData},
+    {"internal error", kDamagedData},
     {"bad CRC", kDamagedCrc},
     {"Inconsistent CRC32 values", kDamagedCrc},
     // Records that are not whole.
     {"Truncated", kDamagedArchive},
     {"premature end", kDamagedArchive},
     {"Damaged 7-Zip archive", kDamagedArchive},
-    {"Malformed 7-Zip archive", kDamagedArchive},
     {"Damaged Zip archive", kDamagedArchive},
+    {"Malformed", kDamagedArchive},
+    {"Inconsistent", kDamagedArchive},
     {"Header CRC error", kDamagedArchive},
-    {"Malformed Header offset", kDamagedArchive},
     {"Unexpected Property ID", kDamagedArchive},
     {"Couldn't find out 7-Zip header", kDamagedArchive},
     {"Invalid central directory signature", kDamagedArchive},
-    {"Malformed PPMd parameter", kDamagedArchive},
     {"Invalid Delta parameter", kDamagedArchive},
-    // Passwords.
+    {"but only found", kDamagedArchive},
+    // Passwords, and the ways an archive is encrypted.
     {"header is encrypted", kEncryptedHeader},
-    {"is encrypted", kEncrypted},
+    {"ncrypt", kEncrypted},
+    {"ecrypt", kEncrypted},
     {"Crypto codec not supported", kEncrypted},
     {"assphrase", kEncrypted},
+    {"Authentication code", kEncrypted},
     // Memory.
     {"No memory for", kNoMemory},
     {"allocate memory", kNoMemory},
@@ -104,9 +116,14 @@ std::string archive_reason(std::string_view libarchive_words)
     for (const Words& words : kReasons)
         if (libarchive_words.find(words.part) != std::string_view::npos)
             return words.reason;
-    // Words that name something, such as "Unsupported ZIP compression method
-    // (9: deflate64)", stay as they are.
-    return std::string(libarchive_words);
+    // Words that name what is not supported, such as "Unsupported ZIP
+    // compression method (9: deflate64)" or "BZ2 codec is unsupported", stay.
+    // Any others are codes and records that tell a user nothing they can act
+    // on: the archive is then damaged.
+    if (libarchive_words.find("nsupported") == std::string_view::npos)
+        return kDamagedArchive;
+    const std::size_t end = libarchive_words.find_last_not_of(" \t\r\n");
+    return std::string(libarchive_words.substr(0, end + 1));
 }
 
 }  // namespace calvaro

@@ -17,10 +17,15 @@ inline constexpr const char* kEncrypted = "it is encrypted, and only archives wi
 inline constexpr const char* kEncryptedHeader =
     "its header is encrypted, and only archives without a password can be read";
 
+// Why a member whose packed data a method cannot unpack is refused.
+inline constexpr const char* kDamagedData = "its data is damaged";
+
 // Why an archive whose data no longer matches its CRC is refused.
 inline constexpr const char* kDamagedCrc = "its CRC does not match its data, which is damaged";
 
-// The reason for libarchive's error text; empty text gives kDamagedArchive.
+// The reason for libarchive's error text. Words that name something a user
+// can look up (a method that is not supported) stay, without a line end;
+// others, and empty text, give kDamagedArchive.
 std::string archive_reason(std::string_view libarchive_words);
 
 }  // namespace calvaro

@@ -8,6 +8,7 @@
 #include <climits>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace calvaro {
@@ -108,10 +109,11 @@ private:
     {
         if (status == Z_MEM_ERROR)
             throw std::bad_alloc();
-        const std::string message = stream_.msg != nullptr ? stream_.msg : "unknown error";
-        if (message == "incorrect data check")
+        // zlib's words ("invalid distance too far back") tell a user no more
+        // than that the data is damaged, as a .zip or .7z member's would.
+        if (stream_.msg != nullptr && std::string_view(stream_.msg) == "incorrect data check")
             return kDamagedCrc;
-        return "its compressed data is damaged (" + message + ")";
+        return kDamagedData;
     }
 
     ByteSource& bytes_;
