@@ -20,6 +20,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 namespace calvaro::win32 {
 // Whether the window's end ends the program: only the main window that the
 // program's entry makes posts WM_QUIT when it is destroyed. A test makes and
@@ -46,6 +48,10 @@ public:
     // with which the engine opens files, can hold it; otherwise the window says
     // so, naming the path, and the field stays as it was.
     bool take_browsed_path(calvaro::TextField field, const std::wstring& path);
+    // Files dropped on the window (WM_DROPFILES): one file is taken as the
+    // history path, as Browse takes it; ui/'s answer_drop says what else a
+    // drop does. The drop's memory is freed in every case.
+    void take_drop(HDROP drop);
 
     void load_settings();
     // Saves the settings; false, after the error report, when the save failed,
@@ -74,6 +80,8 @@ private:
     void column_field_left();
     // The preview follows the columns, the rows and centring as they change.
     void show_geometry_in_preview();
+    // Where those fields stand, in screen coordinates.
+    RECT followed_fields() const;
 
     // calvaro::ui::FrontEnd
     void show_message(calvaro::ui::MessageKind kind, const std::string& text) override;
