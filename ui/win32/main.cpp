@@ -99,10 +99,8 @@ MainWindow::MainWindow(calvaro::SettingsFiles settings_files, HINSTANCE instance
 MainWindow::~MainWindow()
 {
     preview_dialog_.reset();
-    // The window goes before the font and the icons that it shows.
+    // The window goes before the icons that it shows.
     destroy();
-    if (bold_ != nullptr)
-        DeleteObject(bold_);
     for (HICON icon : {big_icon_, small_icon_})
         if (icon != nullptr)
             DestroyIcon(icon);
@@ -118,8 +116,8 @@ void MainWindow::set_look()
         return static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_CALVARO), IMAGE_ICON,
                                              MulDiv(size, dpi, 96), MulDiv(size, dpi, 96), 0));
     };
-    // The new icons and font are in place before the old ones go: the window
-    // never holds a destroyed one.
+    // The new icons are in place before the old ones go: the window never
+    // holds a destroyed one.
     HICON large_icon = icon(32), small_icon = icon(16);
     SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large_icon));
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon));
@@ -128,12 +126,8 @@ void MainWindow::set_look()
             DestroyIcon(old);
     big_icon_ = large_icon;
     small_icon_ = small_icon;
-    HFONT bold = calvaro::win32::bold_font_of(hwnd_);
     for (const int id : {IDC_PROGRESS_WHAT_LABEL, IDC_PROGRESS_COUNT_LABEL})
-        SendDlgItemMessageW(hwnd_, id, WM_SETFONT, reinterpret_cast<WPARAM>(bold), TRUE);
-    if (bold_ != nullptr)
-        DeleteObject(bold_);
-    bold_ = bold;
+        calvaro::win32::keep_bold(GetDlgItem(hwnd_, id));
 }
 
 void MainWindow::init()
@@ -198,7 +192,8 @@ INT_PTR MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
         return TRUE;
     case WM_DPICHANGED: {
         // The dialog's own font and controls are scaled by Windows; the
-        // pictures, the icons and the bold font are made again at the new DPI.
+        // pictures and the icons are made again at the new DPI, and the bold
+        // texts take the new font in bold (also when Windows gives it them later).
         take_suggested_frame(lparam);
         set_look();
         return TRUE;

@@ -72,7 +72,7 @@ private:
     INT_PTR handle(UINT message, WPARAM wparam, LPARAM lparam) override;
     bool command(int id, int code);
     void init();
-    // The pictures, the icons and the bold font, at the window's DPI.
+    // The pictures, the icons and the bold texts, at the window's DPI.
     void set_look();
     void browse_into(calvaro::TextField field, const calvaro::ui::BrowseRequest& request);
     void step_columns(int steps);
@@ -100,7 +100,6 @@ private:
     std::string lcd_path_;
     // The progress texts as the window shows them.
     calvaro::ui::ProgressTexts shown_progress_;
-    HFONT bold_ = nullptr;
     calvaro::win32::ButtonPicture start_picture_;
     calvaro::win32::ButtonPicture about_picture_;
     calvaro::win32::ButtonPicture preview_picture_;

@@ -77,7 +77,10 @@ TEST_F(WindowTest, AFileDroppedFromExplorer)
     };
     const Case cases[] = {
         {"one file", {L"history.zip"}, true, ""},
-        {"two files", {L"history.zip", L"other.dat"}, false, "Drop one history file on the window: 2 files were dropped."},
+        {"two files",
+         {L"history.zip", L"other.dat"},
+         false,
+         "Drop one history file on the window: 2 files were dropped."},
         {"a folder", {L"mame\\"}, false, " is a folder: drop the history file itself on the window."},
         {"outside the code page", {L"\u0131.dat"}, false, "cannot hold every character of it."},
     };
@@ -145,7 +148,8 @@ std::vector<std::wstring> combo_items(HWND combo)
     const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
         std::wstring item(static_cast<std::size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
-        item.resize(static_cast<std::size_t>(SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+        item.resize(
+            static_cast<std::size_t>(SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
         items.push_back(item);
     }
     return items;
@@ -181,4 +185,77 @@ TEST_F(WindowTest, TheListFileIsChosenInASaveDialog)
     ASSERT_TRUE(test::dialog_was_acted_on());
     EXPECT_EQ(filters, (std::vector<std::wstring>{L"History files (*.dat;*.xml;*.zip;*.7z;*.gz)", L"All files (*.*)"}));
     EXPECT_EQ(window_->field_values().text(TextField::HistPath), history_path_);
+}
+
+namespace {
+
+LOGFONTW font_of(HWND window)
+{
+    LOGFONTW look{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof look, &look);
+    return look;
+}
+
+}  // namespace
+
+// The progress texts are bold in the dialog's font, and stay so when the
+// window moves to a monitor of another DPI: Windows then gives every control
+// the dialog's new font, a regular one, and the window makes its pictures anew.
+TEST_F(WindowTest, TheProgressTextsStayBoldAtAnyDpi)
+{
+    open_with_history(kOneGameHistory);
+    const auto check = [&](const LOGFONTW& regular) {
+        for (const int id : {IDC_PROGRESS_WHAT_LABEL, IDC_PROGRESS_COUNT_LABEL}) {
+            const LOGFONTW label = font_of(control(id));
+            EXPECT_EQ(label.lfWeight, FW_BOLD) << id;
+            EXPECT_EQ(label.lfHeight, regular.lfHeight) << id;
+            EXPECT_EQ(std::wstring(label.lfFaceName), std::wstring(regular.lfFaceName)) << id;
+        }
+    };
+    {
+        SCOPED_TRACE("at the start");
+        check(font_of(window_->window()));
+    }
+    // The dialog's font at 144 DPI, as Windows makes it and gives it to each control.
+    LOGFONTW larger = font_of(window_->window());
+    larger.lfHeight = larger.lfHeight * 3 / 2;
+    HFONT font = CreateFontIndirectW(&larger);
+    for (HWND child = GetWindow(window_->window(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    {
+        SCOPED_TRACE("given the font at 144 DPI");
+        check(larger);
+    }
+    // The window's own remaking at the new DPI keeps them bold in the dialog's font.
+    RECT frame{};
+    GetWindowRect(window_->window(), &frame);
+    RECT suggested{frame.left, frame.top, frame.left + (frame.right - frame.left) * 3 / 2,
+                   frame.top + (frame.bottom - frame.top) * 3 / 2};
+    SendMessageW(window_->window(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    take_all_messages();
+    {
+        SCOPED_TRACE("after WM_DPICHANGED");
+        check(font_of(window_->window()));
+    }
+    window_.reset();  // before the font its controls show
+    DeleteObject(font);
+}
+
+// The prompt's "Game:" line is bold too, whatever font it is given.
+TEST_F(WindowTest, ThePromptsGameLineStaysBold)
+{
+    open_with_history(kLongGame, "LCD length=20\nPrompt=1\n");
+    LONG weight = 0, given_weight = 0;
+    when_dialog_opens(kPromptCaption, [&](HWND prompt) {
+        HWND game = GetDlgItem(prompt, IDC_GAME_LABEL);
+        weight = font_of(game).lfWeight;
+        SendMessageW(game, WM_SETFONT, SendMessageW(prompt, WM_GETFONT, 0, 0), FALSE);
+        given_weight = font_of(game).lfWeight;
+        CheckDlgButton(prompt, IDC_DONT_PROMPT_AGAIN_CHECK, BST_CHECKED);
+        PostMessageW(GetDlgItem(prompt, IDOK), BM_CLICK, 0, 0);
+    });
+    click(IDC_START_BUTTON);
+    ASSERT_TRUE(test::dialog_was_acted_on());
+    EXPECT_EQ(weight, FW_BOLD);
+    EXPECT_EQ(given_weight, FW_BOLD);
 }
