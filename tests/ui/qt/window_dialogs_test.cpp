@@ -1,6 +1,6 @@
 // The Browse buttons with their file dialogs (an Open dialog for the history
-// file, a Save dialog for the list file), a file dropped on the window, and
-// the About button.
+// file, a Save dialog for the list file), a file dropped on the window, the
+// preview's place, the bold progress texts, and the About button.
 
 #include "window_fixture.hpp"
 
@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -408,6 +409,20 @@ private slots:
         QCOMPARE(f.control<QLineEdit>("listPathEdit")->text(), QString::fromStdString(f.dir_.file("kept.lcd")));
         // Nor does the dialog remember a name it was not confirmed with.
         QCOMPARE(browse(f, "browseListButton", cancel).fileName, QStringLiteral("list.lcd"));
+    }
+
+    // The progress texts are the window's font in bold: Qt scales that font
+    // with the screen's DPI, and the bold goes with it.
+    void theProgressTextsAreTheWindowsFontInBold()
+    {
+        WindowFixture f;
+        for (const char* name : {"progressWhatLabel", "progressCountLabel"}) {
+            const QFont font = f.control<QLabel>(name)->font();
+            QVERIFY2(font.bold(), name);
+            QCOMPARE(font.pointSizeF(), f.window_->font().pointSizeF());
+            QCOMPARE(font.family(), f.window_->font().family());
+        }
+        QVERIFY(!f.control<QLabel>("progressLabel")->font().bold());
     }
 
     void aboutShowsTheProgramInfo()
