@@ -1,12 +1,14 @@
 #include "browse.hpp"
 
+#include "messages.hpp"
+
 #include "base/text.hpp"
 
 namespace calvaro::ui {
 
 namespace {
 
-const FileFilter kAllFiles{"All Files", {"*"}};
+const FileFilter kAllFiles{"All files", {}};
 
 }  // namespace
 
@@ -14,18 +16,46 @@ BrowseRequest FileBrowse::for_history(const std::string& current_path) const
 {
     return {{{"History files", {"*.dat", "*.xml", "*.zip", "*.7z", "*.gz"}}, kAllFiles},
             folder_part(current_path),
-            file_name_};
+            history_name_,
+            false,
+            {}};
 }
 
-BrowseRequest FileBrowse::for_list(const std::string& current_path)
+BrowseRequest FileBrowse::for_list(const std::string& current_path) const
 {
-    file_name_ = "list.lcd";
-    return {{kAllFiles}, folder_part(current_path), file_name_};
+    return {{{"LCD list", {"*.lcd"}}, kAllFiles}, folder_part(current_path), "list.lcd", true, "lcd"};
 }
 
-void FileBrowse::chosen(const std::string& path)
+void FileBrowse::history_chosen(const std::string& path)
 {
-    file_name_ = file_name_part(path);
+    history_name_ = file_name_part(path);
+}
+
+std::string filter_patterns(const FileFilter& filter, FileDialogStyle style)
+{
+    const bool windows = style == FileDialogStyle::Windows;
+    if (filter.patterns.empty())
+        return windows ? "*.*" : "*";
+    std::string joined;
+    for (const std::string& pattern : filter.patterns)
+        joined += (joined.empty() ? "" : windows ? ";" : " ") + pattern;
+    return joined;
+}
+
+std::string filter_label(const FileFilter& filter, FileDialogStyle style)
+{
+    return filter.label + " (" + filter_patterns(filter, style) + ")";
+}
+
+DropAnswer answer_drop(const std::vector<DroppedPath>& dropped, bool running)
+{
+    if (running || dropped.empty())
+        return {};
+    if (dropped.size() > 1)
+        return {DropAction::Refuse, several_files_dropped(dropped.size())};
+    if (dropped.front().folder)
+        return {DropAction::Refuse, folder_dropped(dropped.front().path)};
+    return {DropAction::TakeHistoryPath, {}};
 }
 
 }  // namespace calvaro::ui

@@ -4,6 +4,7 @@
 #include "base/text.hpp"
 
 #include <stdexcept>
+#include <string>
 
 namespace calvaro::ui {
 
@@ -20,6 +21,16 @@ std::string path_outside_code_page(const std::string& path)
     return "The path " + in_quotes(path) +
            " cannot be used: the ANSI code page of Windows, with which files are opened, cannot hold every "
            "character of it.";
+}
+
+std::string several_files_dropped(std::size_t count)
+{
+    return "Drop one history file on the window: " + std::to_string(count) + " files were dropped.";
+}
+
+std::string folder_dropped(const std::string& path)
+{
+    return in_quotes(path) + " is a folder: drop the history file itself on the window.";
 }
 
 std::string title_from_file_path(std::string_view file_path)

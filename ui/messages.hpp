@@ -4,6 +4,7 @@
 
 #include "base/version.hpp"
 
+#include <cstddef>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -29,6 +30,12 @@ std::string no_biography_warning(const std::string& history_path, const std::str
 // Why a path cannot be used where files are opened with the ANSI functions of
 // Windows: its code page cannot hold every character of it.
 std::string path_outside_code_page(const std::string& path);
+
+// Why a drop on the main window was refused: it takes one history file, and
+// count files came at once.
+std::string several_files_dropped(std::size_t count);
+// Why a drop on the main window was refused: the path dropped is a folder.
+std::string folder_dropped(const std::string& path);
 
 // Why a window of the program did not open, for its report: "The long-text
 // prompt cannot be opened: REASON" (reason, what the system said, may be empty).

@@ -153,45 +153,6 @@ PreviewDisplay PreviewModel::display(std::optional<std::size_t> row) const
     return shown;
 }
 
-Rect preview_frame(const Rect& main_frame, Size preview, Size smallest, const Rect& screen)
-{
-    // Room left between the two windows.
-    constexpr int kGap = 8;
-    const int screen_right = screen.x + screen.width;
-    const int screen_bottom = screen.y + screen.height;
-    const auto inside = [](int at, int size, int low, int high) { return std::max(low, std::min(at, high - size)); };
-    const int right_x = main_frame.x + main_frame.width + kGap;
-    const int right_room = screen_right - right_x;
-    const int left_room = main_frame.x - kGap - screen.x;
-    const int below_y = main_frame.y + main_frame.height + kGap;
-    const int below_room = screen_bottom - below_y;
-
-    const auto beside = [&](bool right, int width) {
-        const int height = std::min(preview.height, screen.height);
-        return Rect{right ? right_x : main_frame.x - kGap - width,
-                    inside(main_frame.y, height, screen.y, screen_bottom), width, height};
-    };
-    const auto below = [&](int height) {
-        const int width = std::min(preview.width, screen.width);
-        return Rect{inside(main_frame.x, width, screen.x, screen_right), below_y, width, height};
-    };
-    if (preview.width <= right_room)
-        return beside(true, preview.width);
-    if (preview.width <= left_room)
-        return beside(false, preview.width);
-    if (preview.height <= below_room)
-        return below(preview.height);
-    // No side has room for the whole dialog: the roomiest side, with the dialog shrunk to it.
-    const int side_room = std::max(right_room, left_room);
-    if (side_room >= smallest.width)
-        return beside(right_room >= left_room, side_room);
-    if (below_room >= smallest.height)
-        return below(below_room);
-    // Not even its smallest size fits beside the window: on the right, inside the screen.
-    const Rect frame = beside(true, std::min(preview.width, screen.width));
-    return {inside(frame.x, frame.width, screen.x, screen_right), frame.y, frame.width, frame.height};
-}
-
 bool moves_into_list(SearchKey key)
 {
     return key == SearchKey::Down || key == SearchKey::PageDown;

@@ -5,6 +5,8 @@
 // columns, rows and centring. Rows that hold a cut text, or a text wider than
 // the display, are marked.
 
+#include "placement.hpp"
+
 #include "conversion/conversion_settings.hpp"
 
 #include <cstddef>
@@ -72,20 +74,6 @@ std::string reading_status(const std::string& path);
 
 // The title a record is listed by: the biography line's description.
 std::string record_title(std::string_view biography);
-
-// Where the preview opens, and how large: beside the main window, so that it
-// hides none of the fields it follows: to its right where the screen has room,
-// else to its left, else below it. Where no side has room for its size, it
-// takes the side with the most room and shrinks to it, down to its smallest
-// size; it stays inside the screen. Frames include the windows' borders, in
-// the desktop's coordinates.
-struct Rect {
-    int x = 0, y = 0, width = 0, height = 0;
-};
-struct Size {
-    int width = 0, height = 0;
-};
-Rect preview_frame(const Rect& main_frame, Size preview, Size smallest, const Rect& screen);
 
 // Keys in the search field that move into the list, as in a combo box's list.
 enum class SearchKey { Down, PageDown, Other };

@@ -200,10 +200,15 @@ TEST(PreviewPlacement, BesideTheMainWindow)
         {"no side has room: shrunk", {0, 0, 1280, 800}, {420, 180, 440, 420}, {868, 180, 412, 480}},
         {"the left is roomier", {0, 0, 1280, 800}, {500, 180, 440, 420}, {0, 180, 492, 480}},
         {"too narrow beside it: shorter, below", {0, 0, 1024, 900}, {300, 0, 440, 420}, {300, 428, 550, 472}},
-        {"nothing fits: on the right, inside the screen", {0, 0, 800, 600}, {100, 100, 600, 500}, {250, 100, 550, 480}},
+        // Nothing fits beside it: over the main window, narrowed to the left of the size fields.
+        {"nothing fits: left of the fields", {0, 0, 800, 600}, {100, 100, 600, 500}, {0, 100, 492, 480}},
+    };
+    // The size fields, in the right half of the main window as in the real one.
+    const auto fields = [](const Rect& main) {
+        return Rect{main.x + main.width * 2 / 3, main.y + main.height / 3, main.width / 4, main.height / 4};
     };
     for (const auto& c : cases) {
-        const Rect frame = preview_frame(c.main, preview, smallest, c.screen);
+        const Rect frame = preview_frame(c.main, fields(c.main), preview, smallest, c.screen);
         EXPECT_EQ(frame.x, c.frame.x) << c.name;
         EXPECT_EQ(frame.y, c.frame.y) << c.name;
         EXPECT_EQ(frame.width, c.frame.width) << c.name;

@@ -14,16 +14,22 @@
 #include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QCompleter>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QSessionManager>
 #include <QToolButton>
+#include <QUrl>
 
 #include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
+#include <vector>
 
 // The pictures live in a resource file compiled into a static library, so they
 // must be registered by name before the first window uses them.
@@ -40,16 +46,23 @@ using calvaro::ui::toQString;
 // Space kept between the introduction text and the About button.
 constexpr int kIntroGap = 4;
 
-// The file dialog's size: wide enough for its columns, and then some.
-constexpr QSize kOpenDialogSize(800, 500);
+// The file dialogs' size: wide enough for their columns, and then some.
+constexpr QSize kFileDialogSize(800, 500);
 
-// A filter as Qt's file dialog takes it: "History files (*.dat *.xml)".
-QString nameFilter(const calvaro::ui::FileFilter& filter)
+// The local paths that a drag carries, with what stands there; none when it
+// carries anything else.
+std::vector<calvaro::ui::DroppedPath> droppedPaths(const QMimeData* data)
 {
-    QStringList patterns;
-    for (const std::string& pattern : filter.patterns)
-        patterns.append(QString::fromStdString(pattern));
-    return QString::fromStdString(filter.label) + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    std::vector<calvaro::ui::DroppedPath> paths;
+    if (data == nullptr || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        const QString path = url.toLocalFile();
+        paths.push_back({QFile::encodeName(path).toStdString(), QFileInfo(path).isDir()});
+    }
+    return paths;
 }
 
 }  // namespace
@@ -75,22 +88,14 @@ MainWindow::MainWindow(calvaro::SettingsFiles settingsFiles, QWidget* parent)
     for (QWidget* progress : {ui_->progressLabel, ui_->progressWhatLabel, ui_->progressCountLabel})
         progress->hide();
 
-    openDialog_ = new QFileDialog(this);
-    openDialog_->setObjectName(QStringLiteral("openDialog"));
-    // Qt's own dialog, the same on every desktop; a new file name can be typed.
-    openDialog_->setOption(QFileDialog::DontUseNativeDialog);
-    openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
-    openDialog_->setFileMode(QFileDialog::AnyFile);
-    openDialog_->resize(kOpenDialogSize.boundedTo(calvaro::ui::availableSize(this)));
-    // The name field's completion list is a window of its own: it must not stay
-    // behind, floating over this window, when the dialog closes.
-    connect(
-        openDialog_, &QDialog::finished, this,
-        [this] {
-            for (QCompleter* completer : openDialog_->findChildren<QCompleter*>())
-                if (completer->popup() != nullptr)
-                    completer->popup()->hide();
-        });
+    openDialog_ = makeFileDialog(QStringLiteral("openDialog"));
+    saveDialog_ = makeFileDialog(QStringLiteral("saveDialog"));
+
+    // A history file can be dropped anywhere on the window. The text fields
+    // would take the drop as text, which Windows' own fields do not either.
+    setAcceptDrops(true);
+    for (QLineEdit* field : ui_->settingsGroup->findChildren<QLineEdit*>())
+        field->setAcceptDrops(false);
 
     const auto handle = [this](QAbstractButton* button, void (MainWindow::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,
@@ -133,6 +138,24 @@ void MainWindow::fitCaptions()
     QLabel* intro = ui_->introLabel;
     const int introWidth = std::min(intro->width(), ui_->aboutButton->x() - kIntroGap - intro->x());
     intro->resize(introWidth, std::max(intro->height(), intro->heightForWidth(introWidth)));
+}
+
+QFileDialog* MainWindow::makeFileDialog(const QString& name)
+{
+    auto* dialog = new QFileDialog(this);
+    dialog->setObjectName(name);
+    // Qt's own dialog, the same on every desktop; a new file name can be typed.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->resize(kFileDialogSize.boundedTo(calvaro::ui::availableSize(this)));
+    // The name field's completion list is a window of its own: it must not stay
+    // behind, floating over this window, when the dialog closes.
+    connect(dialog, &QDialog::finished, this, [dialog] {
+        for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+            if (completer->popup() != nullptr)
+                completer->popup()->hide();
+    });
+    return dialog;
 }
 
 void MainWindow::setPromptDialog(PromptDialog* form)
@@ -181,6 +204,27 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Any local file or folder is taken, so that a refused one hears why.
+    if (!droppedPaths(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const std::vector<calvaro::ui::DroppedPath> dropped = droppedPaths(event->mimeData());
+    event->acceptProposedAction();
+    const calvaro::ui::DropAnswer answer = calvaro::ui::answer_drop(dropped, logic_.running());
+    if (answer.action == calvaro::ui::DropAction::TakeHistoryPath) {
+        logic_.browse().history_chosen(dropped.front().path);
+        ui_->historyPathEdit->setPath(dropped.front().path);
+    } else if (answer.action == calvaro::ui::DropAction::Refuse) {
+        // The message names the path in the file system's encoding.
+        calvaro::ui::MessageBoxes::showError(this, QFile::decodeName(QByteArray::fromStdString(answer.message)));
+    }
 }
 
 calvaro::ui::PathEdit* MainWindow::pathField(calvaro::TextField field) const
@@ -257,20 +301,26 @@ void MainWindow::browseList()
 
 void MainWindow::browseInto(calvaro::ui::PathEdit* field, const calvaro::ui::BrowseRequest& request)
 {
+    QFileDialog* dialog = request.save ? saveDialog_ : openDialog_;
     QStringList filters;
     for (const calvaro::ui::FileFilter& filter : request.filters)
-        filters.append(nameFilter(filter));
-    openDialog_->setNameFilters(filters);
+        filters.append(QString::fromStdString(calvaro::ui::filter_label(filter, calvaro::ui::FileDialogStyle::Qt)));
+    dialog->setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // START asks before it overwrites; the dialog asks nothing.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, request.save);
+    dialog->setDefaultSuffix(QString::fromStdString(request.default_extension));
+    dialog->setNameFilters(filters);
     if (!request.folder.empty())
-        openDialog_->setDirectory(QFile::decodeName(QByteArray::fromStdString(request.folder)));
-    openDialog_->selectFile(QFile::decodeName(QByteArray::fromStdString(request.file_name)));
-    if (openDialog_->exec() != QDialog::Accepted)
+        dialog->setDirectory(QFile::decodeName(QByteArray::fromStdString(request.folder)));
+    dialog->selectFile(QFile::decodeName(QByteArray::fromStdString(request.file_name)));
+    if (dialog->exec() != QDialog::Accepted)
         return;
-    const QStringList chosen = openDialog_->selectedFiles();
+    const QStringList chosen = dialog->selectedFiles();
     if (chosen.isEmpty())
         return;
     const std::string path = QFile::encodeName(chosen.front()).toStdString();
-    logic_.browse().chosen(path);
+    if (!request.save)
+        logic_.browse().history_chosen(path);
     field->setPath(path);
 }
 
@@ -292,7 +342,7 @@ void MainWindow::showPreview()
     if (previewDialog_ == nullptr) {
         previewDialog_ = new PreviewDialog(this);
         previewDialog_->setObjectName(QStringLiteral("previewDialog"));
-        previewDialog_->placeBeside(this);
+        previewDialog_->placeBeside(this, followedFields());
     }
     showGeometryInPreview();
     previewDialog_->show();
@@ -308,6 +358,15 @@ void MainWindow::showGeometryInPreview()
         return;
     const calvaro::ConversionSettings fields = fieldSettings();
     previewDialog_->setGeometry(fields.RowMode, fields.LCDLength, fields.Center);
+}
+
+QRect MainWindow::followedFields() const
+{
+    QRect fields;
+    for (const QWidget* control : std::initializer_list<const QWidget*>{
+             ui_->lcdSizeLabel, ui_->columnsRowsLabel, ui_->columnsSpin, ui_->rowsCombo, ui_->centerCheck})
+        fields |= QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
+    return fields;
 }
 
 void MainWindow::show_message(calvaro::ui::MessageKind kind, const std::string& text)

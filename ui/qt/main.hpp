@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+class QDragEnterEvent;
+class QDropEvent;
 class QFileDialog;
 class QLineEdit;
 class QSessionManager;
@@ -47,8 +49,9 @@ public:
     calvaro::ConversionSettings fieldSettings() const;
     void setFieldSettings(const calvaro::ConversionSettings& settings);
 
-    // The file dialog both Browse buttons share.
+    // The history file's Open dialog, and the list file's Save dialog.
     QFileDialog* openDialog() const { return openDialog_; }
+    QFileDialog* saveDialog() const { return saveDialog_; }
     // The LCD preview, once the Preview button has opened it.
     PreviewDialog* previewDialog() const { return previewDialog_; }
 
@@ -67,11 +70,16 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A history file dropped on the window: as Browse would set it (ui/'s
+    // answer_drop says what a drop does).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // The desktop session is ending: save, and refuse the log-off when that fails.
     void commitData(QSessionManager& manager);
     void fitCaptions();
+    QFileDialog* makeFileDialog(const QString& name);
     void browseInto(calvaro::ui::PathEdit* field, const calvaro::ui::BrowseRequest& request);
     // What the fields hold, and putting values into them.
     calvaro::ui::FieldValues fieldValues() const;
@@ -81,6 +89,8 @@ private:
     calvaro::ui::PathEdit* pathField(calvaro::TextField field) const;  // null for the other texts
     // The preview follows the columns, the rows and centring as they change.
     void showGeometryInPreview();
+    // Where those fields stand, in global coordinates.
+    QRect followedFields() const;
 
     // calvaro::ui::FrontEnd
     void show_message(calvaro::ui::MessageKind kind, const std::string& text) override;
@@ -92,6 +102,7 @@ private:
 
     std::unique_ptr<Ui::MainWindow> ui_;
     QFileDialog* openDialog_;
+    QFileDialog* saveDialog_;
     PromptDialog* promptDialog_ = nullptr;
     PreviewDialog* previewDialog_ = nullptr;  // made at the first Preview, owned by this window
     calvaro::ui::MainWindow logic_;

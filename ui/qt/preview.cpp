@@ -107,7 +107,7 @@ bool PreviewDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void PreviewDialog::placeBeside(const QWidget* mainWindow)
+void PreviewDialog::placeBeside(const QWidget* mainWindow, const QRect& fields)
 {
     // The dialog's frame is not known before it is first shown: the usual
     // title bar and border are counted in.
@@ -118,7 +118,8 @@ void PreviewDialog::placeBeside(const QWidget* mainWindow)
     const int frameHeight = main.height() - mainWindow->height();
     const QSize smallest = minimumSizeHint();
     const calvaro::ui::Rect frame = calvaro::ui::preview_frame(
-        {main.x(), main.y(), main.width(), main.height()}, {width() + frameWidth, height() + frameHeight},
+        {main.x(), main.y(), main.width(), main.height()}, {fields.x(), fields.y(), fields.width(), fields.height()},
+        {width() + frameWidth, height() + frameHeight},
         {smallest.width() + frameWidth, smallest.height() + frameHeight},
         {area.x(), area.y(), area.width(), area.height()});
     resize(frame.width - frameWidth, frame.height - frameHeight);

@@ -32,8 +32,10 @@ public:
     // first name and title. A file that cannot be read shows the run's message.
     void loadHistory(const std::string& path);
 
-    // Moves the dialog beside the main window, where it hides none of its fields.
-    void placeBeside(const QWidget* mainWindow);
+    // Moves the dialog beside the main window, where it hides none of its
+    // fields; where the screen has no room for that, over the main window but
+    // clear of fields (global coordinates), the controls that it follows.
+    void placeBeside(const QWidget* mainWindow, const QRect& fields);
 
     // The geometry the display follows.
     void setGeometry(std::optional<calvaro::RowMode> mode, int columns, bool center);

@@ -47,13 +47,47 @@ void ButtonPicture::set(HWND button, HINSTANCE instance, int icon_id, bool above
     images_ = images;
 }
 
-HFONT bold_font_of(HWND dialog)
+namespace {
+
+constexpr UINT_PTR kBoldSubclass = 1;
+// The property of a text kept bold that holds the bold font it shows.
+constexpr const wchar_t* kBoldFont = L"calvaro bold font";
+
+// The subclass of a text kept bold: it shows in bold the font last given,
+// and deletes the bold font it made before. A named function: a callback of
+// Windows must have its calling convention, which a lambda cannot have on
+// 32-bit Windows.
+LRESULT CALLBACK bold_text_proc(HWND text, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR)
 {
-    LOGFONTW look{};
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
-    GetObjectW(font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT), sizeof look, &look);
-    look.lfWeight = FW_BOLD;
-    return CreateFontIndirectW(&look);
+    if (message == WM_SETFONT) {
+        LOGFONTW look{};
+        const auto font = reinterpret_cast<HFONT>(wparam);
+        GetObjectW(font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT), sizeof look, &look);
+        look.lfWeight = FW_BOLD;
+        // The new font is in place before the old one goes: the text never
+        // holds a deleted font.
+        HFONT made = CreateFontIndirectW(&look);
+        const LRESULT result = DefSubclassProc(text, message, reinterpret_cast<WPARAM>(made), lparam);
+        if (auto* old = static_cast<HFONT>(GetPropW(text, kBoldFont)))
+            DeleteObject(old);
+        SetPropW(text, kBoldFont, made);
+        return result;
+    }
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(text, bold_text_proc, kBoldSubclass);
+        if (auto* old = static_cast<HFONT>(RemovePropW(text, kBoldFont)))
+            DeleteObject(old);
+    }
+    return DefSubclassProc(text, message, wparam, lparam);
+}
+
+}  // namespace
+
+void keep_bold(HWND text)
+{
+    // Set again, the subclass stays one.
+    SetWindowSubclass(text, bold_text_proc, kBoldSubclass, 0);
+    SendMessageW(text, WM_SETFONT, SendMessageW(GetParent(text), WM_GETFONT, 0, 0), TRUE);
 }
 
 HFONT fixed_font_for(HWND dialog, int pixels)

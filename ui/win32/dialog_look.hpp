@@ -27,8 +27,12 @@ private:
     HIMAGELIST images_ = nullptr;
 };
 
-// The dialog's own font in bold, for the texts that stand out.
-HFONT bold_font_of(HWND dialog);
+// Keeps a text of a dialog bold, for the texts that stand out: whatever font
+// it is given from now on, it shows that font in bold, and it is given the
+// dialog's font now. Windows gives every control of a dialog the dialog's new
+// font when the dialog moves to a monitor of another DPI, which would
+// otherwise take the bold away. The bold font goes with the control.
+void keep_bold(HWND text);
 // "Courier New" of the given height in pixels at 96 DPI, scaled to the dialog's DPI.
 HFONT fixed_font_for(HWND dialog, int pixels);
 

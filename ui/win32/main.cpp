@@ -13,6 +13,9 @@
 
 #include <array>
 #include <stdexcept>
+#include <vector>
+
+#include <shellapi.h>
 
 namespace {
 
@@ -48,18 +51,40 @@ std::u32string decimal_separator()
     return text;
 }
 
-// A filter as the open dialog takes it: "History files\0*.dat;*.xml\0...\0".
+// A filter as the file dialogs take it: "History files (*.dat;*.xml)\0*.dat;*.xml\0...\0".
 std::wstring filter_text(const std::vector<calvaro::ui::FileFilter>& filters)
 {
+    using calvaro::ui::FileDialogStyle;
     std::wstring text;
-    for (const calvaro::ui::FileFilter& filter : filters) {
-        std::wstring patterns;
-        for (const std::string& pattern : filter.patterns)
-            patterns += (patterns.empty() ? L"" : L";") + calvaro::win32::from_utf8(pattern);
-        text += calvaro::win32::from_utf8(filter.label) + L" (" + patterns + L")" + L'\0' + patterns + L'\0';
-    }
+    for (const calvaro::ui::FileFilter& filter : filters)
+        text += calvaro::win32::from_utf8(calvaro::ui::filter_label(filter, FileDialogStyle::Windows)) + L'\0' +
+                calvaro::win32::from_utf8(calvaro::ui::filter_patterns(filter, FileDialogStyle::Windows)) + L'\0';
     return text + L'\0';
 }
+
+// Frees a drop's memory whatever happens, as the system asks.
+class DropHandle {
+public:
+    explicit DropHandle(HDROP drop) : drop_(drop) {}
+    ~DropHandle() { DragFinish(drop_); }
+    DropHandle(const DropHandle&) = delete;
+    DropHandle& operator=(const DropHandle&) = delete;
+
+    std::vector<std::wstring> paths() const
+    {
+        std::vector<std::wstring> paths;
+        const UINT count = DragQueryFileW(drop_, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            std::wstring path(DragQueryFileW(drop_, i, nullptr, 0) + 1, L'\0');
+            path.resize(DragQueryFileW(drop_, i, path.data(), static_cast<UINT>(path.size())));
+            paths.push_back(std::move(path));
+        }
+        return paths;
+    }
+
+private:
+    HDROP drop_;
+};
 
 }  // namespace
 
@@ -74,10 +99,8 @@ MainWindow::MainWindow(calvaro::SettingsFiles settings_files, HINSTANCE instance
 MainWindow::~MainWindow()
 {
     preview_dialog_.reset();
-    // The window goes before the font and the icons that it shows.
+    // The window goes before the icons that it shows.
     destroy();
-    if (bold_ != nullptr)
-        DeleteObject(bold_);
     for (HICON icon : {big_icon_, small_icon_})
         if (icon != nullptr)
             DestroyIcon(icon);
@@ -93,8 +116,8 @@ void MainWindow::set_look()
         return static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_CALVARO), IMAGE_ICON,
                                              MulDiv(size, dpi, 96), MulDiv(size, dpi, 96), 0));
     };
-    // The new icons and font are in place before the old ones go: the window
-    // never holds a destroyed one.
+    // The new icons are in place before the old ones go: the window never
+    // holds a destroyed one.
     HICON large_icon = icon(32), small_icon = icon(16);
     SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large_icon));
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon));
@@ -103,12 +126,8 @@ void MainWindow::set_look()
             DestroyIcon(old);
     big_icon_ = large_icon;
     small_icon_ = small_icon;
-    HFONT bold = calvaro::win32::bold_font_of(hwnd_);
     for (const int id : {IDC_PROGRESS_WHAT_LABEL, IDC_PROGRESS_COUNT_LABEL})
-        SendDlgItemMessageW(hwnd_, id, WM_SETFONT, reinterpret_cast<WPARAM>(bold), TRUE);
-    if (bold_ != nullptr)
-        DeleteObject(bold_);
-    bold_ = bold;
+        calvaro::win32::keep_bold(GetDlgItem(hwnd_, id));
 }
 
 void MainWindow::init()
@@ -124,6 +143,8 @@ void MainWindow::init()
     SendDlgItemMessageW(hwnd_, IDC_COLUMNS_ARROWS, UDM_SETPOS32, 0, 500);
     SetWindowSubclass(GetDlgItem(hwnd_, IDC_COLUMNS_SPIN), column_field_proc, kColumnFieldSubclass,
                       reinterpret_cast<DWORD_PTR>(this));
+    // A history file can be dropped on the window, from Explorer.
+    DragAcceptFiles(hwnd_, TRUE);
     load_settings();
 }
 
@@ -139,6 +160,7 @@ INT_PTR MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
         return FALSE;
     }
     case WM_COMMAND: return command(LOWORD(wparam), HIWORD(wparam)) ? TRUE : FALSE;
+    case WM_DROPFILES: take_drop(reinterpret_cast<HDROP>(wparam)); return TRUE;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lparam);
         if (header->idFrom == IDC_COLUMNS_ARROWS && header->code == UDN_DELTAPOS) {
@@ -170,7 +192,8 @@ INT_PTR MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
         return TRUE;
     case WM_DPICHANGED: {
         // The dialog's own font and controls are scaled by Windows; the
-        // pictures, the icons and the bold font are made again at the new DPI.
+        // pictures and the icons are made again at the new DPI, and the bold
+        // texts take the new font in bold (also when Windows gives it them later).
         take_suggested_frame(lparam);
         set_look();
         return TRUE;
@@ -290,8 +313,29 @@ bool MainWindow::take_browsed_path(TextField field, const std::wstring& path)
     }
     (field == TextField::HistPath ? hist_path_ : lcd_path_) = *bytes;
     SetDlgItemTextW(hwnd_, control_of(field), path.c_str());
-    logic_.browse().chosen(*bytes);
+    if (field == TextField::HistPath)
+        logic_.browse().history_chosen(*bytes);
     return true;
+}
+
+void MainWindow::take_drop(HDROP drop)
+{
+    std::vector<std::wstring> paths;
+    {
+        const DropHandle handle(drop);
+        paths = handle.paths();
+    }
+    std::vector<calvaro::ui::DroppedPath> dropped;
+    for (const std::wstring& path : paths) {
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        dropped.push_back({calvaro::win32::utf8(path),
+                           attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    }
+    const calvaro::ui::DropAnswer answer = calvaro::ui::answer_drop(dropped, running());
+    if (answer.action == calvaro::ui::DropAction::TakeHistoryPath)
+        take_browsed_path(TextField::HistPath, paths.front());
+    else if (answer.action == calvaro::ui::DropAction::Refuse)
+        calvaro::win32::MessageBoxes::show_unicode(hwnd_, calvaro::ui::MessageKind::Error, answer.message);
 }
 
 void MainWindow::load_settings()
@@ -329,9 +373,12 @@ void MainWindow::browse_into(TextField field, const calvaro::ui::BrowseRequest& 
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    // A new name can be typed, and nothing is asked: only START asks before overwriting.
+    const std::wstring extension = calvaro::win32::from_utf8(request.default_extension);
+    dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    // A new name can be typed, and nothing is asked (no OFN_OVERWRITEPROMPT):
+    // only START asks before overwriting.
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-    if (!GetOpenFileNameW(&dialog))
+    if (!(request.save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog)))
         return;
     take_browsed_path(field, file.c_str());
 }
@@ -354,13 +401,25 @@ void MainWindow::show_preview()
 {
     if (!preview_dialog_) {
         preview_dialog_ = std::make_unique<PreviewDialog>(hwnd_, instance_);
-        preview_dialog_->place_beside(hwnd_);
+        preview_dialog_->place_beside(hwnd_, followed_fields());
     }
     show_geometry_in_preview();
     ShowWindow(preview_dialog_->window(), SW_SHOW);
     SetForegroundWindow(preview_dialog_->window());
     // The history file is read anew each time: its path or its contents may have changed.
     preview_dialog_->load_history(hist_path_);
+}
+
+RECT MainWindow::followed_fields() const
+{
+    RECT fields{};
+    for (const int id : {IDC_LCD_SIZE_LABEL, IDC_COLUMNS_ROWS_LABEL, IDC_COLUMNS_SPIN, IDC_COLUMNS_ARROWS,
+                         IDC_ROWS_COMBO, IDC_CENTER_CHECK}) {
+        RECT control{};
+        GetWindowRect(GetDlgItem(hwnd_, id), &control);
+        UnionRect(&fields, &fields, &control);
+    }
+    return fields;
 }
 
 void MainWindow::show_geometry_in_preview()

@@ -20,6 +20,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 namespace calvaro::win32 {
 // Whether the window's end ends the program: only the main window that the
 // program's entry makes posts WM_QUIT when it is destroyed. A test makes and
@@ -46,6 +48,10 @@ public:
     // with which the engine opens files, can hold it; otherwise the window says
     // so, naming the path, and the field stays as it was.
     bool take_browsed_path(calvaro::TextField field, const std::wstring& path);
+    // Files dropped on the window (WM_DROPFILES): one file is taken as the
+    // history path, as Browse takes it; ui/'s answer_drop says what else a
+    // drop does. The drop's memory is freed in every case.
+    void take_drop(HDROP drop);
 
     void load_settings();
     // Saves the settings; false, after the error report, when the save failed,
@@ -66,7 +72,7 @@ private:
     INT_PTR handle(UINT message, WPARAM wparam, LPARAM lparam) override;
     bool command(int id, int code);
     void init();
-    // The pictures, the icons and the bold font, at the window's DPI.
+    // The pictures, the icons and the bold texts, at the window's DPI.
     void set_look();
     void browse_into(calvaro::TextField field, const calvaro::ui::BrowseRequest& request);
     void step_columns(int steps);
@@ -74,6 +80,8 @@ private:
     void column_field_left();
     // The preview follows the columns, the rows and centring as they change.
     void show_geometry_in_preview();
+    // Where those fields stand, in screen coordinates.
+    RECT followed_fields() const;
 
     // calvaro::ui::FrontEnd
     void show_message(calvaro::ui::MessageKind kind, const std::string& text) override;
@@ -92,7 +100,6 @@ private:
     std::string lcd_path_;
     // The progress texts as the window shows them.
     calvaro::ui::ProgressTexts shown_progress_;
-    HFONT bold_ = nullptr;
     calvaro::win32::ButtonPicture start_picture_;
     calvaro::win32::ButtonPicture about_picture_;
     calvaro::win32::ButtonPicture preview_picture_;

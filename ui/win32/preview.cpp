@@ -138,7 +138,7 @@ void PreviewDialog::least_size(MINMAXINFO& limits) const
         std::max({static_cast<int>(limits.ptMinTrackSize.y), height, static_cast<int>(least.bottom)});
 }
 
-void PreviewDialog::place_beside(HWND main_window)
+void PreviewDialog::place_beside(HWND main_window, const RECT& fields)
 {
     RECT main_frame, own;
     GetWindowRect(main_window, &main_frame);
@@ -151,6 +151,7 @@ void PreviewDialog::place_beside(HWND main_window)
     MapDialogRect(hwnd_, &smallest);
     const calvaro::ui::Rect frame = calvaro::ui::preview_frame(
         {main_frame.left, main_frame.top, main_frame.right - main_frame.left, main_frame.bottom - main_frame.top},
+        {fields.left, fields.top, fields.right - fields.left, fields.bottom - fields.top},
         {own.right - own.left, own.bottom - own.top}, {smallest.right, smallest.bottom},
         {area.left, area.top, area.right - area.left, area.bottom - area.top});
     SetWindowPos(hwnd_, nullptr, frame.x, frame.y, frame.width, frame.height, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -22,8 +22,10 @@ public:
     // Creates the dialog, hidden, owned by owner; throws when it cannot be created.
     explicit PreviewDialog(HWND owner, HINSTANCE instance = GetModuleHandleW(nullptr));
 
-    // Moves the dialog beside the main window, where it hides none of its fields.
-    void place_beside(HWND main_window);
+    // Moves the dialog beside the main window, where it hides none of its
+    // fields; where the screen has no room for that, over the main window but
+    // clear of fields (screen coordinates), the controls that it follows.
+    void place_beside(HWND main_window, const RECT& fields);
     // Reads the history file and lists its records; a file that cannot be
     // read shows the run's message.
     void load_history(const std::string& path);

@@ -19,9 +19,8 @@ PromptDialog::PromptDialog(HINSTANCE instance) : Dialog(instance, "long-text pro
 
 PromptDialog::~PromptDialog()
 {
-    for (HFONT font : {bold_, fixed_})
-        if (font != nullptr)
-            DeleteObject(font);
+    if (fixed_ != nullptr)
+        DeleteObject(fixed_);
 }
 
 calvaro::PromptResult PromptDialog::prompt_for_long_text(HWND owner, const calvaro::ui::PromptRequest& request)
@@ -49,17 +48,14 @@ void PromptDialog::init()
 
 void PromptDialog::set_look()
 {
-    // The new fonts are in place before the old ones go: a control never
-    // holds a deleted font.
-    HFONT bold = calvaro::win32::bold_font_of(hwnd_);
+    calvaro::win32::keep_bold(GetDlgItem(hwnd_, IDC_GAME_LABEL));
+    // The new font is in place before the old one goes: a control never holds
+    // a deleted font.
     HFONT fixed = calvaro::win32::fixed_font_for(hwnd_, kFixedFontPixels);
-    SendDlgItemMessageW(hwnd_, IDC_GAME_LABEL, WM_SETFONT, reinterpret_cast<WPARAM>(bold), TRUE);
     SendDlgItemMessageW(hwnd_, IDC_LONG_TEXT_EDIT, WM_SETFONT, reinterpret_cast<WPARAM>(fixed), TRUE);
     SendDlgItemMessageW(hwnd_, IDC_RULER_LABEL, WM_SETFONT, reinterpret_cast<WPARAM>(fixed), TRUE);
-    for (HFONT old : {bold_, fixed_})
-        if (old != nullptr)
-            DeleteObject(old);
-    bold_ = bold;
+    if (fixed_ != nullptr)
+        DeleteObject(fixed_);
     fixed_ = fixed;
     make_room_for_explanation();
     // The ruler's first digit stands under the edit's first character.

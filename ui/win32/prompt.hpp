@@ -37,6 +37,5 @@ private:
     calvaro::ui::PromptRequest request_;
     calvaro::PromptResult result_;
     bool dont_prompt_ = false;  // "Don't prompt me again", kept between showings
-    HFONT bold_ = nullptr;
     HFONT fixed_ = nullptr;
 };

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <shellapi.h>
+
 namespace calvaro::win32 {
 
 namespace {
@@ -54,8 +56,13 @@ LRESULT CALLBACK RunHold::take_message(int code, WPARAM wparam, LPARAM lparam)
     // WM_NULL, which every window ignores, when it is input to a held window.
     if (code == HC_ACTION && wparam == PM_REMOVE) {
         auto* message = reinterpret_cast<MSG*>(lparam);
-        if (is_input(message->message) && holds(message->hwnd))
+        if ((is_input(message->message) || message->message == WM_DROPFILES) && holds(message->hwnd)) {
+            // A drop's memory is the receiver's to free: it is freed here, as
+            // the window will never see it.
+            if (message->message == WM_DROPFILES)
+                DragFinish(reinterpret_cast<HDROP>(message->wParam));
             message->message = WM_NULL;
+        }
     }
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }

@@ -1,11 +1,11 @@
 #pragma once
 // What the program's own windows do while a run lasts: nothing. A hold, made
-// for the length of a run, drops the user's keyboard and mouse input to the
-// windows it holds (the main window and the preview, with their controls)
-// wherever a message loop of the program takes it: between entries, where the
-// run takes its waiting messages, and in the loops of the dialogs that the
-// run opens (the long-text prompt, the message boxes), which take their own
-// input as usual.
+// for the length of a run, drops the user's keyboard and mouse input, and
+// files dropped from Explorer, to the windows it holds (the main window and
+// the preview, with their controls) wherever a message loop of the program
+// takes it: between entries, where the run takes its waiting messages, and in
+// the loops of the dialogs that the run opens (the long-text prompt, the
+// message boxes), which take their own input as usual.
 
 #include <vector>
 

@@ -1,4 +1,6 @@
-// The Browse buttons with their shared file dialog, and the About button.
+// The Browse buttons with their file dialogs (an Open dialog for the history
+// file, a Save dialog for the list file), a file dropped on the window, the
+// preview's place, the bold progress texts, and the About button.
 
 #include "window_fixture.hpp"
 
@@ -15,11 +17,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QtTest>
 
 #include <filesystem>
+#include <vector>
 
 using calvaro::test::WindowFixture;
 using calvaro::ui::MessageBoxes;
@@ -125,6 +130,26 @@ private slots:
         QVERIFY(!preview->isVisible());
     }
 
+    // The preview opens where it hides none of the fields it follows, even on
+    // a screen that leaves no room beside the main window.
+    void thePreviewLeavesTheFieldsItFollowsClear()
+    {
+        WindowFixture f;
+        QTest::mouseClick(f.control<QPushButton>("previewButton"), Qt::LeftButton);
+        PreviewDialog* preview = f.window_->previewDialog();
+        QVERIFY(preview != nullptr);
+        QRect fields;
+        for (const char* name : {"lcdSizeLabel", "columnsRowsLabel", "columnsSpin", "rowsCombo", "centerCheck"}) {
+            const auto* control = f.control<QWidget>(name);
+            fields |= QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
+        }
+        QVERIFY2(!preview->frameGeometry().intersects(fields), qPrintable(QString("preview %1,%2 %3x%4")
+                                                                              .arg(preview->x())
+                                                                              .arg(preview->y())
+                                                                              .arg(preview->width())
+                                                                              .arg(preview->height())));
+    }
+
     // The history file's Browse opens in the folder of the path in its field,
     // shows history files (and, at the user's choice, all files), and takes a new name typed into it.
     void browsingForTheHistoryFile()
@@ -138,7 +163,8 @@ private slots:
         QCOMPARE(opened.fileName, QString());
         QCOMPARE(opened.filter, kHistoryPatterns);
         QCOMPARE(opened.dialog->nameFilters(),
-                 (QStringList{"History files (*.dat *.xml *.zip *.7z *.gz)", "All Files (*)"}));
+                 (QStringList{"History files (*.dat *.xml *.zip *.7z *.gz)", "All files (*)"}));
+        QCOMPARE(opened.dialog->acceptMode(), QFileDialog::AcceptOpen);
         QCOMPARE(f.control<QLineEdit>("historyPathEdit")->text(), qpath(f.dir_.path() / "mame" / "new.dat"));
     }
 
@@ -156,23 +182,168 @@ private slots:
         QCOMPARE(f.window_->fieldSettings().HistPath, (folder / "new.dat").string());
     }
 
-    // The list file's Browse shows every file (also after the history file's
-    // Browse) and offers "list.lcd"; the history file's next Browse offers the
-    // name last chosen.
+    // The list file's Browse is a Save dialog of its own: it shows LCD lists
+    // (also after the history file's Browse), offers "list.lcd", asks nothing
+    // about overwriting (START asks) and adds ".lcd" to a bare name. The
+    // history file's next Browse offers the name of the history file last
+    // chosen, never the list's.
     void browsingForTheListFile()
     {
         WindowFixture f;
         f.setPath("listPathEdit", f.dir_.file("old.lcd"));
-        QCOMPARE(browse(f, "browseHistoryButton", cancel).filter, kHistoryPatterns);
+        QCOMPARE(browse(f, "browseHistoryButton", typeAndOpen("history.zip")).filter, kHistoryPatterns);
         const Opened list = browse(f, "browseListButton", open);
+        QCOMPARE(list.dialog, f.window_->saveDialog());
+        QVERIFY(list.dialog != f.window_->openDialog());
+        QCOMPARE(list.dialog->acceptMode(), QFileDialog::AcceptSave);
+        QVERIFY(list.dialog->testOption(QFileDialog::DontConfirmOverwrite));
         QCOMPARE(list.folder, qpath(f.dir_.path()));
         QCOMPARE(list.fileName, QStringLiteral("list.lcd"));
-        QCOMPARE(list.filter, QStringList{"*"});
+        QCOMPARE(list.filter, QStringList{"*.lcd"});
+        QCOMPARE(list.dialog->nameFilters(), (QStringList{"LCD list (*.lcd)", "All files (*)"}));
         QCOMPARE(f.control<QLineEdit>("listPathEdit")->text(), qpath(f.dir_.path() / "list.lcd"));
 
         const Opened history = browse(f, "browseHistoryButton", cancel);
-        QCOMPARE(history.fileName, QStringLiteral("list.lcd"));
+        QCOMPARE(history.dialog, f.window_->openDialog());
+        QCOMPARE(history.dialog->acceptMode(), QFileDialog::AcceptOpen);
+        QCOMPARE(history.fileName, QStringLiteral("history.zip"));
         QCOMPARE(history.filter, kHistoryPatterns);
+    }
+
+    // A name typed without an extension gets ".lcd"; one with an extension
+    // keeps it; an existing file is taken without a question.
+    void theSaveDialogsNames()
+    {
+        struct Case {
+            QString typed;
+            QString taken;
+        };
+        for (const Case& c : {Case{"mine", "mine.lcd"}, Case{"mine.txt", "mine.txt"}, Case{"old.lcd", "old.lcd"}}) {
+            WindowFixture f;
+            calvaro::test::write_file(f.dir_.file("old.lcd"), "earlier");
+            f.setPath("listPathEdit", f.dir_.file("old.lcd"));
+            browse(f, "browseListButton", [&c](QFileDialog* dialog) {
+                // Should the dialog ask about overwriting, the test must not hang on its question.
+                if (!dialog->testOption(QFileDialog::DontConfirmOverwrite)) {
+                    dialog->reject();
+                    return;
+                }
+                typeAndOpen(c.typed)(dialog);
+            });
+            QCOMPARE(f.control<QLineEdit>("listPathEdit")->text(), qpath(f.dir_.path() / c.taken.toStdString()));
+            QVERIFY(MessageBoxes::shownTexts().isEmpty());
+            QCOMPARE(calvaro::test::read_file(f.dir_.file("old.lcd")), std::string("earlier"));
+        }
+    }
+
+    // A file dropped on the window, on the window itself or on any of its
+    // fields, sets the history path as Browse would, and nothing runs; several
+    // files, or a folder, are refused with a message and change nothing.
+    void aFileDroppedOnTheWindow()
+    {
+        struct Case {
+            const char* name;
+            std::vector<const char*> dropped;  // a name ending in "/" is a folder
+            const char* target;
+            QString message;  // empty: the path is taken
+        };
+        const Case cases[] = {
+            {"one file", {"history.zip"}, "settingsGroup", {}},
+            {"one file on a text field", {"history.zip"}, "headerEdit", {}},
+            {"one file on the path field", {"history.zip"}, "historyPathEdit", {}},
+            {"two files",
+             {"history.zip", "history.dat"},
+             "settingsGroup",
+             "Drop one history file on the window: 2 files were dropped."},
+            {"a folder", {"mame/"}, "settingsGroup", "is a folder: drop the history file itself on the window."},
+        };
+        for (const Case& c : cases) {
+            WindowFixture f;
+            const std::string kept = f.dir_.file("kept.dat");
+            f.setPath("historyPathEdit", kept);
+            const std::string header = f.control<QLineEdit>("headerEdit")->text().toStdString();
+            QList<QUrl> urls;
+            for (const std::string name : c.dropped) {
+                const std::filesystem::path path = f.dir_.path() / name;
+                if (name.back() == '/')
+                    std::filesystem::create_directory(path);
+                else
+                    calvaro::test::write_file(path, "$info=moonrace,\n$bio\nMoon Racer\n");
+                urls.append(QUrl::fromLocalFile(qpath(path)));
+            }
+            QMimeData data;
+            data.setUrls(urls);
+            data.setText(urls.front().toString());  // as file managers give it too
+            QWidget* target = f.window_->findChild<QWidget*>(c.target);
+            QVERIFY2(target != nullptr, c.target);
+            const QPoint at = target->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            QVERIFY2(enter.isAccepted(), c.name);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            MessageBoxes::queueAnswer(calvaro::ui::MessageAnswer::Ok);  // for a refusal
+            QApplication::sendEvent(target, &drop);
+
+            const QString path = f.control<QLineEdit>("historyPathEdit")->text();
+            if (c.message.isEmpty()) {
+                QCOMPARE(path, qpath(f.dir_.path() / c.dropped.front()));
+                QCOMPARE(f.window_->fieldSettings().HistPath, (f.dir_.path() / c.dropped.front()).string());
+                QVERIFY2(MessageBoxes::shownTexts().isEmpty(), c.name);
+            } else {
+                QCOMPARE(path, QString::fromStdString(kept));
+                QCOMPARE(MessageBoxes::shownTexts().size(), 1);
+                QVERIFY2(MessageBoxes::shownTexts().front().endsWith(c.message),
+                         qPrintable(MessageBoxes::shownTexts().front()));
+            }
+            // Nothing ran, and no field took the drop as text.
+            QVERIFY(!std::filesystem::exists(f.dir_.file("list.lcd")));
+            QVERIFY(!f.control<QWidget>("progressLabel")->isVisible());
+            QCOMPARE(f.control<QLineEdit>("headerEdit")->text().toStdString(), header);
+            // The history dialog offers the name of a file dropped, as of one browsed.
+            if (c.message.isEmpty())
+                QCOMPARE(browse(f, "browseHistoryButton", cancel).fileName, QStringLiteral("history.zip"));
+        }
+    }
+
+    // A drop while a run lasts is dropped, as all input to the window is: here
+    // while the run's prompt is open.
+    void aDropDuringARunIsDropped()
+    {
+        WindowFixture f("[Default]\nLCD length=4\nPrompt=1\n");
+        const std::string history = f.dir_.file("history.dat");
+        calvaro::test::write_file(history, calvaro::test::kOneGameHistory);
+        calvaro::test::write_file(f.dir_.file("other.dat"), calvaro::test::kOneGameHistory);
+        f.setPath("historyPathEdit", history);
+        f.setPath("listPathEdit", f.dir_.file("list.lcd"));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(f.dir_.file("other.dat")))});
+        bool enterTaken = true;
+        calvaro::test::whenModalOpens([&](QWidget* prompt) {
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(f.window_.get(), &enter);
+            enterTaken = enter.isAccepted();
+            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            MessageBoxes::queueAnswer(calvaro::ui::MessageAnswer::Ok);  // should a refusal show
+            QApplication::sendEvent(f.window_.get(), &drop);
+            prompt->findChild<QCheckBox*>("dontPromptAgainCheck")->setChecked(true);
+            QTest::mouseClick(prompt->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+        });
+        f.clickStart();
+        QVERIFY(!enterTaken);
+        QCOMPARE(f.window_->fieldSettings().HistPath, history);
+        QVERIFY(MessageBoxes::shownTexts().isEmpty());
+        QVERIFY(std::filesystem::exists(f.dir_.file("list.lcd")));
+    }
+
+    // Anything else than local files is not taken at all.
+    void aDragOfTextIsNotTaken()
+    {
+        WindowFixture f;
+        QMimeData data;
+        data.setText("some text");
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.window_.get(), &enter);
+        QVERIFY(!enter.isAccepted());
     }
 
     // The dialog opens at a size that shows its columns whole.
@@ -237,7 +408,21 @@ private slots:
         QVERIFY(opened.dialog != nullptr);
         QCOMPARE(f.control<QLineEdit>("listPathEdit")->text(), QString::fromStdString(f.dir_.file("kept.lcd")));
         // Nor does the dialog remember a name it was not confirmed with.
-        QCOMPARE(browse(f, "browseHistoryButton", cancel).fileName, QStringLiteral("list.lcd"));
+        QCOMPARE(browse(f, "browseListButton", cancel).fileName, QStringLiteral("list.lcd"));
+    }
+
+    // The progress texts are the window's font in bold: Qt scales that font
+    // with the screen's DPI, and the bold goes with it.
+    void theProgressTextsAreTheWindowsFontInBold()
+    {
+        WindowFixture f;
+        for (const char* name : {"progressWhatLabel", "progressCountLabel"}) {
+            const QFont font = f.control<QLabel>(name)->font();
+            QVERIFY2(font.bold(), name);
+            QCOMPARE(font.pointSizeF(), f.window_->font().pointSizeF());
+            QCOMPARE(font.family(), f.window_->font().family());
+        }
+        QVERIFY(!f.control<QLabel>("progressLabel")->font().bold());
     }
 
     void aboutShowsTheProgramInfo()
