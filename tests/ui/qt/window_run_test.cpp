@@ -192,7 +192,7 @@ private slots:
         QTest::newRow("no room on one row") << "history.dat"
                                             << "list.lcd"
                                             << "LCD lines=1\nLCD length=1"
-                                            << "The LCD is too small for this number of rows!";
+                                            << "The LCD is too small: 1 column, and 1 row needs at least 2.";
     }
 
     void refusalsShowTheirMessage()
