@@ -16,33 +16,9 @@
 
 using calvaro::test::kDamagedHistoryXml;
 using calvaro::test::kOneGameHistory;
-using calvaro::test::WindowFixture;
-using calvaro::test::write_file;
+using calvaro::test::RunFixture;
 using calvaro::ui::MessageAnswer;
 using calvaro::ui::MessageBoxes;
-
-namespace {
-
-// A window whose paths name a history file holding history and a list file
-// beside it, on 24 columns.
-struct RunFixture : WindowFixture {
-    explicit RunFixture(const std::string& history, const std::string& historyName = "history.dat")
-        : WindowFixture("[Default]\nLCD length=24\n"), historyPath_(dir_.file(historyName)),
-          listPath_(dir_.file("list.lcd"))
-    {
-        write_file(historyPath_, history);
-        setPath("historyPathEdit", historyPath_);
-        setPath("listPathEdit", listPath_);
-    }
-
-    QString progress(const char* name) const { return control<QLabel>(name)->text(); }
-    bool progressShown() const { return control<QLabel>("progressLabel")->isVisible(); }
-
-    std::string historyPath_;
-    std::string listPath_;
-};
-
-}  // namespace
 
 class WindowRunEndTest : public QObject {
     Q_OBJECT
@@ -87,7 +63,7 @@ private slots:
     // stopped, beside the count it reached, and the error is reported.
     void aRunStoppedByAnErrorSaysSoInThePanel()
     {
-        RunFixture f(kDamagedHistoryXml, "history.xml");
+        RunFixture f(kDamagedHistoryXml, "[Default]\nLCD length=24\n", "history.xml");
         MessageBoxes::queueAnswer(MessageAnswer::Ok);
         f.clickStart();
         QCOMPARE(MessageBoxes::shownTexts().size(), 1);
