@@ -4,7 +4,9 @@
 
 #include "window_fixture.hpp"
 
+#include "ui/qt/lcd_display.hpp"
 #include "ui/qt/message_box.hpp"
+#include "ui/qt/preview.hpp"
 
 #include "settings/settings_store.hpp"
 
@@ -13,6 +15,8 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using calvaro::test::kDamagedHistoryXml;
 using calvaro::test::kOneGameHistory;
@@ -36,8 +40,8 @@ private slots:
                                << "The Columns field holds \"+-\", which is not a whole number.";
     }
 
-    // START says what is wrong and writes nothing; the close then saves the
-    // number the field last held, not 1.
+    // START says what is wrong and writes nothing; the preview shows, and the
+    // close then saves, the number the field last held, not 1.
     void aColumnTextThatIsNoNumberIsRefused()
     {
         QFETCH(QString, typed);
@@ -47,8 +51,12 @@ private slots:
         spin->setFocus(Qt::OtherFocusReason);
         spin->selectAll();
         QTest::keyClicks(spin, "3");
+        f.window_->showPreview();
+        spin->setFocus(Qt::OtherFocusReason);
         spin->clear();
         QTest::keyClicks(spin, typed);
+        // The preview, which follows the field, stays on the last number.
+        QTRY_COMPARE(f.window_->previewDialog()->display()->rows(), (std::vector<std::string>{"Mo ", "(c)"}));
         MessageBoxes::queueAnswer(MessageAnswer::Ok);
         QTest::keyClick(spin, Qt::Key_Return);
         QCOMPARE(MessageBoxes::shownTexts(), QStringList{message});
