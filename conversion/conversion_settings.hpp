@@ -52,4 +52,14 @@ inline std::int64_t text_limit(RowMode mode, std::int64_t lcd_length)
     return lcd_length;
 }
 
+// The fewest columns that leave a text room on the display's rows (a text
+// limit of at least 1): two on one row, one on two or four.
+inline int least_columns(RowMode mode)
+{
+    int columns = kMinColumns;
+    while (text_limit(mode, columns) < 1)
+        ++columns;
+    return columns;
+}
+
 }  // namespace calvaro

@@ -74,6 +74,21 @@ std::optional<std::string> column_text_on_leave(std::string_view text)
     return std::nullopt;
 }
 
+bool column_text_is_number(std::string_view text)
+{
+    return read_integer(text).has_value();
+}
+
+void LastColumns::note(std::string_view text)
+{
+    number_ = number_for(text);
+}
+
+int LastColumns::number_for(std::string_view text) const
+{
+    return read_integer(text).value_or(number_);
+}
+
 bool column_accepts_typed(char32_t c, std::u32string_view decimal_separator)
 {
     const bool control = c < 0x20 || c == 0x7F;

@@ -58,6 +58,25 @@ std::string stepped_column_text(std::string_view text, int steps);
 // outside the range is brought to the nearer bound; a text that is no number
 // stays as typed. Nothing when the text stays.
 std::optional<std::string> column_text_on_leave(std::string_view text);
+// Whether the field's text is a whole number that START can run with (as the
+// settings file reads numbers; hexadecimal too), rather than one that only
+// reads as kMinColumns: empty, "3-4", "+-", "7.5".
+bool column_text_is_number(std::string_view text);
+
+// The column field's last number: the number its text last read as. While the
+// field holds a text that is no number, a close saves this number and the
+// preview shows it, rather than kMinColumns.
+class LastColumns {
+public:
+    // Notes the field's text; a text that is no number leaves the number as it was.
+    void note(std::string_view text);
+    // The number the text reads as, or the last number noted when it is none.
+    int number_for(std::string_view text) const;
+
+private:
+    int number_ = ConversionSettings{}.LCDLength;
+};
+
 // Whether a typed character goes into the field: digits, "+", "-", the user's
 // decimal separator (which may be more than one character) and control
 // characters. Anything else is refused with a beep.

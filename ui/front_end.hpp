@@ -38,6 +38,9 @@ public:
     // Shows the progress texts (they are hidden until the first run shows them)
     // and paints them at once, taking no input.
     virtual void show_progress(const ProgressTexts& texts) = 0;
+    // Hides the progress texts again, as before the first run: a run that did
+    // not start leaves no earlier run's texts behind, which would read as its own.
+    virtual void hide_progress() = 0;
     // The modal long-text prompt.
     virtual PromptResult prompt_for_text(const PromptRequest& request) = 0;
     // Unticks "Prompt if lines exceeds LCD length".

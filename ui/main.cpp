@@ -8,9 +8,18 @@ MainWindow::MainWindow(FrontEnd& front_end, SettingsFiles settings_files)
     : front_end_(front_end), settings_files_(std::move(settings_files)), run_(front_end)
 {}
 
-FieldValues MainWindow::load() const
+FieldValues MainWindow::load()
 {
-    return fields_from_settings(load_settings(settings_files_.load));
+    FieldValues fields = fields_from_settings(load_settings(settings_files_.load));
+    last_columns_.note(fields.columns);
+    return fields;
+}
+
+ConversionSettings MainWindow::kept_settings(const FieldValues& fields) const
+{
+    ConversionSettings settings = settings_from_fields(fields);
+    settings.LCDLength = last_columns_.number_for(fields.columns);
+    return settings;
 }
 
 bool MainWindow::close_query(const FieldValues& fields)
@@ -18,7 +27,7 @@ bool MainWindow::close_query(const FieldValues& fields)
     if (running())
         return false;
     try {
-        save_settings(settings_files_.save, settings_from_fields(fields));
+        save_settings(settings_files_.save, kept_settings(fields));
         return true;
     } catch (...) {
         return close_despite_failed_save(std::current_exception());
@@ -30,7 +39,7 @@ SessionEnd MainWindow::session_end(const FieldValues& fields, bool may_ask)
     if (running())
         return SessionEnd::Refuse;
     try {
-        save_settings(settings_files_.save, settings_from_fields(fields));
+        save_settings(settings_files_.save, kept_settings(fields));
         return SessionEnd::Allow;
     } catch (...) {
         if (!may_ask)
@@ -55,6 +64,15 @@ bool MainWindow::close_despite_failed_save(const std::exception_ptr& failure)
 
 void MainWindow::start(const FieldValues& fields)
 {
+    if (running())
+        return;
+    // A text that is no number would read as one column and write a list of
+    // one-letter titles: START says so instead.
+    if (!column_text_is_number(fields.columns)) {
+        run_.refuse(columns_not_a_number(fields.columns));
+        return;
+    }
+    last_columns_.note(fields.columns);
     run_.start(settings_from_fields(fields));
 }
 

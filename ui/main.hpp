@@ -12,6 +12,7 @@
 #include "settings/settings_path.hpp"
 
 #include <exception>
+#include <string_view>
 
 namespace calvaro::ui {
 
@@ -23,7 +24,14 @@ public:
     MainWindow(FrontEnd& front_end, SettingsFiles settings_files);
 
     // The fields as the settings file gives them (the window's creation).
-    FieldValues load() const;
+    FieldValues load();
+
+    // The column field's text changed (the user typed, stepped or pasted).
+    void columns_changed(std::string_view text) { last_columns_.note(text); }
+    // The settings as the fields give them, but for a column field whose text
+    // is no number: then its last number. What a close saves and the preview
+    // follows, so that an empty field neither saves nor shows 1 column.
+    ConversionSettings kept_settings(const FieldValues& fields) const;
 
     // The user asked to close the window: true when it may close. The settings
     // are saved first; a failed save is reported, and keeps the window open
@@ -34,7 +42,9 @@ public:
     // may_ask tells whether the user can be asked now. A run refuses it.
     SessionEnd session_end(const FieldValues& fields, bool may_ask);
 
-    // START: a run with the fields' settings; nothing while a run lasts.
+    // START: a run with the fields' settings; nothing while a run lasts. A
+    // column text that is no whole number is refused with a message: nothing
+    // is opened or written. A number is run with as typed, in the range or not.
     void start(const FieldValues& fields);
     bool running() const { return run_.running(); }
     RunController& runs() { return run_; }
@@ -50,6 +60,7 @@ private:
     SettingsFiles settings_files_;
     RunController run_;
     FileBrowse browse_;
+    LastColumns last_columns_;
 };
 
 }  // namespace calvaro::ui

@@ -16,6 +16,14 @@ std::string no_biography_warning(const std::string& history_path, const std::str
     return warning;
 }
 
+std::string columns_not_a_number(std::string_view text)
+{
+    // The field is named as its label in the window names it.
+    if (text.empty())
+        return "The Columns field is empty: please type the number of columns.";
+    return "The Columns field holds " + in_quotes(text) + ", which is not a whole number.";
+}
+
 std::string path_outside_code_page(const std::string& path)
 {
     return "The path " + in_quotes(path) +

@@ -27,6 +27,11 @@ inline constexpr std::string_view kCloseWithoutSaving = "Close without saving th
 // list file "Y" was kept."
 std::string no_biography_warning(const std::string& history_path, const std::string& kept_list = {});
 
+// Why START refuses the Columns field's text, which is no whole number:
+// "The Columns field holds "3-4", which is not a whole number." (or, for an
+// empty field, that it is empty).
+std::string columns_not_a_number(std::string_view text);
+
 // Why a path cannot be used where files are opened with the ANSI functions of
 // Windows: its code page cannot hold every character of it.
 std::string path_outside_code_page(const std::string& path);

@@ -4,6 +4,8 @@
 
 #include "base/text.hpp"
 
+#include <exception>
+
 namespace calvaro::ui {
 
 RunController::RunController(FrontEnd& front_end, std::chrono::milliseconds paint_interval)
@@ -17,9 +19,11 @@ bool RunController::start(const ConversionSettings& settings, const RunOptions& 
     running_ = true;
     progress_shown_ = progress_pending_ = false;
     throttle_.reset();
-    // The texts a run set last show however it ends, a file error included.
+    // However the run ends, a file error included, the panel says so; an
+    // error is reported after this, with the panel showing where the run stopped.
     struct Done {
         RunController& controller;
+        const int failures = std::uncaught_exceptions();
         ~Done()
         {
             try {
@@ -31,7 +35,7 @@ bool RunController::start(const ConversionSettings& settings, const RunOptions& 
             }
             controller.running_ = false;
             try {
-                controller.show_pending_progress();
+                controller.show_end(std::uncaught_exceptions() > failures);
             } catch (...) {
                 // Showing failed too; the run's own failure is the one to report.
             }
@@ -45,6 +49,38 @@ bool RunController::start(const ConversionSettings& settings, const RunOptions& 
         front_end_.show_message(MessageKind::Warning, no_biography_warning(summary.history_name, kept));
     }
     return true;
+}
+
+bool RunController::refuse(const std::string& message)
+{
+    if (running_)
+        return false;
+    hide_earlier_progress();
+    front_end_.show_message(MessageKind::Error, printable_lines(message));
+    return true;
+}
+
+void RunController::show_end(bool stopped)
+{
+    if (!progress_shown_) {
+        hide_earlier_progress();
+        return;
+    }
+    if (stopped) {
+        // The count stays at the entries the run reached: it tells how far
+        // into the history file the run got.
+        progress_.what = kRunStopped;
+        progress_pending_ = true;
+    }
+    show_pending_progress();
+}
+
+void RunController::hide_earlier_progress()
+{
+    if (!panel_shown_)
+        return;
+    panel_shown_ = false;
+    front_end_.hide_progress();
 }
 
 void RunController::show_pending_progress()
@@ -63,6 +99,9 @@ void RunController::untick_prompt()
 
 void RunController::show_error(const std::string& text)
 {
+    // A check refused the run: the earlier run's texts go before its message shows.
+    if (!progress_shown_)
+        hide_earlier_progress();
     front_end_.show_message(MessageKind::Error, printable_lines(text));
 }
 
@@ -82,6 +121,7 @@ void RunController::set_progress(ProgressText which, const std::string& text)
 void RunController::show_progress()
 {
     progress_shown_ = true;
+    panel_shown_ = true;
     progress_pending_ = true;
     show_pending_progress();
 }

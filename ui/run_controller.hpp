@@ -13,8 +13,13 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace calvaro::ui {
+
+// What the progress panel says after a run that an error ended once it had
+// started, beside the count it had reached; the error's message tells the rest.
+inline constexpr std::string_view kRunStopped = "Stopped: see the message.";
 
 class RunController final : private Host {
 public:
@@ -25,13 +30,23 @@ public:
 
     // Runs one conversion with these settings, unless a run is already under way
     // (a second START does nothing: false). The progress texts set last show
-    // however the run ends; a FileError leaves the run here, after them. A run
-    // whose history gave no entry ends with a warning, which says so when the
-    // earlier list file was kept.
+    // when the run ends. An error that ends a started run (a FileError leaves
+    // the run here) shows kRunStopped instead of what was being processed,
+    // before the error is reported. A run that never started (refused by a
+    // check, declined at the overwrite question, or failed before its progress
+    // showed) hides an earlier run's texts. A run whose history gave no entry
+    // ends with a warning, which says so when the earlier list file was kept.
     bool start(const ConversionSettings& settings, const RunOptions& options = {});
+    // START refused before the run (the window's own check): an earlier run's
+    // texts go, and the message shows. Nothing while a run lasts (false).
+    bool refuse(const std::string& message);
 
 private:
     void show_pending_progress();
+    // What the panel shows once a run is over; stopped: an error ended it.
+    void show_end(bool stopped);
+    // Hides the texts of an earlier run, when they show.
+    void hide_earlier_progress();
 
     // Host
     void untick_prompt() override;
@@ -49,6 +64,7 @@ private:
     ProgressTexts progress_;
     bool progress_shown_ = false;    // the run has shown its progress texts
     bool progress_pending_ = false;  // set since they were last shown
+    bool panel_shown_ = false;       // the window shows a run's texts, this run's or an earlier one's
     std::string ruler_;
 };
 

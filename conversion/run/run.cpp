@@ -90,9 +90,13 @@ std::optional<std::string> geometry_refusal(std::optional<RowMode> mode, std::in
 {
     if (!mode)
         return "Please select the number of LCD rows!";
-    if (text_limit(*mode, lcd_length) < 1)
-        return "The LCD is too small for this number of rows!";
-    return std::nullopt;
+    if (text_limit(*mode, lcd_length) >= 1)
+        return std::nullopt;
+    // Says what is wrong: the columns, and the least that the rows need.
+    const int rows = row_count(*mode);
+    return "The LCD is too small: " + std::to_string(lcd_length) + (lcd_length == 1 ? " column" : " columns") +
+           ", and " + std::to_string(rows) + (rows == 1 ? " row needs" : " rows need") + " at least " +
+           std::to_string(least_columns(*mode)) + ".";
 }
 
 RunOutcome run_conversion(ConversionSettings settings, Host& host, const RunOptions& options, RunSummary* summary)

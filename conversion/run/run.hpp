@@ -59,7 +59,8 @@ struct RunSummary {
 std::string history_refusal(const std::string& path, const RunOptions& options);
 
 // Why a run cannot start with this geometry ("Please select the number of LCD
-// rows!", "The LCD is too small for this number of rows!"), or nothing when it can.
+// rows!", "The LCD is too small: 0 columns, and 2 rows need at least 1."), or
+// nothing when it can.
 std::optional<std::string> geometry_refusal(std::optional<RowMode> mode, std::int64_t lcd_length);
 
 // Runs one conversion with the settings given. They stay as they are through

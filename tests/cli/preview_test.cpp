@@ -64,7 +64,7 @@ TEST(CliPreview, NoMatchAndRefusals)
         {"a geometry a run refuses",
          {"--preview", "other", "--rows", "1", "--columns", "1", dir.file("history.dat")},
          ExitStatus::NotDone,
-         "calvaro-cli: The LCD is too small for this number of rows!\n"},
+         "calvaro-cli: The LCD is too small: 1 column, and 1 row needs at least 2.\n"},
         {"no history file",
          {"--preview", "other", dir.file("missing.dat")},
          ExitStatus::NotDone,

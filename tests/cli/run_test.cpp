@@ -158,7 +158,7 @@ TEST(CliRun, RefusalsLeaveEveryFileAsItWas)
          nullptr,
          {"--columns", "1", "--rows", "1", "@/history.dat", "@/list.lcd"},
          ExitStatus::NotDone,
-         "calvaro-cli: The LCD is too small for this number of rows!\n"},
+         "calvaro-cli: The LCD is too small: 1 column, and 1 row needs at least 2.\n"},
         {"prompt without a terminal",
          nullptr,
          {"--prompt", "@/history.dat", "@/list.lcd"},

@@ -97,9 +97,11 @@ TEST_F(Run, RefusalsComeInOrderBeforeAnyFileIsTouched)
         {"no row count", dir_.file("history.dat"), dir_.file("old.lcd"), std::nullopt, 20,
          "error: Please select the number of LCD rows!"},
         {"one column on one row", dir_.file("history.dat"), dir_.file("old.lcd"), RowMode::One, 1,
-         "error: The LCD is too small for this number of rows!"},
+         "error: The LCD is too small: 1 column, and 1 row needs at least 2."},
         {"zero columns", dir_.file("history.dat"), dir_.file("old.lcd"), RowMode::Four, 0,
-         "error: The LCD is too small for this number of rows!"},
+         "error: The LCD is too small: 0 columns, and 4 rows need at least 1."},
+        {"fewer than no columns", dir_.file("history.dat"), dir_.file("old.lcd"), RowMode::Two, -5,
+         "error: The LCD is too small: -5 columns, and 2 rows need at least 1."},
     };
     for (const auto& c : cases) {
         FakeHost h;
@@ -111,6 +113,26 @@ TEST_F(Run, RefusalsComeInOrderBeforeAnyFileIsTouched)
         EXPECT_EQ(h.events_, std::vector<std::string>{c.message}) << c.name;
     }
     EXPECT_EQ(read_file(dir_.file("old.lcd")), "old");
+}
+
+// The least columns that each row count takes are where the refusal stops,
+// and the refusal names them.
+TEST(RunGeometry, TheRefusalNamesTheLeastColumnsThatTheRowsNeed)
+{
+    struct Case {
+        RowMode mode;
+        int least;
+        std::string one_fewer;  // the refusal with one column fewer than the least
+    };
+    const Case cases[] = {
+        {RowMode::One, 2, "The LCD is too small: 1 column, and 1 row needs at least 2."},
+        {RowMode::Two, 1, "The LCD is too small: 0 columns, and 2 rows need at least 1."},
+        {RowMode::Four, 1, "The LCD is too small: 0 columns, and 4 rows need at least 1."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(geometry_refusal(c.mode, c.least), std::nullopt) << row_count(c.mode);
+        EXPECT_EQ(geometry_refusal(c.mode, c.least - 1), c.one_fewer) << row_count(c.mode);
+    }
 }
 
 TEST_F(Run, OverwriteQuestion)

@@ -1,5 +1,6 @@
 #pragma once
-// The list file's example, for the window tests of both toolkits.
+// The list file's example, and a history that stops a run, for the window
+// tests of both toolkits.
 
 #include <string>
 
@@ -13,5 +14,11 @@ inline const std::string kOneGameList = "\\c,\r\n"
                                         "\\r\\n(c) 1981 Example Corp\r\n"
                                         "default,*\r\n"
                                         "*\\r\\nNo info available\r\n";
+
+// A history.xml whose first entry is whole and whose second is damaged: a run
+// gives one entry, then stops with an error.
+inline const std::string kDamagedHistoryXml =
+    "<history>\n<entry><systems><system name=\"moonrace\"/></systems><text>\nMoon Racer (c) 1981 X.\n</text>"
+    "</entry>\n<entry><text>x</tex></entry>\n</history>\n";
 
 }  // namespace calvaro::test

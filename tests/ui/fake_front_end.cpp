@@ -23,6 +23,11 @@ void FakeFrontEnd::show_progress(const ui::ProgressTexts& texts)
     events_.push_back("progress: " + texts.what + " | " + texts.count);
 }
 
+void FakeFrontEnd::hide_progress()
+{
+    events_.push_back("hide progress");
+}
+
 PromptResult FakeFrontEnd::prompt_for_text(const ui::PromptRequest& request)
 {
     events_.push_back("prompt: " + request.game + "|" + request.text + "|" + request.ruler);

@@ -21,8 +21,8 @@ public:
     std::function<void()> while_prompting_;
 
     // What the window did, in order: "error: ...", "warning: ...", "question
-    // (default Yes|No): ...", "progress: WHAT | COUNT", "prompt: GAME|TEXT|RULER",
-    // "untick prompt".
+    // (default Yes|No): ...", "progress: WHAT | COUNT", "hide progress",
+    // "prompt: GAME|TEXT|RULER", "untick prompt".
     std::vector<std::string> events_;
     // How often keep_alive was called, and what it does each time.
     int keep_alives_ = 0;
@@ -31,6 +31,7 @@ public:
     void show_message(ui::MessageKind kind, const std::string& text) override;
     ui::MessageAnswer ask(const std::string& question, ui::MessageAnswer default_answer) override;
     void show_progress(const ui::ProgressTexts& texts) override;
+    void hide_progress() override;
     PromptResult prompt_for_text(const ui::PromptRequest& request) override;
     void untick_prompt() override;
     void keep_alive() override;

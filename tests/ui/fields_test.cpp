@@ -72,6 +72,27 @@ TEST(Fields, TheColumnFieldsNumber)
     EXPECT_EQ(settings_from_fields(FieldValues{{}, "95", 1, false, false}).LCDLength, 95);
 }
 
+// START runs only with a text that is a whole number; the last such text is
+// what the field stands for while it holds another.
+TEST(Fields, TheColumnFieldsLastNumber)
+{
+    for (const char* text : {"20", "0", "-5", "200", " +12", "0x14", "$FF"})
+        EXPECT_TRUE(column_text_is_number(text)) << text;
+    for (const char* text : {"", "3-4", "+-", "7.5", "12 ", " "})
+        EXPECT_FALSE(column_text_is_number(text)) << text;
+
+    LastColumns last;
+    EXPECT_EQ(last.number_for(""), 20);  // a first start's number
+    last.note("24");
+    last.note("");
+    last.note("3-4");
+    EXPECT_EQ(last.number_for(""), 24);
+    EXPECT_EQ(last.number_for("+-"), 24);
+    EXPECT_EQ(last.number_for("30"), 30);
+    last.note("0");  // a number, though out of the range
+    EXPECT_EQ(last.number_for("7.5"), 0);
+}
+
 TEST(Fields, TypedCharactersTheColumnFieldTakes)
 {
     for (const char32_t c : {U'0', U'9', U'+', U'-', U',', U'\b', U'\x7F'})

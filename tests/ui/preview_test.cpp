@@ -145,7 +145,7 @@ TEST_F(PreviewTest, NoRecordAndGeometriesARunRefuses)
     EXPECT_EQ(preview_.display(0).message, "Please select the number of LCD rows!");
     EXPECT_TRUE(preview_.display(0).rows.empty());
     preview_.set_geometry(RowMode::One, 1, false);
-    EXPECT_EQ(preview_.display(0).message, "The LCD is too small for this number of rows!");
+    EXPECT_EQ(preview_.display(0).message, "The LCD is too small: 1 column, and 1 row needs at least 2.");
 }
 
 TEST_F(PreviewTest, AFileThatCannotBeReadShowsTheRunsMessage)

@@ -85,8 +85,7 @@ MainWindow::MainWindow(calvaro::SettingsFiles settingsFiles, QWidget* parent)
 
     fitCaptions();
 
-    for (QWidget* progress : {ui_->progressLabel, ui_->progressWhatLabel, ui_->progressCountLabel})
-        progress->hide();
+    hide_progress();
 
     openDialog_ = makeFileDialog(QStringLiteral("openDialog"));
     saveDialog_ = makeFileDialog(QStringLiteral("saveDialog"));
@@ -106,7 +105,7 @@ MainWindow::MainWindow(calvaro::SettingsFiles settingsFiles, QWidget* parent)
     handle(ui_->startButton, &MainWindow::startRun);
     handle(ui_->aboutButton, &MainWindow::showProgramInfo);
     handle(ui_->previewButton, &MainWindow::showPreview);
-    connect(ui_->columnsSpin, &QLineEdit::textChanged, this, &MainWindow::showGeometryInPreview);
+    connect(ui_->columnsSpin, &QLineEdit::textChanged, this, &MainWindow::columnsChanged);
     connect(ui_->rowsCombo, &QComboBox::currentIndexChanged, this, &MainWindow::showGeometryInPreview);
     connect(ui_->centerCheck, &QCheckBox::toggled, this, &MainWindow::showGeometryInPreview);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &MainWindow::commitData);
@@ -352,11 +351,17 @@ void MainWindow::showPreview()
     previewDialog_->loadHistory(ui_->historyPathEdit->path());
 }
 
+void MainWindow::columnsChanged(const QString& text)
+{
+    logic_.columns_changed(toBytes(text));
+    showGeometryInPreview();
+}
+
 void MainWindow::showGeometryInPreview()
 {
     if (previewDialog_ == nullptr)
         return;
-    const calvaro::ConversionSettings fields = fieldSettings();
+    const calvaro::ConversionSettings fields = logic_.kept_settings(fieldValues());
     previewDialog_->setGeometry(fields.RowMode, fields.LCDLength, fields.Center);
 }
 
@@ -390,6 +395,12 @@ void MainWindow::show_progress(const calvaro::ui::ProgressTexts& texts)
         progress->show();
     // Paints at once, without taking any input from the event queue.
     ui_->progressPanel->repaint();
+}
+
+void MainWindow::hide_progress()
+{
+    for (QWidget* progress : {ui_->progressLabel, ui_->progressWhatLabel, ui_->progressCountLabel})
+        progress->hide();
 }
 
 calvaro::PromptResult MainWindow::prompt_for_text(const calvaro::ui::PromptRequest& request)

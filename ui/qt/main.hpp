@@ -87,6 +87,8 @@ private:
     // The field that shows a text setting.
     QLineEdit* textField(calvaro::TextField field) const;
     calvaro::ui::PathEdit* pathField(calvaro::TextField field) const;  // null for the other texts
+    // The column field's text changed: the window logic keeps its last number.
+    void columnsChanged(const QString& text);
     // The preview follows the columns, the rows and centring as they change.
     void showGeometryInPreview();
     // Where those fields stand, in global coordinates.
@@ -96,6 +98,7 @@ private:
     void show_message(calvaro::ui::MessageKind kind, const std::string& text) override;
     calvaro::ui::MessageAnswer ask(const std::string& question, calvaro::ui::MessageAnswer defaultAnswer) override;
     void show_progress(const calvaro::ui::ProgressTexts& texts) override;
+    void hide_progress() override;
     calvaro::PromptResult prompt_for_text(const calvaro::ui::PromptRequest& request) override;
     void untick_prompt() override;
     void keep_alive() override;

@@ -218,7 +218,7 @@ bool MainWindow::command(int id, int code)
         if (code == EN_KILLFOCUS)
             column_field_left();
         else if (code == EN_CHANGE)
-            show_geometry_in_preview();
+            columns_changed();
         return false;
     case IDC_ROWS_COMBO:
         if (code == CBN_SELCHANGE)
@@ -255,6 +255,12 @@ void MainWindow::step_columns(int steps)
     HWND field = GetDlgItem(hwnd_, IDC_COLUMNS_SPIN);
     const std::string now = display_bytes(window_text(field));
     SetWindowTextW(field, display_text(calvaro::ui::stepped_column_text(now, steps)).c_str());
+}
+
+void MainWindow::columns_changed()
+{
+    logic_.columns_changed(display_bytes(window_text(GetDlgItem(hwnd_, IDC_COLUMNS_SPIN))));
+    show_geometry_in_preview();
 }
 
 void MainWindow::column_field_left()
@@ -426,7 +432,7 @@ void MainWindow::show_geometry_in_preview()
 {
     if (!preview_dialog_)
         return;
-    const calvaro::ConversionSettings fields = calvaro::ui::settings_from_fields(field_values());
+    const calvaro::ConversionSettings fields = logic_.kept_settings(field_values());
     preview_dialog_->set_geometry(fields.RowMode, fields.LCDLength, fields.Center);
 }
 
@@ -458,6 +464,12 @@ void MainWindow::show_progress(const calvaro::ui::ProgressTexts& texts)
         ShowWindow(GetDlgItem(hwnd_, IDC_PROGRESS_LABEL), SW_SHOWNA);
     show(IDC_PROGRESS_WHAT_LABEL, texts.what, shown_progress_.what);
     show(IDC_PROGRESS_COUNT_LABEL, texts.count, shown_progress_.count);
+}
+
+void MainWindow::hide_progress()
+{
+    for (const int id : {IDC_PROGRESS_LABEL, IDC_PROGRESS_WHAT_LABEL, IDC_PROGRESS_COUNT_LABEL})
+        ShowWindow(GetDlgItem(hwnd_, id), SW_HIDE);
 }
 
 calvaro::PromptResult MainWindow::prompt_for_text(const calvaro::ui::PromptRequest& request)

@@ -76,6 +76,8 @@ private:
     void set_look();
     void browse_into(calvaro::TextField field, const calvaro::ui::BrowseRequest& request);
     void step_columns(int steps);
+    // The column field's text changed: the window logic keeps its last number.
+    void columns_changed();
     // The focus left the column field: a number out of the range is brought into it.
     void column_field_left();
     // The preview follows the columns, the rows and centring as they change.
@@ -87,6 +89,7 @@ private:
     void show_message(calvaro::ui::MessageKind kind, const std::string& text) override;
     calvaro::ui::MessageAnswer ask(const std::string& question, calvaro::ui::MessageAnswer default_answer) override;
     void show_progress(const calvaro::ui::ProgressTexts& texts) override;
+    void hide_progress() override;
     calvaro::PromptResult prompt_for_text(const calvaro::ui::PromptRequest& request) override;
     void untick_prompt() override;
     void keep_alive() override;

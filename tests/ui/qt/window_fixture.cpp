@@ -4,6 +4,7 @@
 #include "ui/qt/path_edit.hpp"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -27,6 +28,24 @@ WindowFixture::WindowFixture(const std::optional<std::string>& settingsText)
 WindowFixture::~WindowFixture()
 {
     ui::MessageBoxes::clearForTest();
+}
+
+RunFixture::RunFixture(const std::string& history, const std::string& settings, const std::string& historyName)
+    : WindowFixture(settings), historyPath_(dir_.file(historyName)), listPath_(dir_.file("list.lcd"))
+{
+    write_file(historyPath_, history);
+    setPath("historyPathEdit", historyPath_);
+    setPath("listPathEdit", listPath_);
+}
+
+QString RunFixture::progress(const char* name) const
+{
+    return control<QLabel>(name)->text();
+}
+
+bool RunFixture::progressShown() const
+{
+    return control<QLabel>("progressLabel")->isVisible();
 }
 
 void WindowFixture::setPath(const char* fieldName, const std::string& path) const

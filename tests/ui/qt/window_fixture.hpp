@@ -57,6 +57,20 @@ public:
     std::unique_ptr<PromptDialog> prompt_;
 };
 
+// A window whose paths name a history file (historyName in the fixture's
+// folder) holding history, and a list file beside it; 24 columns unless the
+// settings say otherwise.
+struct RunFixture : WindowFixture {
+    explicit RunFixture(const std::string& history, const std::string& settings = "[Default]\nLCD length=24\n",
+                        const std::string& historyName = "history.dat");
+
+    QString progress(const char* name) const;
+    bool progressShown() const;
+
+    std::string historyPath_;
+    std::string listPath_;
+};
+
 // Calls action with the modal dialog that opens next, as soon as its event loop
 // runs; gives up (and fails the test) when none opens within a few seconds.
 void whenModalOpens(std::function<void(QWidget*)> action);

@@ -17,6 +17,7 @@
 using calvaro::test::kOneGameHistory;
 using calvaro::test::kOneGameList;
 using calvaro::test::read_file;
+using calvaro::test::RunFixture;
 using calvaro::test::WindowFixture;
 using calvaro::test::write_file;
 using calvaro::ui::MessageAnswer;
@@ -27,24 +28,6 @@ Q_DECLARE_METATYPE(calvaro::ui::MessageAnswer)
 namespace {
 
 const std::string kColumns24 = "[Default]\nLCD length=24\n";
-
-// A fixture whose paths name a history file holding history and a list file
-// in its folder.
-struct RunFixture : WindowFixture {
-    explicit RunFixture(const std::string& history, const std::string& settings = kColumns24)
-        : WindowFixture(settings), historyPath_(dir_.file("history.dat")), listPath_(dir_.file("list.lcd"))
-    {
-        write_file(historyPath_, history);
-        setPath("historyPathEdit", historyPath_);
-        setPath("listPathEdit", listPath_);
-    }
-
-    QString progress(const char* name) const { return control<QLabel>(name)->text(); }
-    bool progressShown() const { return control<QLabel>("progressLabel")->isVisible(); }
-
-    std::string historyPath_;
-    std::string listPath_;
-};
 
 std::string manyGames(int count)
 {
@@ -192,7 +175,7 @@ private slots:
         QTest::newRow("no room on one row") << "history.dat"
                                             << "list.lcd"
                                             << "LCD lines=1\nLCD length=1"
-                                            << "The LCD is too small for this number of rows!";
+                                            << "The LCD is too small: 1 column, and 1 row needs at least 2.";
     }
 
     void refusalsShowTheirMessage()
