@@ -9,6 +9,7 @@
 #include "conversion/history/record_reading.hpp"
 #include "conversion/history/windows_1252.hpp"
 #include "conversion/layout/display.hpp"
+#include "conversion/titles/games_list.hpp"
 
 namespace calvaro::cli {
 
@@ -52,6 +53,10 @@ int show_preview(const std::string& name, const ConversionSettings& settings, co
         return refuse(refusal);
     if (const auto refusal = geometry_refusal(settings.RowMode, settings.LCDLength))
         return refuse(*refusal);
+    std::optional<GamesList> games;
+    if (!settings.GamesPath.empty())
+        if (const std::string refusal = games_refusal(settings.GamesPath, &games.emplace()); !refusal.empty())
+            return refuse(refusal);
 
     const DisplayGeometry geometry{*settings.RowMode, settings.LCDLength, settings.Center};
     std::string border(static_cast<std::size_t>(settings.LCDLength) + 2, '-');
@@ -61,13 +66,13 @@ int show_preview(const std::string& name, const ConversionSettings& settings, co
     FittedEntry entry;
     long long shown = 0;
     read_records(input, options.encoding, input.name(), [&](const NameList& names, const std::string& biography) {
-        if (!has_name(names, name))
+        if (!has_name(names, name) || (games && !games->holds_any(names)))
             return;
         std::string text;
         for (std::size_t i = 0; i < names.size(); ++i)
             text.append(i > 0 ? "," : "").append(shown_as_utf8(names[i]));
         text.append("\n").append(border);
-        fit_entry(biography, geometry, entry);
+        fit_entry(biography, geometry, entry, nullptr, {}, options.edits);
         for (const DisplayRow& row : display_rows(entry, geometry))
             text.append("|").append(shown_as_utf8(row.text)).append("|\n");
         put(out, text.append(border));

@@ -168,6 +168,8 @@ RunOutcome run_conversion(ConversionSettings settings, Host& host, const RunOpti
     EditStore* edits = options.edits;
     if (edits != nullptr)
         edits->start_counting();
+    done.with_edits = edits != nullptr;
+    done.with_games = games.has_value();
     LongTextPrompt prompt{&host, settings.Prompt, edits};
 
     const std::unique_ptr<HistorySource> source = open_history_source(input, options.encoding, input.name());

@@ -57,6 +57,8 @@ struct RunOptions {
 struct RunSummary {
     long long records = 0;               // entries written
     long long software_biographies = 0;  // software-list biographies passed over
+    bool with_games = false;             // a games list kept the run to its games
+    bool with_edits = false;             // the run had remembered edits (RunOptions::edits)
     long long left_out = 0;              // entries the games list left out
     long long edits_used = 0;            // edits that served at least one text
     long long edits_not_used = 0;        // edits that matched no text of the whole history

@@ -115,7 +115,7 @@ void EditStore::save() const
         file.write(format_edits(edits_));
         file.commit();
     } catch (const ReplaceError& error) {
-        const char* what = error.step == ReplaceStep::Create ? "Cannot create the edits file "
+        const char* what = error.step == ReplaceStep::Create    ? "Cannot create the edits file "
                            : error.step == ReplaceStep::Replace ? "Cannot replace the edits file "
                                                                 : "Cannot write the edits file ";
         throw FileError(what + in_quotes(path_) + ": " + reason(error.error));

@@ -12,11 +12,10 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-constexpr std::string_view kHeading =
-    "# Calvaro's remembered edits. On each line: a description or copyright text\n"
-    "# as the history file gives it, a tab, then the text the LCD shows instead.\n"
-    "# Lines that begin with # are passed over. In both texts a backslash is\n"
-    "# written \\\\ and a tab \\t, and a text that begins with # begins with \\#.\n";
+constexpr std::string_view kHeading = "# Calvaro's remembered edits. On each line: a description or copyright text\n"
+                                      "# as the history file gives it, a tab, then the text the LCD shows instead.\n"
+                                      "# Lines that begin with # are passed over. In both texts a backslash is\n"
+                                      "# written \\\\ and a tab \\t, and a text that begins with # begins with \\#.\n";
 
 // A field of a line, its escapes undone. A backslash before anything but a
 // backslash, "t", "n", "r" or "#" stands for itself.
@@ -86,8 +85,8 @@ EditTable parse_edits(std::string_view bytes, const std::string& path)
             continue;
         const std::size_t tab = line.find('\t');
         if (tab == std::string::npos)
-            throw EditsFileError(line_error(
-                path, number, "it has no tab between the history's text and the text to show instead"));
+            throw EditsFileError(
+                line_error(path, number, "it has no tab between the history's text and the text to show instead"));
         convert_history_text(line, TextEncoding::Auto);
         // Characters before the tab may have shrunk to one byte each.
         const std::size_t split = line.find('\t');
@@ -98,8 +97,8 @@ EditTable parse_edits(std::string_view bytes, const std::string& path)
         const auto [at, added] = edits.try_emplace(std::move(key), EditText{std::move(text)});
         if (!added)
             throw EditsFileError(line_error(path, number,
-                                            "it holds a second edit of " + in_quotes(at->first) + ", whose first is on line " +
-                                                std::to_string(key_lines[at->first])));
+                                            "it holds a second edit of " + in_quotes(at->first) +
+                                                ", whose first is on line " + std::to_string(key_lines[at->first])));
         key_lines[at->first] = number;
     }
     return edits;
