@@ -57,7 +57,8 @@ std::vector<Record> realistic_history(std::size_t count)
     }
     std::vector<std::string> copyrights(500);
     for (std::size_t i = 0; i < copyrights.size(); ++i)
-        copyrights[i] = "(c) " + std::to_string(1978 + pick(30)) + " " + word(1 + pick(4)) + " Corp " + std::to_string(i);
+        copyrights[i] =
+            "(c) " + std::to_string(1978 + pick(30)) + " " + word(1 + pick(4)) + " Corp " + std::to_string(i);
 
     std::vector<Record> records;
     for (std::size_t i = 0; i < count; ++i) {
