@@ -4,6 +4,8 @@
 #include "base/files.hpp"
 #include "base/replace_file.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <optional>
 #include <utility>
 
@@ -28,6 +30,7 @@ void EditStore::load()
     if (path_.empty() || file_kind(path_) == FileKind::None) {
         edits_.clear();
         used_ = 0;
+        reindex();
         return;
     }
     std::string bytes;
@@ -36,24 +39,65 @@ void EditStore::load()
                         (error == file_system::kNotARegularFile ? "it is not a regular file" : reason(error)));
     edits_ = parse_edits(bytes, path_);
     used_ = 0;
+    reindex();
+}
+
+void EditStore::reindex()
+{
+    filter_.reset(edits_.size());
+    // At most half full, so that a probe ends soon.
+    slots_.assign(std::bit_ceil(std::max<std::size_t>(2 * edits_.size() + 2, 16)), Slot{});
+    for (auto& edit : edits_)
+        index(edit);
+}
+
+void EditStore::index(EditTable::value_type& edit)
+{
+    if (2 * (edits_.size() + 1) > slots_.size()) {
+        reindex();  // which indexes edit too, being in edits_ already
+        return;
+    }
+    filter_.add(edit.first);
+    const std::uint64_t hash = whole_text_hash(edit.first);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        if (slots_[at].edit == nullptr || slots_[at].edit == &edit) {
+            slots_[at] = Slot{hash, &edit};
+            return;
+        }
+    }
+}
+
+EditTable::value_type* EditStore::find_edit(std::string_view original) const
+{
+    if (slots_.empty())
+        return nullptr;
+    const std::uint64_t hash = whole_text_hash(original);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask; slots_[at].edit != nullptr; at = (at + 1) & mask)
+        if (slots_[at].hash == hash && slots_[at].edit->first == original)
+            return slots_[at].edit;
+    return nullptr;
 }
 
 const std::string* EditStore::find(std::string_view original) const
 {
-    const auto at = edits_.find(original);
-    return at != edits_.end() ? &at->second.text : nullptr;
+    if (!filter_.may_hold(original))
+        return nullptr;
+    const EditTable::value_type* edit = find_edit(original);
+    return edit != nullptr ? &edit->second.text : nullptr;
 }
 
-const std::string* EditStore::use(std::string_view original)
+const std::string* EditStore::use_found(std::string_view original)
 {
-    const auto at = edits_.find(original);
-    if (at == edits_.end())
+    EditTable::value_type* edit = find_edit(original);
+    if (edit == nullptr)
         return nullptr;
-    if (!at->second.used) {
-        at->second.used = true;
+    if (!edit->second.used) {
+        edit->second.used = true;
         ++used_;
     }
-    return &at->second.text;
+    return &edit->second.text;
 }
 
 bool EditStore::keep(std::string_view original, std::string_view text)
@@ -79,6 +123,8 @@ bool EditStore::keep(std::string_view original, std::string_view text)
     }
     if (!counted)
         ++used_;
+    if (!was)
+        index(*at);
     return true;
 }
 
@@ -96,6 +142,7 @@ bool EditStore::forget(std::string_view original)
     }
     if (node.mapped().used)
         --used_;
+    reindex();  // the slot held the node that is gone
     return true;
 }
 

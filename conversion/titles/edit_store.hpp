@@ -10,10 +10,13 @@
 // forgotten, or the store is loaded again: storing other edits leaves them be.
 
 #include "conversion/titles/edits_file.hpp"
+#include "conversion/titles/quick_filter.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace calvaro {
 
@@ -37,7 +40,11 @@ public:
 
     // The edit of a history's text, or null. use() also counts it as used.
     const std::string* find(std::string_view original) const;
-    const std::string* use(std::string_view original);
+    // Inline: a run asks it of every text, and most have no edit.
+    const std::string* use(std::string_view original)
+    {
+        return filter_.may_hold(original) ? use_found(original) : nullptr;
+    }
 
     // Stores text as the edit of original and writes the file. An empty text
     // is never stored: false, and nothing changes. Throws FileError when the
@@ -55,10 +62,24 @@ public:
     std::size_t not_used() const { return edits_.size() - used_; }
 
 private:
+    // An open-addressing table of the edits by whole_text_hash, which looks a
+    // text up faster than the node table, whose nodes stay where they are.
+    struct Slot {
+        std::uint64_t hash = 0;
+        EditTable::value_type* edit = nullptr;  // null: an empty slot
+    };
+
+    EditTable::value_type* find_edit(std::string_view original) const;
+    const std::string* use_found(std::string_view original);
     void save() const;
+    // Makes the filter and the slots anew from edits_.
+    void reindex();
+    void index(EditTable::value_type& edit);
 
     std::string path_;
     EditTable edits_;
+    QuickFilter filter_;  // the keys of edits_, and of edits since forgotten
+    std::vector<Slot> slots_;
     std::size_t used_ = 0;
 };
 

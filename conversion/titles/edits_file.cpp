@@ -63,43 +63,66 @@ std::string line_error(const std::string& path, std::size_t line, const std::str
     return "The edits file " + in_quotes(path) + ", line " + std::to_string(line) + ": " + what;
 }
 
+enum class LineKind { End, PassedOver, NoTab, Edit };
+
+// Reads the next line off bytes: a comment or an empty line, one with no tab,
+// or an edit, with its key and text.
+LineKind next_line(std::string_view& bytes, std::string& line, std::string& key, std::string& text)
+{
+    if (bytes.empty())
+        return LineKind::End;
+    const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+    line.assign(bytes.substr(0, end));
+    bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (line.empty() || line.front() == '#')
+        return LineKind::PassedOver;
+    if (line.find('\t') == std::string::npos)
+        return LineKind::NoTab;
+    convert_history_text(line, TextEncoding::Auto);
+    // Characters before the tab may have shrunk to one byte each.
+    const std::size_t split = line.find('\t');
+    key = field_text(std::string_view(line).substr(0, split));
+    text = field_text(std::string_view(line).substr(split + 1));
+    return LineKind::Edit;
+}
+
+// The line that gives key its first edit: only asked when a second one is
+// found, so the file is read again rather than every key's line kept.
+std::size_t first_line_of(std::string_view bytes, const std::string& wanted)
+{
+    std::string line, key, text;
+    std::size_t number = 1;
+    for (LineKind kind; (kind = next_line(bytes, line, key, text)) != LineKind::End; ++number)
+        if (kind == LineKind::Edit && !text.empty() && key == wanted)
+            return number;
+    return 0;
+}
+
 }  // namespace
 
 EditTable parse_edits(std::string_view bytes, const std::string& path)
 {
     if (bytes.starts_with(kByteOrderMark))
         bytes.remove_prefix(kByteOrderMark.size());
+    const std::string_view all = bytes;
     EditTable edits;
-    // Where each key was read, for the message about a second edit of it.
-    std::unordered_map<std::string_view, std::size_t> key_lines;
-    std::string line;
-    std::size_t number = 0;
-    while (!bytes.empty()) {
-        ++number;
-        const std::size_t end = std::min(bytes.find('\n'), bytes.size());
-        line.assign(bytes.substr(0, end));
-        bytes.remove_prefix(std::min(end + 1, bytes.size()));
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line.front() == '#')
-            continue;
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string::npos)
+    edits.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    std::string line, key, text;
+    std::size_t number = 1;
+    for (LineKind kind; (kind = next_line(bytes, line, key, text)) != LineKind::End; ++number) {
+        if (kind == LineKind::NoTab)
             throw EditsFileError(
                 line_error(path, number, "it has no tab between the history's text and the text to show instead"));
-        convert_history_text(line, TextEncoding::Auto);
-        // Characters before the tab may have shrunk to one byte each.
-        const std::size_t split = line.find('\t');
-        std::string key = field_text(std::string_view(line).substr(0, split));
-        std::string text = field_text(std::string_view(line).substr(split + 1));
-        if (text.empty())
+        if (kind != LineKind::Edit || text.empty())
             continue;
         const auto [at, added] = edits.try_emplace(std::move(key), EditText{std::move(text)});
         if (!added)
             throw EditsFileError(line_error(path, number,
                                             "it holds a second edit of " + in_quotes(at->first) +
-                                                ", whose first is on line " + std::to_string(key_lines[at->first])));
-        key_lines[at->first] = number;
+                                                ", whose first is on line " +
+                                                std::to_string(first_line_of(all, at->first))));
     }
     return edits;
 }

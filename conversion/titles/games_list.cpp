@@ -21,6 +21,7 @@ char upper(char c)
 
 GamesList::GamesList(const std::vector<std::string>& names)
 {
+    filter_.reset(names.size());
     for (const std::string& name : names)
         add(name);
 }
@@ -30,6 +31,7 @@ void GamesList::add(std::string_view name)
     std::string folded(name);
     for (char& c : folded)
         c = upper(c);
+    filter_.add(folded);
     names_.insert(std::move(folded));
 }
 
@@ -42,9 +44,9 @@ bool GamesList::holds(std::string_view name) const
             std::string folded(name);
             for (char& f : folded)
                 f = upper(f);
-            return names_.contains(folded);
+            return filter_.may_hold(folded) && names_.contains(folded);
         }
-    return names_.contains(name);
+    return filter_.may_hold(name) && names_.contains(name);
 }
 
 bool GamesList::holds_any(const NameList& names) const

@@ -7,6 +7,7 @@
 
 #include "conversion/history/name_list.hpp"
 #include "conversion/titles/edits_file.hpp"
+#include "conversion/titles/quick_filter.hpp"
 
 #include <cstddef>
 #include <string>
@@ -35,6 +36,7 @@ private:
 
     // Upper-cased, as the history's names are.
     std::unordered_set<std::string, TextHash, std::equal_to<>> names_;
+    QuickFilter filter_;
 };
 
 // The names a games list file's bytes hold.

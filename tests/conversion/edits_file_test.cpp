@@ -165,8 +165,9 @@ TEST(EditStore, AFailedWriteChangesNothing)
         blocked.keep("A", "a");
         ADD_FAILURE() << "stored";
     } catch (const FileError& error) {
-        EXPECT_NE(std::string(error.what()).find("Cannot create the edits file \"" + dir.file("plain") + "/edits.txt\""),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(error.what()).find("Cannot create the edits file \"" + dir.file("plain") + "/edits.txt\""),
+            std::string::npos)
             << error.what();
     }
     EXPECT_TRUE(blocked.empty());

@@ -44,12 +44,11 @@ std::vector<std::string> plain_names(std::string_view bytes)
             names.push_back(line.substr(first, last - first));
         line.clear();
     };
-    for (const char c : bytes) {
+    for (const char c : bytes)
         if (c == '\n')
             finish();
         else
             line += c;
-    }
     finish();
     return names;
 }
@@ -81,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view game = calvaro::game_of_entry(name);
         const std::size_t dot = name.rfind('.');
         check(game == (dot == std::string::npos || dot == 0 ? std::string_view(name)
-                                                             : std::string_view(name).substr(0, dot)),
+                                                            : std::string_view(name).substr(0, dot)),
               "a folder entry's game");
     }
     return 0;
