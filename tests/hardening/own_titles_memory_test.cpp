@@ -31,7 +31,8 @@ TEST(OwnTitlesMemory, EditsAndAGamesListAddOnlyWhatTheyHold)
         for (int i = 0; i < 200000; ++i) {
             const std::string n = std::to_string(i);
             history << "$info=game" << n << ",clone" << n << ",\n$bio\n\nA Title Of Some Length Number " << n
-                    << " (c) 19" << n.substr(0, 2) << " Maker.\n\n" << words << "\n\n$end\n";
+                    << " (c) 19" << n.substr(0, 2) << " Maker.\n\n"
+                    << words << "\n\n$end\n";
             if (i % 10 == 0)
                 edits << "A Title Of Some Length Number " << n << "\tTitle " << n << "\n";
             if (i % 40 == 0)
