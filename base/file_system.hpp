@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace calvaro::file_system {
 
@@ -69,6 +70,11 @@ int open_for_reading(const std::filesystem::path& path, bool streams_allowed, De
 int create_new(const std::filesystem::path& path, bool private_file, Descriptor& fd);
 // Opens a file to be written from its start, created or emptied.
 int open_for_writing(const std::filesystem::path& path, Descriptor& fd);
+
+// The names of a folder's entries, "." and ".." left out, as bytes: as the
+// system gives them on POSIX systems, in the ANSI code page on Windows (a
+// character the code page lacks becomes "?"), as native_path takes paths.
+int folder_entries(const std::filesystem::path& folder, std::vector<std::string>& names);
 
 // Reads up to size bytes into buffer; 0 at the end.
 int read_some(Descriptor fd, char* buffer, std::size_t size, std::size_t& got);

@@ -3,6 +3,7 @@
 #include "base/file_system.hpp"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -197,6 +198,26 @@ int remove(const fs::path& path)
 void remove_from_signal_handler(const fs::path::value_type* path) noexcept
 {
     ::unlink(path);
+}
+
+int folder_entries(const fs::path& folder, std::vector<std::string>& names)
+{
+    names.clear();
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return errno;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr)
+            break;
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    const int error = errno;
+    ::closedir(dir);
+    return error;
 }
 
 }  // namespace calvaro::file_system

@@ -273,4 +273,26 @@ void remove_from_signal_handler(const fs::path::value_type* path) noexcept
     DeleteFileW(path);
 }
 
+int folder_entries(const fs::path& folder, std::vector<std::string>& names)
+{
+    names.clear();
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((folder / L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_NOT_FOUND ? 0 : last_error();
+    do {
+        const std::wstring_view wide = found.cFileName;
+        if (wide == L"." || wide == L"..")
+            continue;
+        const int size =
+            WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+        std::string name(static_cast<std::size_t>(size), '\0');
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), name.data(), size, nullptr, nullptr);
+        names.push_back(std::move(name));
+    } while (FindNextFileW(search, &found));
+    const DWORD error = GetLastError();
+    FindClose(search);
+    return error == ERROR_NO_MORE_FILES ? 0 : errno_from(error);
+}
+
 }  // namespace calvaro::file_system

@@ -18,6 +18,35 @@ bool is_existing_file(const std::string& path)
     return file_kind(path) == FileKind::Regular;
 }
 
+int read_whole_file(const std::string& path, std::string& bytes, std::size_t most_bytes)
+{
+    bytes.clear();
+    file_system::Descriptor fd = -1;
+    if (const int error = file_system::open_for_reading(file_system::native_path(path), false, fd))
+        return error;
+    constexpr std::size_t kBlock = 64 * 1024;
+    int error = 0;
+    for (;;) {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + kBlock);
+        std::size_t got = 0;
+        error = file_system::read_some(fd, bytes.data() + at, kBlock, got);
+        bytes.resize(at + got);
+        if (error != 0 || got == 0)
+            break;
+        if (bytes.size() > most_bytes) {
+            error = EFBIG;
+            break;
+        }
+    }
+    const int close_error = file_system::close(fd);
+    if (error == 0)
+        error = close_error;
+    if (error != 0)
+        bytes.clear();
+    return error;
+}
+
 InputFile::InputFile(const std::string& path, InputOptions options) : path_(path)
 {
     if (options.stream) {

@@ -6,6 +6,7 @@
 #include "base/file_error.hpp"
 #include "base/file_kind.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -18,6 +19,12 @@ bool is_existing_file(const std::string& path);
 
 // What stands at a path, links followed; None for an empty path.
 FileKind file_kind(const std::string& path);
+
+// Reads the whole of a regular file at path into bytes: 0, or an errno value
+// (file_system::kNotARegularFile for what is not a regular file). For the
+// small text files the program keeps beside its list (the edits file, a games
+// list); at most most_bytes are read, and a longer file fails with EFBIG.
+int read_whole_file(const std::string& path, std::string& bytes, std::size_t most_bytes);
 
 // How the history is read, besides its path.
 struct InputOptions {

@@ -12,8 +12,10 @@ namespace calvaro {
 
 namespace {
 
-std::atomic<const NativeChar*> pending_file{nullptr};
-static_assert(std::atomic<const NativeChar*>::is_always_lock_free, "a signal handler reads the pending file");
+// The pending files: a fixed set of slots, so that a signal handler can walk
+// it without a lock or an allocation. An empty slot holds null.
+std::atomic<const NativeChar*> pending_files[kMostPendingTemporaryFiles];
+static_assert(std::atomic<const NativeChar*>::is_always_lock_free, "a signal handler reads the pending files");
 
 // ".", a random number in hexadecimal, ".tmp".
 std::string random_tag()
@@ -39,18 +41,27 @@ std::filesystem::path temporary_path_in(const std::filesystem::path& folder, con
 
 void set_pending_temporary_file(const NativeChar* path) noexcept
 {
-    pending_file.store(path);
+    for (std::atomic<const NativeChar*>& slot : pending_files) {
+        const NativeChar* empty = nullptr;
+        if (slot.compare_exchange_strong(empty, path))
+            return;
+    }
 }
 
 void withdraw_pending_temporary_file(const NativeChar* path) noexcept
 {
-    pending_file.compare_exchange_strong(path, nullptr);
+    for (std::atomic<const NativeChar*>& slot : pending_files) {
+        const NativeChar* expected = path;
+        if (slot.compare_exchange_strong(expected, nullptr))
+            return;
+    }
 }
 
-void remove_pending_temporary_file() noexcept
+void remove_pending_temporary_files() noexcept
 {
-    if (const NativeChar* path = pending_file.exchange(nullptr))
-        file_system::remove_from_signal_handler(path);
+    for (std::atomic<const NativeChar*>& slot : pending_files)
+        if (const NativeChar* path = slot.exchange(nullptr))
+            file_system::remove_from_signal_handler(path);
 }
 
 }  // namespace calvaro

@@ -1,6 +1,6 @@
 #pragma once
 // Names for the temporary files that new contents are written into before they
-// take the place of a file, and the one such file a run has pending.
+// take the place of a file, and the ones a program has pending.
 
 #include <filesystem>
 
@@ -12,19 +12,23 @@ namespace calvaro {
 // within the longest name the system allows (255 bytes on common systems).
 std::filesystem::path temporary_path_in(const std::filesystem::path& folder, const std::filesystem::path& target);
 
-// The temporary file that new contents are being written into, kept where a
-// signal handler can reach it: a program that is stopped removes it, so that no
-// half-written file stays behind. One file is pending at a time; path must
-// stay valid until it is withdrawn.
+// The temporary files that new contents are being written into, kept where a
+// signal handler can reach them: a program that is stopped removes them, so
+// that no half-written file stays behind. Several can be pending at once (a
+// run's list file and the edits file it stores answers in); each path must
+// stay valid until it is withdrawn. Up to kMostPendingTemporaryFiles are kept;
+// a file past that is not removed by a stop, but is still removed by its own
+// replacement when that ends without a commit.
 using NativeChar = std::filesystem::path::value_type;
+inline constexpr int kMostPendingTemporaryFiles = 8;
 void set_pending_temporary_file(const NativeChar* path) noexcept;
-// Withdraws path if it is the pending file (it was renamed or removed).
+// Withdraws path if it is pending (it was renamed or removed).
 void withdraw_pending_temporary_file(const NativeChar* path) noexcept;
-// Removes the pending file, if any. Safe to call from a signal handler: it only
-// reads an atomic pointer and removes the path prepared beforehand.
-void remove_pending_temporary_file() noexcept;
+// Removes every pending file. Safe to call from a signal handler: it only
+// reads atomic pointers and removes the paths prepared beforehand.
+void remove_pending_temporary_files() noexcept;
 
-// From now on, a stop removes the pending temporary file, and the program then
+// From now on, a stop removes the pending temporary files, and the program then
 // ends as that stop would have ended it. On POSIX systems the stops are the
 // signals that end a program by default and are no crash: SIGINT, SIGTERM,
 // SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGXCPU, SIGALRM, SIGVTALRM, SIGPROF,

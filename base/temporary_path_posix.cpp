@@ -26,7 +26,7 @@ constexpr int kStopSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE, S
 // program the same way, before the write returns.
 extern "C" void stop(int signal)
 {
-    remove_pending_temporary_file();
+    remove_pending_temporary_files();
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, signal);

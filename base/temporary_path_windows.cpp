@@ -1,5 +1,5 @@
 // Stops on Windows: the console's control events. A window program has no
-// console; it calls remove_pending_temporary_file itself when the session ends.
+// console; it calls remove_pending_temporary_files itself when the session ends.
 
 #include "base/temporary_path.hpp"
 
@@ -14,7 +14,7 @@ namespace {
 // on to the default handler, which ends the program.
 BOOL WINAPI stop(DWORD)
 {
-    remove_pending_temporary_file();
+    remove_pending_temporary_files();
     return FALSE;
 }
 

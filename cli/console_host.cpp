@@ -81,11 +81,17 @@ void ConsoleHost::report_finished(const RunSummary& summary, bool list_kept)
         end_progress_line();
         const std::string kept =
             list_kept ? "; the earlier list file " + in_quotes(settings_.LCDPath) + " was kept" : "";
-        print("calvaro-cli: warning: no game biography was found in the history file " +
-              in_quotes(summary.history_name) + kept + "\n");
+        const std::string what = summary.left_out > 0 ? "none of the listed games is in the history file "
+                                                      : "no game biography was found in the history file ";
+        print("calvaro-cli: warning: " + what + in_quotes(summary.history_name) + kept + "\n");
     }
     if (flags_.quiet)
         return;
+    if (summary.with_edits)
+        count_ += ", " + std::to_string(summary.edits_used) + (summary.edits_used == 1 ? " edit" : " edits") +
+                  " used, " + std::to_string(summary.edits_not_used) + " not used";
+    if (summary.with_games)
+        count_ += ", " + std::to_string(summary.left_out) + " left out";
     if (summary.software_biographies > 0) {
         const long long n = summary.software_biographies;
         count_ += ", " + std::to_string(n) + (n == 1 ? " software-list biography" : " software-list biographies") +

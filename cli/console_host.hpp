@@ -41,8 +41,10 @@ public:
     // Ends the progress line, if one is showing, so that what follows starts on a line of its own.
     void end_progress_line();
     // Shows how the run finished: the last progress texts on a line of their own,
-    // with the software-list biographies passed over, and a warning when the
-    // history file gave no entry, which says whether the earlier list was kept.
+    // with the edits used and not used when the run had edits, the entries a
+    // games list left out, and the software-list biographies passed over; and a
+    // warning when the history file gave no entry (or none of the listed
+    // games), which says whether the earlier list was kept.
     void report_finished(const RunSummary& summary, bool list_kept);
 
     void untick_prompt() override {}

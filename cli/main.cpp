@@ -14,6 +14,7 @@
 #include "base/text.hpp"
 #include "conversion/history/archive/archive_members.hpp"
 #include "conversion/run/run.hpp"
+#include "conversion/titles/edit_store.hpp"
 #include "settings/settings_store.hpp"
 
 #include <cerrno>
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #ifdef _WIN32
@@ -79,6 +81,10 @@ int convert(const calvaro::cli::CommandLine& command)
         options.history_streams = true;
         if (settings.HistPath == "-")
             options.input_stream = stdin;
+        // Read before anything is written: a broken edits file refuses the run.
+        std::optional<EditStore> edits;
+        if (command.edits)
+            options.edits = &edits.emplace(*command.edits);
         if (command.preview) {
             const int status = cli::show_preview(*command.preview, settings, options, stdout, stderr);
             return std::fflush(stdout) == 0 ? status : code(cli::ExitStatus::FileError);

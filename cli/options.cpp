@@ -111,6 +111,8 @@ ConversionSettings SettingOverrides::applied_to(ConversionSettings base) const
         base.RowMode = *RowMode;
     if (Center)
         base.Center = *Center;
+    if (GamesPath)
+        base.GamesPath = *GamesPath;
     return base;
 }
 
@@ -188,6 +190,18 @@ ParseResult parse_command_line(int argc, const char* const* argv)
             ->check(CLI::Validator(
                 [](std::string& name) -> std::string { return name.empty() ? "the member's name is empty" : ""; }, "",
                 ""));
+    std::string edits_file;
+    CLI::Option* edits_option =
+        app.add_option("--edits", edits_file,
+                       "Show the texts edited in FILE instead of the history's own; with --prompt, store each "
+                       "answer in it (FILE need not exist yet)")
+            ->type_name("FILE");
+    std::string games_path;
+    CLI::Option* games_option =
+        app.add_option("--games", games_path,
+                       "Write only the games that PATH lists: a folder of games (sf2ce.zip, dkong/) or a text file "
+                       "of one name a line")
+            ->type_name("PATH");
     app.add_flag("-q,--quiet", command.quiet, "Print nothing but errors and warnings");
     std::string encoding = "auto";
     app.add_option("--encoding", encoding,
@@ -249,6 +263,10 @@ ParseResult parse_command_line(int argc, const char* const* argv)
         command.preview = preview_name;
     if (member_option->count() > 0)
         command.member = member_name;
+    if (edits_option->count() > 0)
+        command.edits = edits_file;
+    if (games_option->count() > 0)
+        command.overrides.GamesPath = games_path;
     result.command = std::move(command);
     return result;
 }

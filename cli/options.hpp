@@ -18,6 +18,7 @@ struct SettingOverrides {
     std::optional<int> LCDLength;
     std::optional<calvaro::RowMode> RowMode;
     std::optional<bool> Center;
+    std::optional<std::string> GamesPath;
 
     // base with every given value put in.
     ConversionSettings applied_to(ConversionSettings base) const;
@@ -32,6 +33,7 @@ struct CommandLine {
     TextEncoding encoding = TextEncoding::Auto;  // --encoding
     std::optional<std::string> preview;          // --preview NAME: show the display, write no list
     std::optional<std::string> member;           // --member NAME: the archive's member to read
+    std::optional<std::string> edits;            // --edits FILE: the remembered edits
 
     // The run's settings: base (the defaults or the settings file's values)
     // with the command line's values over it. Prompting comes from --prompt

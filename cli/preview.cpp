@@ -9,24 +9,11 @@
 #include "conversion/history/record_reading.hpp"
 #include "conversion/history/windows_1252.hpp"
 #include "conversion/layout/display.hpp"
+#include "conversion/titles/games_list.hpp"
 
 namespace calvaro::cli {
 
 namespace {
-
-void append_utf8(char32_t ch, std::string& out)
-{
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-}
 
 bool shows_as_unknown(unsigned char byte)
 {
@@ -66,6 +53,10 @@ int show_preview(const std::string& name, const ConversionSettings& settings, co
         return refuse(refusal);
     if (const auto refusal = geometry_refusal(settings.RowMode, settings.LCDLength))
         return refuse(*refusal);
+    std::optional<GamesList> games;
+    if (!settings.GamesPath.empty())
+        if (const std::string refusal = games_refusal(settings.GamesPath, &games.emplace()); !refusal.empty())
+            return refuse(refusal);
 
     const DisplayGeometry geometry{*settings.RowMode, settings.LCDLength, settings.Center};
     std::string border(static_cast<std::size_t>(settings.LCDLength) + 2, '-');
@@ -75,13 +66,13 @@ int show_preview(const std::string& name, const ConversionSettings& settings, co
     FittedEntry entry;
     long long shown = 0;
     read_records(input, options.encoding, input.name(), [&](const NameList& names, const std::string& biography) {
-        if (!has_name(names, name))
+        if (!has_name(names, name) || (games && !games->holds_any(names)))
             return;
         std::string text;
         for (std::size_t i = 0; i < names.size(); ++i)
             text.append(i > 0 ? "," : "").append(shown_as_utf8(names[i]));
         text.append("\n").append(border);
-        fit_entry(biography, geometry, entry);
+        fit_entry(biography, geometry, entry, nullptr, {}, options.edits);
         for (const DisplayRow& row : display_rows(entry, geometry))
             text.append("|").append(shown_as_utf8(row.text)).append("|\n");
         put(out, text.append(border));

@@ -15,7 +15,9 @@ namespace calvaro::cli {
 // joined by commas and the display's rows in a frame of "+", "-" and "|". Returns
 // the exit status: 1 when no record has the name, or when the history file or
 // the geometry would make a run refuse. A file error is thrown.
-// The history is read as a run with these options reads it.
+// The history is read as a run with these options reads it, and its texts
+// shown with the run's remembered edits; a games list in the settings keeps
+// the preview to its games.
 int show_preview(const std::string& name, const ConversionSettings& settings, const RunOptions& options, std::FILE* out,
                  std::FILE* err);
 

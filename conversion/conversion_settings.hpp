@@ -35,6 +35,9 @@ struct ConversionSettings {
     std::optional<calvaro::RowMode> RowMode = calvaro::RowMode::Two;  // empty: no row count selected
     bool Center = false;
     bool Prompt = false;
+    // The user's own games (a folder or a text file of names): a run writes
+    // only their entries. Empty: every game.
+    std::string GamesPath;
 
     const std::string& text(TextField field) const;
     std::string& text(TextField field);

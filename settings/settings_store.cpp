@@ -27,6 +27,7 @@ constexpr std::string_view kLengthKey = "LCD length";
 constexpr std::string_view kRowsKey = "LCD lines";
 constexpr std::string_view kCenterKey = "Center";
 constexpr std::string_view kPromptKey = "Prompt";
+constexpr std::string_view kGamesPathKey = "GamesPath";
 
 int read_int(const ProfileFile& profile, std::string_view key, int fallback)
 {
@@ -68,6 +69,7 @@ ConversionSettings load_settings(const std::filesystem::path& file)
         settings.RowMode = row_mode_for(read_int(profile, kRowsKey, row_count(*defaults.RowMode)));
         settings.Center = read_int(profile, kCenterKey, defaults.Center) != 0;
         settings.Prompt = read_int(profile, kPromptKey, defaults.Prompt) != 0;
+        settings.GamesPath = profile.read(kSection, kGamesPathKey).value_or(defaults.GamesPath);
         return settings;
     } catch (const std::exception&) {
         return defaults;
@@ -87,6 +89,7 @@ void save_settings(const std::filesystem::path& file, const ConversionSettings& 
         profile.write(kSection, kRowsKey, std::to_string(row_count(*settings.RowMode)));
         profile.write(kSection, kCenterKey, flag_text(settings.Center));
         profile.write(kSection, kPromptKey, flag_text(settings.Prompt));
+        profile.write(kSection, kGamesPathKey, settings.GamesPath);
     } catch (const SettingsError&) {
         profile.save();  // the keys before the one that failed
         throw;

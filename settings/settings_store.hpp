@@ -11,7 +11,8 @@
 namespace calvaro {
 
 // The settings in the file; a missing or unreadable file or key gives the
-// setting's default. "LCD length" is brought into 1 to 80; an "LCD lines" other
+// setting's default ("GamesPath", which files older than the games list lack,
+// reads as empty). "LCD length" is brought into 1 to 80; an "LCD lines" other
 // than 1, 2 or 4 leaves no row count. Never fails.
 ConversionSettings load_settings(const std::filesystem::path& file);
 

@@ -8,9 +8,11 @@
 
 namespace calvaro::ui {
 
-std::string no_biography_warning(const std::string& history_path, const std::string& kept_list)
+std::string no_biography_warning(const std::string& history_path, const std::string& kept_list, bool games_left_out)
 {
-    std::string warning = "No game biography was found in the history file " + in_quotes(history_path) + ".";
+    std::string warning = (games_left_out ? "None of the listed games is in the history file "
+                                          : "No game biography was found in the history file ") +
+                          in_quotes(history_path) + ".";
     if (!kept_list.empty())
         warning += " The earlier list file " + in_quotes(kept_list) + " was kept.";
     return warning;

@@ -25,7 +25,10 @@ inline constexpr std::string_view kCloseWithoutSaving = "Close without saving th
 // game biography was found in the history file "X"." When the run kept the list
 // file that stood before it (kept_list names it), the warning adds "The earlier
 // list file "Y" was kept."
-std::string no_biography_warning(const std::string& history_path, const std::string& kept_list = {});
+// When a games list left every entry out (games_left_out), the warning says
+// instead: "None of the listed games is in the history file "X"."
+std::string no_biography_warning(const std::string& history_path, const std::string& kept_list = {},
+                                 bool games_left_out = false);
 
 // Why START refuses the Columns field's text, which is no whole number:
 // "The Columns field holds "3-4", which is not a whole number." (or, for an

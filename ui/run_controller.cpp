@@ -46,7 +46,8 @@ bool RunController::start(const ConversionSettings& settings, const RunOptions& 
     if (outcome == RunOutcome::Kept || (outcome == RunOutcome::Done && summary.records == 0)) {
         show_pending_progress();
         const std::string kept = outcome == RunOutcome::Kept ? settings.LCDPath : std::string();
-        front_end_.show_message(MessageKind::Warning, no_biography_warning(summary.history_name, kept));
+        front_end_.show_message(MessageKind::Warning,
+                                no_biography_warning(summary.history_name, kept, summary.left_out > 0));
     }
     return true;
 }

@@ -38,4 +38,27 @@ char windows_1252_byte(char32_t ch)
     return kUnmappable;
 }
 
+void append_utf8(char32_t ch, std::string& out)
+{
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+}
+
+std::string windows_1252_to_utf8(std::string_view bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (const char c : bytes)
+        append_utf8(windows_1252_char(static_cast<unsigned char>(c)), text);
+    return text;
+}
+
 }  // namespace calvaro

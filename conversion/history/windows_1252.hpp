@@ -4,6 +4,9 @@
 // 0x90, 0x9D) stand for the control characters of the same number, so every byte
 // has a character and back.
 
+#include <string>
+#include <string_view>
+
 namespace calvaro {
 
 // The character a byte stands for.
@@ -11,5 +14,12 @@ char32_t windows_1252_char(unsigned char byte);
 
 // The byte that stands for a character; "?" for a character the code page lacks.
 char windows_1252_byte(char32_t ch);
+
+// Adds a character (below U+10000, as every character of the code page is)
+// to out as UTF-8.
+void append_utf8(char32_t ch, std::string& out);
+
+// Windows-1252 bytes as UTF-8 text, each byte one character.
+std::string windows_1252_to_utf8(std::string_view bytes);
 
 }  // namespace calvaro

@@ -8,6 +8,7 @@
 #include "conversion/history/history_records.hpp"
 #include "conversion/layout/long_texts.hpp"
 #include "conversion/layout/row_layout.hpp"
+#include "conversion/titles/edit_store.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +24,20 @@ struct DisplayGeometry {
     bool center = false;
 };
 
+// Replaces each of the biography's texts that has an edit by the edit, and
+// notes which.
+inline void use_edits(EditStore& edits, BiographyView& bio, FromEdits& from_edits)
+{
+    if (const std::string* edit = edits.use(bio.GameDesc)) {
+        bio.GameDesc = *edit;
+        from_edits.desc = true;
+    }
+    if (const std::string* edit = edits.use(bio.GameCopyright)) {
+        bio.GameCopyright = *edit;
+        from_edits.copyright = true;
+    }
+}
+
 // An entry's texts as the list file gets them: views of the biography line, or
 // of the texts the user edited, which the entry keeps (so it is not copied).
 struct FittedEntry {
@@ -30,33 +45,42 @@ struct FittedEntry {
     FittedEntry(const FittedEntry&) = delete;
     FittedEntry& operator=(const FittedEntry&) = delete;
 
-    BiographyView bio;   // after fitting
-    EntryRowViews rows;  // laid out
-    EditedTexts edited;  // what the views of edited texts show
-    TooLong too_long;    // each text that was cut, or offered for editing
+    BiographyView bio;     // after fitting
+    EntryRowViews rows;    // laid out
+    EditedTexts edited;    // what the views of edited texts show
+    TooLong too_long;      // each text that was cut, or offered for editing
+    FromEdits from_edits;  // each text that a remembered edit replaced
 
     bool desc_cut() const { return too_long.desc; }
     bool copyright_cut() const { return too_long.copyright; }
 };
 
 // Splits the biography line and fits its texts to the geometry, with the views
-// valid while the line stays unchanged. Texts without "(c)" are never cut. A
-// too-long text is cut unless prompt is given and prompting, which offers it to
-// the user under first_name. The geometry must allow a text limit of at least 1.
-// Inline: a run calls it for every entry.
+// valid while the line stays unchanged. With edits, a text that has one (the
+// fixed "No mfg/vendor info" too) is replaced by it first, and used as given:
+// never cut nor offered, but laid out like any other; it is counted as used.
+// Texts without "(c)" are never cut. A too-long text is cut unless prompt is
+// given and prompting, which offers it to the user under first_name. The
+// geometry must allow a text limit of at least 1. Inline: a run calls it for
+// every entry.
 inline void fit_entry(std::string_view biography_line, const DisplayGeometry& geometry, FittedEntry& entry,
-                      LongTextPrompt* prompt = nullptr, std::string_view first_name = {})
+                      LongTextPrompt* prompt = nullptr, std::string_view first_name = {}, EditStore* edits = nullptr)
 {
     entry.bio = split_biography(biography_line);
     entry.too_long = {};
+    entry.from_edits = {};
+    if (edits != nullptr && !edits->empty())
+        use_edits(*edits, entry.bio, entry.from_edits);
     if (entry.bio.found) {
         const auto limit =
             static_cast<std::size_t>(std::max<std::int64_t>(text_limit(geometry.mode, geometry.columns), 0));
         // Most texts fit: only a long one goes to the cutting and the prompt.
-        if (entry.bio.GameDesc.size() > limit || entry.bio.GameCopyright.size() > limit) {
+        if ((entry.bio.GameDesc.size() > limit && !entry.from_edits.desc) ||
+            (entry.bio.GameCopyright.size() > limit && !entry.from_edits.copyright)) {
             LongTextPrompt cut_only;
-            entry.too_long = fit_texts(entry.bio, static_cast<std::int64_t>(limit),
-                                       prompt != nullptr ? *prompt : cut_only, first_name, entry.edited);
+            entry.too_long =
+                fit_texts(entry.bio, static_cast<std::int64_t>(limit), prompt != nullptr ? *prompt : cut_only,
+                          first_name, entry.edited, entry.from_edits);
         }
     }
     lay_out_row_views(entry.bio.GameDesc, entry.bio.GameCopyright, geometry.mode, geometry.columns, geometry.center,

@@ -2,6 +2,7 @@
 
 #include "base/text.hpp"
 #include "conversion/run/host.hpp"
+#include "conversion/titles/edit_store.hpp"
 
 #include <algorithm>
 
@@ -30,6 +31,8 @@ bool fit_text(std::string_view& text, std::int64_t limit, std::int64_t cut_to, L
     if (prompt.prompting && prompt.host != nullptr) {
         PromptResult answer = prompt.host->prompt_for_long_text(printable(first_name), std::string(text));
         if (answer.ok) {
+            if (prompt.store != nullptr)
+                prompt.store->keep(text, answer.text);
             edited = std::move(answer.text);
             text = edited;
         }
@@ -46,11 +49,13 @@ bool fit_text(std::string_view& text, std::int64_t limit, std::int64_t cut_to, L
 }  // namespace
 
 TooLong fit_texts(BiographyView& bio, std::int64_t limit, LongTextPrompt& prompt, std::string_view first_name,
-                  EditedTexts& edited)
+                  EditedTexts& edited, FromEdits from_edits)
 {
     TooLong too_long;
-    too_long.desc = fit_text(bio.GameDesc, limit, limit - 1, prompt, first_name, edited.GameDesc);
-    too_long.copyright = fit_text(bio.GameCopyright, limit, limit, prompt, first_name, edited.GameCopyright);
+    if (!from_edits.desc)
+        too_long.desc = fit_text(bio.GameDesc, limit, limit - 1, prompt, first_name, edited.GameDesc);
+    if (!from_edits.copyright)
+        too_long.copyright = fit_text(bio.GameCopyright, limit, limit, prompt, first_name, edited.GameCopyright);
     return too_long;
 }
 

@@ -10,6 +10,8 @@
 #include "conversion/list/list_file.hpp"
 #include "conversion/list/output_file.hpp"
 #include "conversion/run/host.hpp"
+#include "conversion/titles/edit_store.hpp"
+#include "conversion/titles/games_list.hpp"
 
 #include <memory>
 #include <string>
@@ -63,10 +65,24 @@ std::string history_refusal(const std::string& path, const RunOptions& options)
     return "The history file " + in_quotes(path) + " is not a regular file.";
 }
 
+std::string games_refusal(const std::string& path, GamesList* list)
+{
+    try {
+        GamesList games = load_games_list(path);
+        if (list != nullptr)
+            *list = std::move(games);
+        return {};
+    } catch (const FileError& error) {
+        return error.what();
+    }
+}
+
 namespace {
 
 // The checks made before any file is opened; false when the run must not start.
-bool checks_pass(const ConversionSettings& settings, Host& host, const RunOptions& options, std::int64_t& limit)
+// A games list, when the settings name one, is read into games.
+bool checks_pass(const ConversionSettings& settings, Host& host, const RunOptions& options, std::int64_t& limit,
+                 std::optional<GamesList>& games)
 {
     if (const std::string refusal = history_refusal(settings.HistPath, options); !refusal.empty()) {
         host.show_error(refusal);
@@ -79,6 +95,12 @@ bool checks_pass(const ConversionSettings& settings, Host& host, const RunOption
     if (const auto refusal = geometry_refusal(settings.RowMode, settings.LCDLength)) {
         host.show_error(*refusal);
         return false;
+    }
+    if (!settings.GamesPath.empty()) {
+        if (const std::string refusal = games_refusal(settings.GamesPath, &games.emplace()); !refusal.empty()) {
+            host.show_error(refusal);
+            return false;
+        }
     }
     limit = text_limit(*settings.RowMode, settings.LCDLength);
     return true;
@@ -106,7 +128,8 @@ RunOutcome run_conversion(ConversionSettings settings, Host& host, const RunOpti
     done = RunSummary{};
     const bool to_stream = options.output_stream != nullptr || options.output_sink != nullptr;
     std::int64_t limit = 0;
-    if (!checks_pass(settings, host, options, limit))
+    std::optional<GamesList> games;
+    if (!checks_pass(settings, host, options, limit, games))
         return RunOutcome::Refused;
 
     const std::string& history_path = settings.HistPath;
@@ -146,7 +169,12 @@ RunOutcome run_conversion(ConversionSettings settings, Host& host, const RunOpti
     host.set_ruler(ruler_text(limit));
 
     const DisplayGeometry geometry{*settings.RowMode, settings.LCDLength, settings.Center};
-    LongTextPrompt prompt{&host, settings.Prompt};
+    EditStore* edits = options.edits;
+    if (edits != nullptr)
+        edits->start_counting();
+    done.with_edits = edits != nullptr;
+    done.with_games = games.has_value();
+    LongTextPrompt prompt{&host, settings.Prompt, edits};
 
     const std::unique_ptr<HistorySource> source = open_history_source(input, options.encoding, input.name());
     // Kept across entries so their memory is reused.
@@ -164,7 +192,11 @@ RunOutcome run_conversion(ConversionSettings settings, Host& host, const RunOpti
             host.repaint();
             continue;
         }
-        fit_entry(item.biography, geometry, entry, &prompt, first_name(item.names));
+        if (games && !games->holds_any(item.names)) {
+            ++done.left_out;
+            continue;
+        }
+        fit_entry(item.biography, geometry, entry, &prompt, first_name(item.names), edits);
         writer.write_entry(item.names, entry.rows, geometry.mode, geometry.columns, settings.Shared);
         ++record_count;
         count.add_one();
@@ -172,6 +204,10 @@ RunOutcome run_conversion(ConversionSettings settings, Host& host, const RunOpti
         host.repaint();
     }
 
+    if (edits != nullptr) {
+        done.edits_used = static_cast<long long>(edits->used());
+        done.edits_not_used = static_cast<long long>(edits->not_used());
+    }
     writer.write_default(settings.DefPre, settings.DefPost);
     host.set_progress(ProgressText::What, "Processing finished!");
     host.set_progress(ProgressText::Count, count.text());

@@ -13,6 +13,8 @@
 namespace calvaro {
 
 class ByteSink;
+class GamesList;
+class EditStore;
 class Host;
 
 enum class RunOutcome {
@@ -43,12 +45,23 @@ struct RunOptions {
     // member to read (calvaro-cli's --member); when not set, the member is
     // chosen by its name (see history/archive/archive_members.hpp).
     std::optional<std::string> member;
+    // When set, the user's remembered edits (owned by the caller, which loads
+    // them, so that an edits file with an error refuses the run before it
+    // starts): each text that has one shows it instead, used as given. While
+    // prompting, each answer of OK is stored in it at once. Its used and not
+    // used counts are started afresh by the run.
+    EditStore* edits = nullptr;
 };
 
 // What a finished run came to, beyond its progress texts.
 struct RunSummary {
     long long records = 0;               // entries written
     long long software_biographies = 0;  // software-list biographies passed over
+    bool with_games = false;             // a games list kept the run to its games
+    bool with_edits = false;             // the run had remembered edits (RunOptions::edits)
+    long long left_out = 0;              // entries the games list left out
+    long long edits_used = 0;            // edits that served at least one text
+    long long edits_not_used = 0;        // edits that matched no text of the whole history
     // How messages name the history: its path, or an archive's and its
     // member's names ("history.zip: history.xml").
     std::string history_name;
@@ -63,6 +76,10 @@ std::string history_refusal(const std::string& path, const RunOptions& options);
 // nothing when it can.
 std::optional<std::string> geometry_refusal(std::optional<RowMode> mode, std::int64_t lcd_length);
 
+// Why a run cannot read the games path (the FileError's message), or an empty
+// text when it can; list receives the games when it is given.
+std::string games_refusal(const std::string& path, GamesList* list = nullptr);
+
 // Runs one conversion with the settings given. They stay as they are through
 // the run, but for prompting, which the prompt's "Don't prompt me again" can
 // switch off (the host is told). File errors end the run with a FileError (both
@@ -71,7 +88,10 @@ std::optional<std::string> geometry_refusal(std::optional<RowMode> mode, std::in
 // with MemberNotApplicable, before the list file is opened. A history that
 // gives no entry at all (an empty file, a page of HTML, software lists only)
 // never replaces a list file that stood before the run: the new list is
-// dropped and the run ends Kept. Where none stood, and for a stream or a sink,
+// dropped and the run ends Kept. A games list (settings.GamesPath) keeps the
+// run to the entries that have at least one of its names; one that leaves no
+// entry is taken the same way (the summary's left_out tells the two apart).
+// Where none stood, and for a stream or a sink,
 // the list of no entry is written (the run is Done with no record). A summary,
 // when asked for, is filled in as far as the run got.
 RunOutcome run_conversion(ConversionSettings settings, Host& host, const RunOptions& options = {},

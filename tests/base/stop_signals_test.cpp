@@ -72,6 +72,44 @@ TEST(StopSignals, ASignalStartedIgnoredStaysIgnored)
     EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"target"});
 }
 
+// A run stores the prompt's answers in the edits file while its list is still
+// being written: both temporary files are pending at once, and a stop removes
+// both. One that was committed before the stop is no longer pending, and one
+// withdrawn in between leaves the others pending.
+TEST(StopSignals, AStopRemovesEveryPendingTemporaryFile)
+{
+    TempDir dir;
+    for (const char* name : {"list.lcd", "edits.txt", "settings.ini", "dropped"})
+        write_file(dir.file(name), kOld);
+    int signal = 0;
+    const std::string report = in_child_process(
+        [&] {
+            remove_temporary_file_on_stop();
+            FileReplacement list(dir.file("list.lcd"), ReplaceOptions{});
+            list.write("new list\n");
+            {
+                FileReplacement dropped(dir.file("dropped"), ReplaceOptions{});
+                dropped.write("never committed\n");
+            }
+            FileReplacement edits(dir.file("edits.txt"), ReplaceOptions{});
+            edits.write("new edits\n");
+            FileReplacement settings(dir.file("settings.ini"), ReplaceOptions{});
+            settings.write("new settings\n");
+            settings.commit();
+            if (names_in(dir.path()).size() != 6)
+                return std::string("the two temporary files are not there");
+            std::raise(SIGTERM);
+            return std::string("not stopped");
+        },
+        &signal);
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(signal, SIGTERM);
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"dropped", "edits.txt", "list.lcd", "settings.ini"}));
+    EXPECT_EQ(read_file(dir.file("list.lcd")), kOld);
+    EXPECT_EQ(read_file(dir.file("edits.txt")), kOld);
+    EXPECT_EQ(read_file(dir.file("settings.ini")), "new settings\n");
+}
+
 volatile std::sig_atomic_t handled = 0;
 
 extern "C" void note_signal(int)

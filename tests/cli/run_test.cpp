@@ -194,6 +194,38 @@ TEST(CliRun, RefusalsLeaveEveryFileAsItWas)
          {"--settings", "@/calvaro.INI", "@/history.dat", "@/list.lcd"},
          ExitStatus::NotDone,
          "calvaro-cli: Please select the number of LCD rows!\n"},
+        {"games path missing",
+         old_list,
+         {"--force", "--games", "@/roms", "@/history.dat", "@/list.lcd"},
+         ExitStatus::NotDone,
+         "calvaro-cli: Cannot read the games list \"@/roms\": it does not exist\n"},
+        {"games path a device",
+         old_list,
+         {"--force", "--games", "/dev/null", "@/history.dat", "@/list.lcd"},
+         ExitStatus::NotDone,
+         "calvaro-cli: Cannot read the games list \"/dev/null\": it is neither a folder nor a text file\n"},
+        {"edits file without a tab",
+         [](TempDir& dir) {
+             write_file(dir.file("list.lcd"), "old list\r\n");
+             write_file(dir.file("edits.txt"), "# mine\r\nMoon Racer\tMoon R.\r\n\r\nMoon Racer, Moon R.\r\n");
+         },
+         {"--force", "--edits", "@/edits.txt", "@/history.dat", "@/list.lcd"},
+         ExitStatus::FileError,
+         "calvaro-cli: The edits file \"@/edits.txt\", line 4: it has no tab between the history's text and the "
+         "text to show instead\n"},
+        {"edits file with a second edit of one text",
+         [](TempDir& dir) {
+             write_file(dir.file("list.lcd"), "old list\r\n");
+             write_file(dir.file("edits.txt"), "Moon Racer\tMoon R.\n(c) 1981\tx\nMoon Racer\tRacer\n");
+         },
+         {"--force", "--edits", "@/edits.txt", "@/history.dat", "@/list.lcd"},
+         ExitStatus::FileError,
+         "line 3: it holds a second edit of \"Moon Racer\", whose first is on line 1\n"},
+        {"edits file a folder",
+         [](TempDir& dir) { fs::create_directory(dir.file("edits.txt")); },
+         {"--edits", "@/edits.txt", "@/history.dat", "@/list.lcd"},
+         ExitStatus::FileError,
+         "calvaro-cli: Cannot read the edits file \"@/edits.txt\": it is not a regular file\n"},
     };
     for (const RefusalCase& c : cases) {
         TempDir dir;

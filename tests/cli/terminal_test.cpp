@@ -112,6 +112,38 @@ TEST(CliTerminal, TruncateAnswerStopsThePrompts)
     EXPECT_EQ(entry_lines(list, 1), "PEBBLE,Pebble Pusher Extre\r\n\\r\\n(c) 1984 Gravelworks");
 }
 
+// With --edits, each answer of OK is stored at once: an edit as typed, a
+// text kept as it was; "t" stores nothing. The next run asks only about what
+// was not stored, and shows the stored texts whole.
+TEST(CliTerminal, PromptAnswersAreStoredAndNotAskedAgain)
+{
+    TempDir dir;
+    write_file(dir.file("history.dat"), kTwoEntries);
+    const std::vector<std::string> args = {"--prompt", "--edits", dir.file("edits.txt"), dir.file("history.dat"),
+                                           dir.file("list.lcd")};
+    const TerminalOutcome first =
+        run_cli_on_terminal(args, {{kChoice, "e\n"}, {"> ", "Caf\xe9 Walker\n"}, {kChoice, "\n"}, {kChoice, "t\n"}});
+    ASSERT_TRUE(first.finished) << first.screen;
+    EXPECT_EQ(first.status, code(ExitStatus::Done)) << first.screen;
+    const std::string edits = read_file(dir.file("edits.txt"));
+    const std::string stored = "(c) 1983 Far Horizon Amusements\t(c) 1983 Far Horizon Amusements\n"
+                               "Starwalker Deluxe Twin Edition\tCaf\xc3\xa9 Walker\n";
+    ASSERT_GE(edits.size(), stored.size());
+    EXPECT_EQ(edits.substr(edits.size() - stored.size()), stored);
+    EXPECT_EQ(edits.front(), '#');
+    EXPECT_NE(first.screen.find("2 records created, 2 edits used, 0 not used"), std::string::npos) << first.screen;
+
+    std::filesystem::remove(dir.file("list.lcd"));
+    const TerminalOutcome second = run_cli_on_terminal(args, {{kChoice, "t\n"}});
+    ASSERT_TRUE(second.finished) << second.screen;
+    EXPECT_EQ(second.screen.find("STARWALK"), std::string::npos) << second.screen;
+    EXPECT_NE(second.screen.find("Game: PEBBLE"), std::string::npos) << second.screen;
+    EXPECT_EQ(read_file(dir.file("edits.txt")), edits);
+    const std::string list = read_file(dir.file("list.lcd"));
+    EXPECT_EQ(entry_lines(list, 0), "STARWALK,Caf\xe9 Walker\r\n\\r\\n(c) 1983 Far Horizon Amusements");
+    EXPECT_EQ(entry_lines(list, 1), "PEBBLE,Pebble Pusher Extreme Edition\r\n\\r\\n(c) 1984 Gravelworks");
+}
+
 // Questions are asked on the terminal itself: with standard error in a file,
 // the overwrite question and the prompt still show there, and only the
 // messages go to the file.

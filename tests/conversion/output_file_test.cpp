@@ -105,7 +105,7 @@ TEST(OutputFile, ThePendingTemporaryFileCanBeRemovedFromOutside)
         OutputFile out(dir.file("list.lcd"), dir.file("history.dat"));
         out.write("partial");
         EXPECT_EQ(files_in(dir.path()), 2u);
-        remove_pending_temporary_file();
+        remove_pending_temporary_files();
         // Windows removes a file that is still open only once it is closed.
 #ifndef _WIN32
         EXPECT_EQ(files_in(dir.path()), 1u);
@@ -120,7 +120,7 @@ TEST(OutputFile, ThePendingTemporaryFileCanBeRemovedFromOutside)
         out.write("new list");
         out.commit();
     }
-    remove_pending_temporary_file();
+    remove_pending_temporary_files();
     EXPECT_EQ(read_file(dir.file("list.lcd")), "new list");
     EXPECT_EQ(files_in(dir.path()), 1u);
 }

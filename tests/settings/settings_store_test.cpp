@@ -17,7 +17,7 @@ using SettingsStoreTest = test::TempFolder;
 auto fields(const ConversionSettings& s)
 {
     return std::tie(s.HistPath, s.LCDPath, s.Header, s.Footer, s.DefPre, s.DefPost, s.Shared, s.LCDLength, s.RowMode,
-                    s.Center, s.Prompt);
+                    s.Center, s.Prompt, s.GamesPath);
 }
 
 ConversionSettings changed(void (*change)(ConversionSettings&))
@@ -56,12 +56,14 @@ TEST_F(SettingsStoreTest, LoadReadsEachKeyOrItsDefault)
         {"[Default]\nLCD lines=four\n", {}},
         {"[Default]\nCenter=2\nPrompt=-1\n", changed([](ConversionSettings& s) { s.Center = s.Prompt = true; })},
         {"[Default]\nCenter=0\nPrompt=yes\n", {}},
+        {"[Default]\nGamesPath=/roms\n", changed([](ConversionSettings& s) { s.GamesPath = "/roms"; })},
+        {"[Default]\ngamespath= D:\\My Games \n", changed([](ConversionSettings& s) { s.GamesPath = "D:\\My Games"; })},
         {"[default]\nheader=\nFOOTER = \"  f  \"\n", changed([](ConversionSettings& s) {
              s.Header = "";
              s.Footer = "  f  ";
          })},
         {kEarlierFile, changed([](ConversionSettings& s) {
-             s = {"old.dat", "old.lcd", "H", "F", "P", "Q", "S", 33, RowMode::Four, true, true};
+             s = {"old.dat", "old.lcd", "H", "F", "P", "Q", "S", 33, RowMode::Four, true, true, ""};
          })},
     };
     for (const Case& c : cases) {
@@ -75,12 +77,23 @@ TEST_F(SettingsStoreTest, LoadReadsEachKeyOrItsDefault)
 
 TEST_F(SettingsStoreTest, SaveWritesAllKeysInOrder)
 {
-    const ConversionSettings settings{
-        "C:\\hist\\history.dat", "", "\\c", "", "*", "*\\r\\nNo info", "\\r\\n", 95, RowMode::One, true, false};
+    const ConversionSettings settings{"C:\\hist\\history.dat",
+                                      "",
+                                      "\\c",
+                                      "",
+                                      "*",
+                                      "*\\r\\nNo info",
+                                      "\\r\\n",
+                                      95,
+                                      RowMode::One,
+                                      true,
+                                      false,
+                                      "C:\\roms"};
     save_settings(path("a.INI"), settings);
     EXPECT_EQ(get(path("a.INI")),
               "[Default]\r\nHistPath=C:\\hist\\history.dat\r\nLCDPath=\r\nHeader=\\c\r\nFooter=\r\nDefPre=*\r\n"
-              "DefPost=*\\r\\nNo info\r\nShared=\\r\\n\r\nLCD length=95\r\nLCD lines=1\r\nCenter=1\r\nPrompt=0\r\n");
+              "DefPost=*\\r\\nNo info\r\nShared=\\r\\n\r\nLCD length=95\r\nLCD lines=1\r\nCenter=1\r\nPrompt=0\r\n"
+              "GamesPath=C:\\roms\r\n");
 }
 
 TEST_F(SettingsStoreTest, SaveKeepsForeignLines)
@@ -90,7 +103,7 @@ TEST_F(SettingsStoreTest, SaveKeepsForeignLines)
     EXPECT_EQ(get(path("a.INI")),
               "; kept\n[Window]\nLeft=10\n\n[Default]\nHeader=\\c\nExtra=yes\nHistPath=\nLCDPath=\nFooter=\n"
               "DefPre=*\nDefPost=*\\r\\nNo info available\nShared=\\r\\n\nLCD length=20\nLCD lines=2\nCenter=0\n"
-              "Prompt=0\n\n[Last]\nX=1\n");
+              "Prompt=0\nGamesPath=\n\n[Last]\nX=1\n");
 }
 
 TEST_F(SettingsStoreTest, RoundTripKeepsEveryValue)
@@ -105,7 +118,8 @@ TEST_F(SettingsStoreTest, RoundTripKeepsEveryValue)
                                       80,
                                       RowMode::Four,
                                       false,
-                                      true};
+                                      true,
+                                      "/data/my g\xe4mes.txt"};
     save_settings(path("a.INI"), settings);
     EXPECT_EQ(fields(load_settings(path("a.INI"))), fields(settings));
 }

@@ -188,7 +188,7 @@ INT_PTR MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
         // The session ends now, whatever the window answered: Windows may end the
         // program at any moment from here on, so a run's temporary file goes first.
         if (wparam)
-            calvaro::remove_pending_temporary_file();
+            calvaro::remove_pending_temporary_files();
         return TRUE;
     case WM_DPICHANGED: {
         // The dialog's own font and controls are scaled by Windows; the

@@ -1,0 +1,114 @@
+#include "conversion/titles/games_list.hpp"
+
+#include "base/file_system.hpp"
+#include "base/files.hpp"
+
+#include <algorithm>
+
+namespace calvaro {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kBlanks = " \t\r";
+
+char upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+GamesList::GamesList(const std::vector<std::string>& names)
+{
+    filter_.reset(names.size());
+    for (const std::string& name : names)
+        add(name);
+}
+
+void GamesList::add(std::string_view name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        c = upper(c);
+    filter_.add(folded);
+    names_.insert(std::move(folded));
+}
+
+bool GamesList::holds(std::string_view name) const
+{
+    // The history's names are upper-cased already; one given otherwise is
+    // upper-cased here.
+    for (const char c : name)
+        if (c >= 'a' && c <= 'z') {
+            std::string folded(name);
+            for (char& f : folded)
+                f = upper(f);
+            return filter_.may_hold(folded) && names_.contains(folded);
+        }
+    return filter_.may_hold(name) && names_.contains(name);
+}
+
+bool GamesList::holds_any(const NameList& names) const
+{
+    for (const std::string_view name : names)
+        if (holds(name))
+            return true;
+    return false;
+}
+
+std::vector<std::string> games_in_text(std::string_view bytes)
+{
+    if (bytes.starts_with(kByteOrderMark))
+        bytes.remove_prefix(kByteOrderMark.size());
+    std::vector<std::string> names;
+    while (!bytes.empty()) {
+        const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+        std::string_view line = bytes.substr(0, end);
+        bytes.remove_prefix(std::min(end + 1, bytes.size()));
+        const std::size_t first = line.find_first_not_of(kBlanks);
+        if (first == std::string_view::npos || line[first] == '#')
+            continue;
+        line = line.substr(first, line.find_last_not_of(kBlanks) + 1 - first);
+        names.emplace_back(line);
+    }
+    return names;
+}
+
+std::string_view game_of_entry(std::string_view entry)
+{
+    const std::size_t dot = entry.rfind('.');
+    return dot == std::string_view::npos || dot == 0 ? entry : entry.substr(0, dot);
+}
+
+GamesList load_games_list(const std::string& path)
+{
+    const auto fail = [&path](const std::string& why) -> GamesList {
+        throw FileError("Cannot read the games list " + in_quotes(path) + ": " + why);
+    };
+    std::vector<std::string> names;
+    switch (file_kind(path)) {
+    case FileKind::None: return fail("it does not exist");
+    case FileKind::Folder: {
+        std::vector<std::string> entries;
+        if (const int error = file_system::folder_entries(file_system::native_path(path), entries))
+            return fail(reason(error));
+        for (const std::string& entry : entries)
+            if (const std::string_view game = game_of_entry(entry); !game.empty())
+                names.emplace_back(game);
+        break;
+    }
+    case FileKind::Regular: {
+        std::string bytes;
+        if (const int error = read_whole_file(path, bytes, kMostGamesListBytes))
+            return fail(error == file_system::kNotARegularFile ? "it is not a regular file" : reason(error));
+        names = games_in_text(bytes);
+        break;
+    }
+    case FileKind::Stream:
+    case FileKind::Special: return fail("it is neither a folder nor a text file");
+    }
+    return GamesList(names);
+}
+
+}  // namespace calvaro
