@@ -21,9 +21,14 @@ constexpr std::string_view kHeading = "# Calvaro's remembered edits. On each lin
 // backslash, "t", "n", "r" or "#" stands for itself.
 std::string field_text(std::string_view field)
 {
+    // Most texts hold no backslash: they are copied whole.
+    const std::size_t first = field.find('\\');
+    if (first == std::string_view::npos)
+        return std::string(field);
     std::string text;
     text.reserve(field.size());
-    for (std::size_t at = 0; at < field.size(); ++at) {
+    text.assign(field.substr(0, first));
+    for (std::size_t at = first; at < field.size(); ++at) {
         const char c = field[at];
         if (c != '\\' || at + 1 == field.size()) {
             text += c;
