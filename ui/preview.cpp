@@ -6,6 +6,7 @@
 #include "conversion/history/record_reading.hpp"
 #include "conversion/layout/display.hpp"
 #include "conversion/run/run.hpp"
+#include "messages.hpp"
 #include "text_fit.hpp"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ void PreviewModel::load(const std::string& path)
                          });
             input.close();
         } catch (const FileError& error) {
-            failure_ = printable_lines(error.what());
+            failure_ = with_full_stop(printable_lines(error.what()));
             records_.clear();
         }
     }

@@ -68,9 +68,10 @@ void RunController::show_end(bool stopped)
         return;
     }
     if (stopped) {
-        // The count stays at the entries the run reached: it tells how far
-        // into the history file the run got.
+        // The list file was not written (an earlier one stays as it was), so
+        // a count of records created would read as if it had been.
         progress_.what = kRunStopped;
+        progress_.count.clear();
         progress_pending_ = true;
     }
     show_pending_progress();

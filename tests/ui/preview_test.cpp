@@ -148,13 +148,14 @@ TEST_F(PreviewTest, NoRecordAndGeometriesARunRefuses)
     EXPECT_EQ(preview_.display(0).message, "The LCD is too small: 1 column, and 1 row needs at least 2.");
 }
 
+// The status ends its sentence as the message box of a run would.
 TEST_F(PreviewTest, AFileThatCannotBeReadShowsTheRunsMessage)
 {
     test::write_file(dir_.file("history.xml"), "<history>\n<entry><text>x</tex></entry>\n");
     preview_.load(dir_.file("history.xml"));
     EXPECT_EQ(preview_.listed_count(), 0u);
     EXPECT_EQ(preview_.status(),
-              "Cannot read the history file \"" + dir_.file("history.xml") + "\": line 2, column 17: mismatched tag");
+              "Cannot read the history file \"" + dir_.file("history.xml") + "\": line 2, column 17: mismatched tag.");
     preview_.load(dir_.file("missing.dat"));
     EXPECT_EQ(preview_.status(), "The history.dat file does not exist!");
     EXPECT_EQ(reading_status(dir_.file("h.dat")), "Reading h.dat\x85");
@@ -178,7 +179,7 @@ TEST(PreviewArchive, AnArchiveShowsTheRecordsOfTheHistoryInside)
     EXPECT_EQ(encrypted.listed_count(), 0u);
     EXPECT_EQ(encrypted.status(), "Cannot read the history file \"" CALVARO_TEST_ARCHIVES
                                   "/encrypted.zip: history.dat\": it is encrypted, and only archives without a "
-                                  "password can be read");
+                                  "password can be read.");
 }
 
 TEST(PreviewPlacement, BesideTheMainWindow)

@@ -55,9 +55,9 @@ TEST_F(RunEndTest, AnErrorThatEndsAStartedRunLeavesThePanelSayingSo)
     };
     const Case cases[] = {
         {"a history.xml damaged after its first entry", "history.xml", test::kDamagedHistoryXml, false,
-         "progress: Stopped: see the message. | 1 records created"},
+         "progress: Stopped: see the message. | "},
         {"a prompt that fails", "history.dat", "$info=short,\n$bio\nShort (c) 1990 X.\n" + long_game, true,
-         "progress: Stopped: see the message. | 1 records created"},
+         "progress: Stopped: see the message. | "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(preview.listedCount(), 0);
         QCOMPARE(preview.statusText(),
                  QString::fromStdString("Cannot read the history file \"" + dir.file("history.xml") +
-                                        "\": line 2, column 17: mismatched tag"));
+                                        "\": line 2, column 17: mismatched tag."));
         preview.loadHistory(dir.file("missing.dat"));
         QCOMPARE(preview.statusText(), QStringLiteral("The history.dat file does not exist!"));
     }

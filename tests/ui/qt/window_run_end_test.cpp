@@ -68,7 +68,8 @@ private slots:
     }
 
     // A history file damaged after its first entry: the panel says the run
-    // stopped, beside the count it reached, and the error is reported.
+    // stopped, with no count of records that were never written, and the
+    // error is reported.
     void aRunStoppedByAnErrorSaysSoInThePanel()
     {
         RunFixture f(kDamagedHistoryXml, "[Default]\nLCD length=24\n", "history.xml");
@@ -77,7 +78,7 @@ private slots:
         QCOMPARE(MessageBoxes::shownTexts().size(), 1);
         QVERIFY(f.progressShown());
         QCOMPARE(f.progress("progressWhatLabel"), QStringLiteral("Stopped: see the message."));
-        QCOMPARE(f.progress("progressCountLabel"), QStringLiteral("1 records created"));
+        QCOMPARE(f.progress("progressCountLabel"), QString());
         QVERIFY(!std::filesystem::exists(f.listPath_));
     }
 

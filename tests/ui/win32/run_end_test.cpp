@@ -51,7 +51,7 @@ TEST_F(WindowTest, AColumnTextThatIsNoNumberIsRefused)
 }
 
 // A history file damaged after its first entry: the panel says the run
-// stopped, beside the count it reached, and the error is reported.
+// stopped, with no count of records that were never written, and the error is reported.
 TEST_F(WindowTest, ARunStoppedByAnErrorSaysSoInThePanel)
 {
     open_with_history("");
@@ -63,7 +63,7 @@ TEST_F(WindowTest, ARunStoppedByAnErrorSaysSoInThePanel)
     EXPECT_EQ(MessageBoxes::shown_texts().size(), 1u);
     EXPECT_TRUE(IsWindowVisible(control(IDC_PROGRESS_WHAT_LABEL)));
     EXPECT_EQ(text_of(IDC_PROGRESS_WHAT_LABEL), "Stopped: see the message.");
-    EXPECT_EQ(text_of(IDC_PROGRESS_COUNT_LABEL), "1 records created");
+    EXPECT_EQ(text_of(IDC_PROGRESS_COUNT_LABEL), "");
     EXPECT_FALSE(std::filesystem::exists(list_path_));
 }
 
@@ -84,5 +84,5 @@ TEST_F(WindowTest, ARunThatNeverStartsHidesTheEarlierTexts)
     MessageBoxes::queue_answer(MessageAnswer::Yes);  // overwrite
     click(IDC_START_BUTTON);
     EXPECT_TRUE(IsWindowVisible(control(IDC_PROGRESS_LABEL)));
-    EXPECT_EQ(text_of(IDC_PROGRESS_COUNT_LABEL), "1 records created");
+    EXPECT_EQ(text_of(IDC_PROGRESS_COUNT_LABEL), "");
 }
