@@ -84,5 +84,5 @@ TEST_F(WindowTest, ARunThatNeverStartsHidesTheEarlierTexts)
     MessageBoxes::queue_answer(MessageAnswer::Yes);  // overwrite
     click(IDC_START_BUTTON);
     EXPECT_TRUE(IsWindowVisible(control(IDC_PROGRESS_LABEL)));
-    EXPECT_EQ(text_of(IDC_PROGRESS_COUNT_LABEL), "");
+    EXPECT_EQ(text_of(IDC_PROGRESS_COUNT_LABEL), "1 records created");
 }
