@@ -1,8 +1,14 @@
 #include "main.hpp"
 
+#include "base/text.hpp"
 #include "settings/settings_store.hpp"
 
 namespace calvaro::ui {
+
+std::filesystem::path edits_path_for(const SettingsFiles& settings_files)
+{
+    return settings_files.save.parent_path() / std::filesystem::path(kEditsFileName);
+}
 
 MainWindow::MainWindow(FrontEnd& front_end, SettingsFiles settings_files)
     : front_end_(front_end), settings_files_(std::move(settings_files)), run_(front_end)
@@ -55,7 +61,29 @@ bool MainWindow::close_despite_failed_save(const std::exception_ptr& failure)
 
 void MainWindow::start(const FieldValues& fields)
 {
-    run_.start(settings_from_fields(fields));
+    if (running())
+        return;
+    // A broken edits file refuses the run before anything is written.
+    RunOptions options;
+    options.edits = reload_edits();
+    if (options.edits == nullptr)
+        return;
+    run_.start(settings_from_fields(fields), options);
+}
+
+EditStore* MainWindow::reload_edits()
+{
+    try {
+        // A failed reading keeps the edits the store had, and so does its file.
+        if (edits_.path().empty())
+            edits_ = EditStore(edits_path_for(settings_files_).string());
+        else
+            edits_.load();
+        return &edits_;
+    } catch (const FileError& error) {
+        front_end_.show_message(MessageKind::Error, printable_lines(error.what()));
+        return nullptr;
+    }
 }
 
 }  // namespace calvaro::ui
