@@ -66,8 +66,7 @@ TEST_F(OwnTitlesTest, AnAnswerOfThePromptIsStoredAndTheNextStartAsksNothing)
     FieldValues values = fields(logic);
     values.prompt = true;
     // The first title is edited, the second kept as it stands.
-    window_.prompt_answers_ = {{true, "SF2 Champion Ed.", false},
-                               {true, "Donkey Kong (Japan, revision 1)", false}};
+    window_.prompt_answers_ = {{true, "SF2 Champion Ed.", false}, {true, "Donkey Kong (Japan, revision 1)", false}};
     logic.start(values);
     EXPECT_EQ(prompts().size(), 2u);
     const std::string stored = test::read_file(edits_file());

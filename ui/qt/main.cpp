@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QSessionManager>
 #include <QToolButton>
 
@@ -105,6 +106,8 @@ MainWindow::MainWindow(calvaro::SettingsFiles settingsFiles, QWidget* parent)
     connect(ui_->rowsCombo, &QComboBox::currentIndexChanged, this, &MainWindow::showGeometryInPreview);
     connect(ui_->centerCheck, &QCheckBox::toggled, this, &MainWindow::showGeometryInPreview);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &MainWindow::commitData);
+
+    setUpGamesRow();
 
     loadSettings();
     calvaro::ui::centreOnScreen(this);
@@ -219,6 +222,7 @@ calvaro::ui::FieldValues MainWindow::fieldValues() const
     values.row_index = ui_->rowsCombo->currentIndex();
     values.center = ui_->centerCheck->isChecked();
     values.prompt = ui_->promptLongTextCheck->isChecked();
+    values.games_path = ui_->gamesPathEdit->path();
     return values;
 }
 
@@ -233,6 +237,7 @@ void MainWindow::setFieldValues(const calvaro::ui::FieldValues& values)
     ui_->rowsCombo->setCurrentIndex(values.row_index);
     ui_->centerCheck->setChecked(values.center);
     ui_->promptLongTextCheck->setChecked(values.prompt);
+    ui_->gamesPathEdit->setPath(values.games_path);
 }
 
 calvaro::ConversionSettings MainWindow::fieldSettings() const
@@ -255,7 +260,48 @@ void MainWindow::browseList()
     browseInto(ui_->listPathEdit, logic_.browse().for_list(ui_->listPathEdit->path()));
 }
 
-void MainWindow::browseInto(calvaro::ui::PathEdit* field, const calvaro::ui::BrowseRequest& request)
+void MainWindow::setUpGamesRow()
+{
+    calvaro::ui::widenToFitCaption(ui_->gamesPathLabel);
+    ui_->gamesPathEdit->setPlaceholderText(toQString(std::string(calvaro::ui::kEveryGame)));
+    auto* menu = new QMenu(ui_->browseGamesButton);
+    menu->setObjectName(QStringLiteral("browseGamesMenu"));
+    for (const calvaro::ui::GamesMenuItem& item : calvaro::ui::kGamesMenu) {
+        QAction* action = menu->addAction(toQString(std::string(item.label)));
+        const calvaro::ui::GamesChoice choice = item.choice;
+        connect(action, &QAction::triggered, this,
+                [this, choice] { calvaro::ui::reportingExceptions([this, choice] { browseGames(choice); }); });
+    }
+    ui_->browseGamesButton->setMenu(menu);
+
+    gamesFolderDialog_ = new QFileDialog(this);
+    gamesFolderDialog_->setObjectName(QStringLiteral("gamesFolderDialog"));
+    gamesFolderDialog_->setOption(QFileDialog::DontUseNativeDialog);
+    gamesFolderDialog_->setFileMode(QFileDialog::Directory);
+    gamesFolderDialog_->setOption(QFileDialog::ShowDirsOnly);
+    gamesFolderDialog_->resize(kOpenDialogSize.boundedTo(calvaro::ui::availableSize(this)));
+}
+
+void MainWindow::browseGames(calvaro::ui::GamesChoice choice)
+{
+    calvaro::ui::PathEdit* field = ui_->gamesPathEdit;
+    switch (choice) {
+    case calvaro::ui::GamesChoice::EveryGame: field->setPath({}); return;
+    case calvaro::ui::GamesChoice::TextFile:
+        browseInto(field, logic_.browse().for_games_file(field->path()), false);
+        return;
+    case calvaro::ui::GamesChoice::Folder: break;
+    }
+    const calvaro::ui::BrowseRequest request = logic_.browse().for_games_folder(field->path());
+    if (!request.folder.empty())
+        gamesFolderDialog_->setDirectory(QFile::decodeName(QByteArray::fromStdString(request.folder)));
+    gamesFolderDialog_->selectFile(QFile::decodeName(QByteArray::fromStdString(request.file_name)));
+    if (gamesFolderDialog_->exec() != QDialog::Accepted || gamesFolderDialog_->selectedFiles().isEmpty())
+        return;
+    field->setPath(QFile::encodeName(gamesFolderDialog_->selectedFiles().front()).toStdString());
+}
+
+void MainWindow::browseInto(calvaro::ui::PathEdit* field, const calvaro::ui::BrowseRequest& request, bool remembered)
 {
     QStringList filters;
     for (const calvaro::ui::FileFilter& filter : request.filters)
@@ -270,7 +316,8 @@ void MainWindow::browseInto(calvaro::ui::PathEdit* field, const calvaro::ui::Bro
     if (chosen.isEmpty())
         return;
     const std::string path = QFile::encodeName(chosen.front()).toStdString();
-    logic_.browse().chosen(path);
+    if (remembered)
+        logic_.browse().chosen(path);
     field->setPath(path);
 }
 

@@ -47,6 +47,8 @@ public:
     calvaro::ConversionSettings fieldSettings() const;
     void setFieldSettings(const calvaro::ConversionSettings& settings);
 
+    // The dialog in which the games row's Browse picks a folder.
+    QFileDialog* gamesFolderDialog() const { return gamesFolderDialog_; }
     // The file dialog both Browse buttons share.
     QFileDialog* openDialog() const { return openDialog_; }
     // The LCD preview, once the Preview button has opened it.
@@ -60,6 +62,8 @@ public slots:
     bool saveBeforeClose();
     void browseHistory();
     void browseList();
+    // The games row's Browse, after the user chose from its menu.
+    void browseGames(calvaro::ui::GamesChoice choice);
     void startRun();
     void showProgramInfo();
     void showPreview();
@@ -72,13 +76,17 @@ private:
     // The desktop session is ending: save, and refuse the log-off when that fails.
     void commitData(QSessionManager& manager);
     void fitCaptions();
-    void browseInto(calvaro::ui::PathEdit* field, const calvaro::ui::BrowseRequest& request);
+    // remembered: the shared dialog offers the chosen file's name next time
+    // (the history's and the list's Browse, not the games list's).
+    void browseInto(calvaro::ui::PathEdit* field, const calvaro::ui::BrowseRequest& request, bool remembered = true);
     // What the fields hold, and putting values into them.
     calvaro::ui::FieldValues fieldValues() const;
     void setFieldValues(const calvaro::ui::FieldValues& values);
     // The field that shows a text setting.
     QLineEdit* textField(calvaro::TextField field) const;
     calvaro::ui::PathEdit* pathField(calvaro::TextField field) const;  // null for the other texts
+    // The games row: its Browse's menu and its label fitted to the font.
+    void setUpGamesRow();
     // The preview follows the columns, the rows and centring as they change.
     void showGeometryInPreview();
 
@@ -92,6 +100,7 @@ private:
 
     std::unique_ptr<Ui::MainWindow> ui_;
     QFileDialog* openDialog_;
+    QFileDialog* gamesFolderDialog_ = nullptr;
     PromptDialog* promptDialog_ = nullptr;
     PreviewDialog* previewDialog_ = nullptr;  // made at the first Preview, owned by this window
     calvaro::ui::MainWindow logic_;
