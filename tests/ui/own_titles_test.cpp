@@ -5,6 +5,7 @@
 #include "fake_front_end.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/main.hpp"
+#include "ui/preview.hpp"
 
 #include "settings/settings_store.hpp"
 
@@ -17,6 +18,8 @@ using calvaro::test::FakeFrontEnd;
 using calvaro::test::TempDir;
 using calvaro::ui::FieldValues;
 using calvaro::ui::MainWindow;
+using calvaro::ui::PreviewModel;
+using calvaro::ui::RecordText;
 
 namespace {
 
@@ -163,4 +166,105 @@ TEST_F(OwnTitlesTest, AGamesPathThatIsGoneRefusesStartAndKeepsTheEarlierList)
     EXPECT_EQ(window_.events_[0].rfind("error: ", 0), 0u);
     EXPECT_NE(window_.events_[0].find("gone"), std::string::npos) << window_.events_[0];
     EXPECT_EQ(test::read_file(dir_.file("list.lcd")), "earlier list");
+}
+
+TEST_F(OwnTitlesTest, APreviewEditIsSavedAtOnceShownAndUsedByTheNextStart)
+{
+    MainWindow logic(window_, files());
+    FieldValues values = fields(logic);
+    PreviewModel preview;
+    preview.set_edits(logic.reload_edits());
+    preview.load(values.text(TextField::HistPath));
+    ASSERT_EQ(preview.listed_count(), 3u);
+    EXPECT_EQ(preview.status(), "3 records");  // no edit yet: as before
+    EXPECT_EQ(preview.edit_text(0, RecordText::Title), "Street Fighter II': Champion Edition");
+    EXPECT_EQ(preview.display(0).rows[0], "Street Fighter II': ");  // cut
+
+    ASSERT_TRUE(preview.keep(0, RecordText::Title, "SF2 Champion Edition"));
+    EXPECT_NE(test::read_file(edits_file()).find("Street Fighter II': Champion Edition\tSF2 Champion Edition\n"),
+              std::string::npos);
+    EXPECT_EQ(preview.edit_text(0, RecordText::Title), "SF2 Champion Edition");
+    EXPECT_EQ(preview.history_text(0, RecordText::Title), "Street Fighter II': Champion Edition");
+    EXPECT_EQ(preview.display(0).rows[0], "SF2 Champion Edition");
+    EXPECT_EQ(preview.label(0), "SF2CE,SF2CEUA   SF2 Champion Edition   (edited)");
+    EXPECT_EQ(preview.label(1), "PACMAN   Pac-Man");
+    EXPECT_EQ(preview.status(), "3 records. Edits: 1 used, 0 not used.");
+
+    // An edit wider than the display is used as given, and marked.
+    ASSERT_TRUE(preview.keep(1, RecordText::Title, "Pac-Man, the one that started it"));
+    const ui::PreviewDisplay wide = preview.display(1);
+    EXPECT_EQ(wide.rows[0], "Pac-Man, the one tha");
+    EXPECT_TRUE(wide.marked[0]);
+    EXPECT_FALSE(preview.keep(1, RecordText::Copyright, ""));  // an empty text is never stored
+
+    logic.start(values);
+    const std::string list = test::read_file(dir_.file("list.lcd"));
+    EXPECT_NE(list.find("SF2CE,SF2 Champion Edition"), std::string::npos) << list;
+    EXPECT_NE(list.find("PACMAN,Pac-Man, the one that started it"), std::string::npos) << list;
+
+    // Forget: the file loses the edit at once, the display shows the history's text again.
+    ASSERT_TRUE(preview.forget(0, RecordText::Title));
+    EXPECT_FALSE(preview.forget(0, RecordText::Title));  // nothing left to forget
+    EXPECT_EQ(test::read_file(edits_file()).find("SF2 Champion Edition"), std::string::npos);
+    EXPECT_EQ(preview.edit_text(0, RecordText::Title), "Street Fighter II': Champion Edition");
+    EXPECT_EQ(preview.label(0), "SF2CE,SF2CEUA   Street Fighter II': Champion Edition");
+    logic.start(values);
+    EXPECT_EQ(test::read_file(dir_.file("list.lcd")).find("SF2 Champion Edition"), std::string::npos);
+}
+
+TEST_F(OwnTitlesTest, APreviewEditKeepsWhatTheUserWroteInTheFileMeanwhile)
+{
+    MainWindow logic(window_, files());
+    FieldValues values = fields(logic);
+    PreviewModel preview;
+    preview.set_edits(logic.reload_edits());
+    preview.load(values.text(TextField::HistPath));
+    test::write_file(edits_file(), "Gone Game\tGone\n");  // by hand, with the preview open
+    ASSERT_TRUE(preview.keep(1, RecordText::Title, "Puck Man"));
+    const std::string stored = test::read_file(edits_file());
+    EXPECT_NE(stored.find("Gone Game\tGone\n"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("Pac-Man\tPuck Man\n"), std::string::npos) << stored;
+    EXPECT_EQ(preview.status(), "3 records. Edits: 1 used, 1 not used.");
+
+    // A line broken by hand meanwhile: the keep fails, naming the file, and the file stays.
+    test::write_file(edits_file(), "no tab here\n");
+    EXPECT_THROW(preview.keep(1, RecordText::Copyright, "Namco 1980"), EditsFileError);
+    EXPECT_EQ(test::read_file(edits_file()), "no tab here\n");
+
+    // A preview opened on such a file makes no edit at all.
+    EXPECT_EQ(logic.reload_edits(), nullptr);
+    PreviewModel refused;
+    refused.set_edits(nullptr);
+    refused.load(values.text(TextField::HistPath));
+    EXPECT_FALSE(refused.keep(1, RecordText::Title, "Puck Man"));
+    EXPECT_EQ(test::read_file(edits_file()), "no tab here\n");
+}
+
+TEST_F(OwnTitlesTest, WithAGamesListThePreviewListsOnlyThoseGames)
+{
+    MainWindow logic(window_, files());
+    FieldValues values = fields(logic);
+    test::write_file(dir_.file("mine.txt"), "# my cabinet\nDKONG\nsf2ce\nnot-in-history\n");
+    struct Case {
+        const char* name;
+        std::string games;
+        std::size_t listed;
+        std::string status;
+    };
+    const Case cases[] = {
+        {"every game", "", 3, "3 records"},
+        {"a text file", dir_.file("mine.txt"), 2, "2 records. 1 left out by your games list."},
+    };
+    for (const Case& c : cases) {
+        PreviewModel preview;
+        preview.set_games_path(c.games);
+        preview.load(values.text(TextField::HistPath));
+        EXPECT_EQ(preview.listed_count(), c.listed) << c.name;
+        EXPECT_EQ(preview.status(), c.status) << c.name;
+    }
+    PreviewModel preview;
+    preview.set_games_path(dir_.file("gone.txt"));
+    preview.load(values.text(TextField::HistPath));
+    EXPECT_EQ(preview.listed_count(), 0u);
+    EXPECT_NE(preview.status().find("gone.txt"), std::string::npos) << preview.status();
 }
