@@ -7,6 +7,7 @@
 
 #include "conversion/conversion_settings.hpp"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -19,8 +20,16 @@ class EditStore;
 
 namespace calvaro::ui {
 
-// The two texts of a record that the user can edit in the preview.
+// The two texts of a record that the user can edit in the preview, each in
+// a row of its own: a label, the edit field, "Keep" and "Forget".
 enum class RecordText { Title, Copyright };
+inline constexpr std::array kRecordTexts{RecordText::Title, RecordText::Copyright};
+inline constexpr std::string_view kKeepButton = "Keep";
+inline constexpr std::string_view kForgetButton = "Forget";
+constexpr std::string_view record_text_label(RecordText which)
+{
+    return which == RecordText::Title ? "Title:" : "Copyright:";
+}
 
 // One record: its names as the list file writes them, joined by ",", and its
 // biography line.

@@ -345,6 +345,7 @@ void MainWindow::showPreview()
     previewDialog_->show();
     previewDialog_->raise();
     previewDialog_->activateWindow();
+    previewDialog_->setOwnTitles(logic_.reload_edits(), ui_->gamesPathEdit->path());
     // The history file is read anew each time: its path or its contents may have changed.
     previewDialog_->loadHistory(ui_->historyPathEdit->path());
 }

@@ -5,7 +5,10 @@
 
 #include "settings/settings_store.hpp"
 #include "ui/browse.hpp"
+#include "ui/qt/lcd_display.hpp"
+#include "ui/qt/preview.hpp"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
@@ -120,6 +123,62 @@ private slots:
         menuAction(f, calvaro::ui::GamesChoice::TextFile)->trigger();
         QCOMPARE(filters, (QStringList{"Text files (*.txt)", "All Files (*)"}));
         QCOMPARE(f.window_->fieldSettings().GamesPath, names);
+    }
+
+    // An edit made in the preview is written at once, the display and the
+    // list show it, Forget takes it back, and the next START uses what is kept.
+    void anEditInThePreview()
+    {
+        WindowFixture f;
+        const std::string history = f.dir_.file("history.dat");
+        calvaro::test::write_file(history, "$info=sf2ce,\n$bio\nStreet Fighter II': Champion Edition (c) 1992 Capcom\n"
+                                           "$info=pacman,\n$bio\nPac-Man (c) 1980 Namco\n");
+        f.setPath("historyPathEdit", history);
+        f.setPath("listPathEdit", f.dir_.file("list.lcd"));
+        QTest::mouseClick(f.control<QPushButton>("previewButton"), Qt::LeftButton);
+        PreviewDialog* preview = f.window_->previewDialog();
+        QVERIFY(preview != nullptr);
+        preview->pickListed(0);
+        auto* title = preview->findChild<QLineEdit*>("titleEdit");
+        auto* keep = preview->findChild<QPushButton*>("titleKeepButton");
+        auto* forget = preview->findChild<QPushButton*>("titleForgetButton");
+        QVERIFY(title != nullptr && keep != nullptr && forget != nullptr);
+        QCOMPARE(title->text(), QStringLiteral("Street Fighter II': Champion Edition"));
+        QVERIFY(!forget->isEnabled());  // nothing to forget yet
+        QCOMPARE(preview->display()->rows()[0], std::string("Street Fighter II': "));
+
+        title->selectAll();
+        QTest::keyClicks(title, "SF2 Champion Edition");
+        QTest::mouseClick(keep, Qt::LeftButton);
+        const std::filesystem::path edits = f.dir_.path() / "calvaro-edits.txt";
+        QVERIFY(calvaro::test::read_file(edits).find("Street Fighter II': Champion Edition\tSF2 Champion Edition\n") !=
+                std::string::npos);
+        QCOMPARE(preview->display()->rows()[0], std::string("SF2 Champion Edition"));
+        QVERIFY(forget->isEnabled());
+        auto* list = preview->findChild<QAbstractItemView*>("recordList");
+        QCOMPARE(list->model()->index(0, 0).data().toString(),
+                 QStringLiteral("SF2CE   SF2 Champion Edition   (edited)"));
+        QCOMPARE(preview->statusText(), QStringLiteral("2 records. Edits: 1 used, 0 not used."));
+
+        // The copyright of the other record, kept with Enter.
+        preview->pickListed(1);
+        auto* copyright = preview->findChild<QLineEdit*>("copyrightEdit");
+        copyright->selectAll();
+        QTest::keyClicks(copyright, "Namco 1980");
+        QTest::keyClick(copyright, Qt::Key_Return);
+        QVERIFY(preview->isVisible());
+        QCOMPARE(preview->display()->rows()[1], std::string("Namco 1980          "));
+
+        f.clickStart();
+        const std::string written = calvaro::test::read_file(f.dir_.file("list.lcd"));
+        QVERIFY2(written.find("SF2CE,SF2 Champion Edition") != std::string::npos, written.c_str());
+        QVERIFY2(written.find("Namco 1980") != std::string::npos, written.c_str());
+
+        preview->pickListed(0);
+        QTest::mouseClick(forget, Qt::LeftButton);
+        QCOMPARE(title->text(), QStringLiteral("Street Fighter II': Champion Edition"));
+        QVERIFY(calvaro::test::read_file(edits).find("SF2 Champion Edition") == std::string::npos);
+        QCOMPARE(preview->display()->rows()[0], std::string("Street Fighter II': "));
     }
 };
 
