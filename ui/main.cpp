@@ -75,9 +75,13 @@ EditStore* MainWindow::reload_edits()
 {
     try {
         // A failed reading keeps the edits the store had, and so does its file.
-        if (edits_.path().empty())
-            edits_ = EditStore(edits_path_for(settings_files_).string());
-        else
+        if (edits_.path().empty()) {
+            // The user's own folder may not be there before the first close:
+            // the first answer stored must not fail for it.
+            const std::filesystem::path path = edits_path_for(settings_files_);
+            make_folders_for(path);
+            edits_ = EditStore(path.string());
+        } else
             edits_.load();
         return &edits_;
     } catch (const FileError& error) {

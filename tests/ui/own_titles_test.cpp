@@ -86,6 +86,17 @@ TEST_F(OwnTitlesTest, AnAnswerOfThePromptIsStoredAndTheNextStartAsksNothing)
     EXPECT_NE(list.find("Donkey Kong (Japan, revision 1)"), std::string::npos) << list;
 }
 
+TEST_F(OwnTitlesTest, TheFirstAnswerIsStoredBeforeTheUsersFolderWasEverMade)
+{
+    const std::string folder = dir_.file("config") + "/calvaro";
+    MainWindow logic(window_, {dir_.file("calvaro.INI"), folder + "/calvaro.INI"});
+    FieldValues values = fields(logic);
+    values.prompt = true;
+    window_.prompt_answers_ = {{true, "SF2 Champion Ed.", false}};
+    logic.start(values);
+    EXPECT_NE(test::read_file(folder + "/calvaro-edits.txt").find("\tSF2 Champion Ed.\n"), std::string::npos);
+}
+
 TEST_F(OwnTitlesTest, CancelStoresNothingAndAnEditMadeByHandIsReadAtTheNextStart)
 {
     MainWindow logic(window_, files());
