@@ -16,6 +16,7 @@
 #include "ui/main.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <windows.h>
@@ -46,6 +47,8 @@ public:
     // with which the engine opens files, can hold it; otherwise the window says
     // so, naming the path, and the field stays as it was.
     bool take_browsed_path(calvaro::TextField field, const std::wstring& path);
+    // The games row's path that Browse gave, taken by the same rule.
+    bool take_browsed_games_path(const std::wstring& path);
 
     void load_settings();
     // Saves the settings; false, after the error report, when the save failed,
@@ -54,6 +57,9 @@ public:
     bool save_before_close();
     void browse_history();
     void browse_list();
+    // The games row's Browse: its menu at the button, then what the user chose.
+    void browse_games();
+    void browse_games(calvaro::ui::GamesChoice choice);
     void start_run();
     void show_program_info();
     void show_preview();
@@ -69,6 +75,10 @@ private:
     // The pictures, the icons and the bold font, at the window's DPI.
     void set_look();
     void browse_into(calvaro::TextField field, const calvaro::ui::BrowseRequest& request);
+    // The open dialog with the request: the path chosen, or nothing.
+    std::optional<std::wstring> ask_for_file(const calvaro::ui::BrowseRequest& request);
+    // The path's ANSI bytes; when the code page cannot hold it, the window says so.
+    std::optional<std::string> ansi_path(const std::wstring& path);
     void step_columns(int steps);
     // The focus left the column field: a number out of the range is brought into it.
     void column_field_left();
@@ -90,6 +100,7 @@ private:
     // The paths' bytes: the fields show them, and only Browse changes them.
     std::string hist_path_;
     std::string lcd_path_;
+    std::string games_path_;
     // The progress texts as the window shows them.
     calvaro::ui::ProgressTexts shown_progress_;
     HFONT bold_ = nullptr;

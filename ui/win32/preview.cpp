@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -16,6 +17,15 @@ using calvaro::win32::display_text;
 using calvaro::win32::window_text;
 
 constexpr UINT_PTR kSearchSubclass = 1;
+
+// The controls of the rows that edit a record's texts, in kRecordTexts' order.
+struct EditRowIds {
+    int label, field, keep, forget;
+};
+constexpr std::array<EditRowIds, calvaro::ui::kRecordTexts.size()> kEditRows{{
+    {IDC_TITLE_LABEL, IDC_TITLE_EDIT, IDC_TITLE_KEEP_BUTTON, IDC_TITLE_FORGET_BUTTON},
+    {IDC_COPYRIGHT_LABEL, IDC_COPYRIGHT_EDIT, IDC_COPYRIGHT_KEEP_BUTTON, IDC_COPYRIGHT_FORGET_BUTTON},
+}};
 
 }  // namespace
 
@@ -37,7 +47,109 @@ void PreviewDialog::init()
                         reinterpret_cast<LPARAM>(L"Search by name or title"));
     SetWindowSubclass(GetDlgItem(hwnd_, IDC_SEARCH_EDIT), search_proc, kSearchSubclass,
                       reinterpret_cast<DWORD_PTR>(this));
+    set_up_edit_rows();
     lay_out();
+    show_picked();
+}
+
+void PreviewDialog::set_up_edit_rows()
+{
+    for (std::size_t i = 0; i < kEditRows.size(); ++i) {
+        SetDlgItemTextW(hwnd_, kEditRows[i].label,
+                        display_text(calvaro::ui::record_text_label(calvaro::ui::kRecordTexts[i])).c_str());
+        SetDlgItemTextW(hwnd_, kEditRows[i].keep, display_text(calvaro::ui::kKeepButton).c_str());
+        SetDlgItemTextW(hwnd_, kEditRows[i].forget, display_text(calvaro::ui::kForgetButton).c_str());
+    }
+}
+
+void PreviewDialog::lay_out_edit_rows(int& y, int margin, int width, int edit_height, int gap)
+{
+    RECT sizes{0, 0, 45, 40};  // the label's width, and a button's
+    MapDialogRect(hwnd_, &sizes);
+    const int label_width = sizes.right, button_width = sizes.bottom;
+    const int field_width = std::max(0, width - label_width - 2 * button_width - 3 * gap);
+    for (const EditRowIds& row : kEditRows) {
+        int x = margin;
+        const auto place = [&](int id, int control_width) {
+            SetWindowPos(GetDlgItem(hwnd_, id), nullptr, x, y, control_width, edit_height,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            x += control_width + gap;
+        };
+        place(row.label, label_width);
+        place(row.field, field_width);
+        place(row.keep, button_width);
+        place(row.forget, button_width);
+        y += edit_height + gap;
+    }
+}
+
+void PreviewDialog::set_own_titles(calvaro::EditStore* edits, const std::string& games_path)
+{
+    model_.set_edits(edits);
+    model_.set_games_path(games_path);
+}
+
+int PreviewDialog::picked_row() const
+{
+    const int row = ListView_GetNextItem(GetDlgItem(hwnd_, IDC_RECORD_LIST), -1, LVNI_SELECTED);
+    return row >= 0 && row < listed_count() ? row : -1;
+}
+
+void PreviewDialog::show_picked_texts()
+{
+    const int row = picked_row();
+    for (std::size_t i = 0; i < kEditRows.size(); ++i) {
+        const calvaro::ui::RecordText which = calvaro::ui::kRecordTexts[i];
+        const auto at = static_cast<std::size_t>(row);
+        SetDlgItemTextW(hwnd_, kEditRows[i].field, row >= 0 ? display_text(model_.edit_text(at, which)).c_str() : L"");
+        EnableWindow(GetDlgItem(hwnd_, kEditRows[i].field), row >= 0);
+        EnableWindow(GetDlgItem(hwnd_, kEditRows[i].keep), row >= 0);
+        EnableWindow(GetDlgItem(hwnd_, kEditRows[i].forget), row >= 0 && model_.has_edit(at, which));
+    }
+}
+
+bool PreviewDialog::edit_command(int id)
+{
+    HWND focus = GetFocus();
+    for (std::size_t i = 0; i < kEditRows.size(); ++i) {
+        const bool enter_in_field = id == IDOK && focus == GetDlgItem(hwnd_, kEditRows[i].field);
+        if (id == kEditRows[i].keep || enter_in_field) {
+            keep_text(i);
+            return true;
+        }
+        if (id == kEditRows[i].forget) {
+            forget_text(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void PreviewDialog::keep_text(std::size_t which)
+{
+    const int row = picked_row();
+    if (row < 0)
+        return;
+    const std::string text = display_bytes(window_text(GetDlgItem(hwnd_, kEditRows[which].field)));
+    model_.keep(static_cast<std::size_t>(row), calvaro::ui::kRecordTexts[which], text);
+    show_edit_changed();
+}
+
+void PreviewDialog::forget_text(std::size_t which)
+{
+    const int row = picked_row();
+    if (row < 0)
+        return;
+    model_.forget(static_cast<std::size_t>(row), calvaro::ui::kRecordTexts[which]);
+    show_edit_changed();
+}
+
+void PreviewDialog::show_edit_changed()
+{
+    const int row = picked_row();
+    if (row >= 0)
+        ListView_RedrawItems(GetDlgItem(hwnd_, IDC_RECORD_LIST), row, row);
+    SetDlgItemTextW(hwnd_, IDC_STATUS_LABEL, display_text(model_.status()).c_str());
     show_picked();
 }
 
@@ -54,7 +166,8 @@ void PreviewDialog::lay_out()
     const int text_height = line.bottom;
     const int width = client.right - 2 * margin;
     // Fixed heights: the search, the status, the note of cut texts (two lines) and the note at the bottom.
-    const int fixed = edit_height + text_height + 2 * text_height + text_height + 5 * gap + 2 * margin;
+    const int fixed = edit_height + text_height + 2 * text_height + text_height + 5 * gap + 2 * margin +
+                      static_cast<int>(kEditRows.size()) * (edit_height + gap);
     const int shared = std::max(0, static_cast<int>(client.bottom) - fixed);
     const int list_height = shared * 2 / 5, panel_height = shared - list_height;
     int y = margin;
@@ -67,6 +180,7 @@ void PreviewDialog::lay_out()
     place(IDC_STATUS_LABEL, text_height);
     place(IDC_LCD_DISPLAY, panel_height);
     place(IDC_CUT_LABEL, 2 * text_height);
+    lay_out_edit_rows(y, margin, width, edit_height, gap);
     place(IDC_NOTE_LABEL, text_height);
     HWND list = GetDlgItem(hwnd_, IDC_RECORD_LIST);
     RECT inside;
@@ -147,6 +261,7 @@ void PreviewDialog::show_picked()
                                                              : std::nullopt);
     SetDlgItemTextW(hwnd_, IDC_CUT_LABEL, display_text(shown_.note).c_str());
     calvaro::win32::show_on_lcd_panel(GetDlgItem(hwnd_, IDC_LCD_DISPLAY), shown_);
+    show_picked_texts();
 }
 
 LRESULT CALLBACK PreviewDialog::search_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
@@ -176,6 +291,8 @@ INT_PTR PreviewDialog::handle(UINT message, WPARAM wparam, LPARAM lparam)
         return TRUE;
     }
     case WM_COMMAND:
+        if (HIWORD(wparam) == BN_CLICKED && edit_command(LOWORD(wparam)))
+            return TRUE;
         if (LOWORD(wparam) == IDC_SEARCH_EDIT && HIWORD(wparam) == EN_CHANGE) {
             search();
             return TRUE;
