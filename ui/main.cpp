@@ -81,8 +81,9 @@ EditStore* MainWindow::reload_edits()
             const std::filesystem::path path = edits_path_for(settings_files_);
             make_folders_for(path);
             edits_ = EditStore(path.string());
-        } else
+        } else {
             edits_.load();
+        }
         return &edits_;
     } catch (const FileError& error) {
         front_end_.show_message(MessageKind::Error, printable_lines(error.what()));
