@@ -78,6 +78,11 @@ void PreviewModel::set_edits(EditStore* edits)
     count_edits();
 }
 
+void PreviewModel::edits_changed()
+{
+    count_edits();
+}
+
 void PreviewModel::load(const std::string& path)
 {
     records_.clear();

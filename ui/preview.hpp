@@ -56,6 +56,9 @@ public:
     // run would, and the list marks the record. keep() and forget() change
     // them. Null: none (their file could not be read, and is left alone).
     void set_edits(EditStore* edits);
+    // The edits changed outside the preview (a run stored the prompt's
+    // answers, and counted the edits its own way): counted again.
+    void edits_changed();
 
     // Reads the history file (either form, as a stream, as a run reads it) and
     // lists all of its records. A file that cannot be read lists none, and the

@@ -327,6 +327,14 @@ void MainWindow::startRun()
         return;  // a run is already under way
     const calvaro::ui::InputBlocker blocker(this);
     logic_.start(fieldValues());
+    showRunsEditsInPreview();
+}
+
+void MainWindow::showRunsEditsInPreview()
+{
+    // The prompt's answers are stored as they are given: an open preview shows them.
+    if (previewDialog_ != nullptr)
+        previewDialog_->showEditsChanged();
 }
 
 void MainWindow::showProgramInfo()

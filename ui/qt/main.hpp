@@ -87,6 +87,8 @@ private:
     calvaro::ui::PathEdit* pathField(calvaro::TextField field) const;  // null for the other texts
     // The games row: its Browse's menu and its label fitted to the font.
     void setUpGamesRow();
+    // After a run: the preview shows the answers it stored.
+    void showRunsEditsInPreview();
     // The preview follows the columns, the rows and centring as they change.
     void showGeometryInPreview();
 

@@ -38,6 +38,12 @@ public:
 
     // A listed record's label changed.
     void rowChanged(int row) { emit dataChanged(index(row, 0), index(row, 0)); }
+    // Any listed record's label may have changed.
+    void allRowsChanged()
+    {
+        if (rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
@@ -120,6 +126,14 @@ void PreviewDialog::setOwnTitles(calvaro::EditStore* edits, const std::string& g
 {
     model_->records().set_edits(edits);
     model_->records().set_games_path(gamesPath);
+}
+
+void PreviewDialog::showEditsChanged()
+{
+    model_->records().edits_changed();
+    model_->allRowsChanged();
+    ui_->statusLabel->setText(toQString(model_->records().status()));
+    showPicked();
 }
 
 void PreviewDialog::showPickedTexts()

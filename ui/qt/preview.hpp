@@ -46,6 +46,9 @@ public:
     // loadHistory() keeps the records to (empty: every game).
     void setOwnTitles(calvaro::EditStore* edits, const std::string& gamesPath);
 
+    // A run stored answers in the edits: the marks, the status and the display follow.
+    void showEditsChanged();
+
     // Moves the dialog beside the main window, where it hides none of its fields.
     void placeBeside(const QWidget* mainWindow);
 

@@ -412,6 +412,9 @@ void MainWindow::start_run()
     // The main window and the preview take no input until the run ends.
     const calvaro::win32::RunHold hold({hwnd_, preview_dialog_ ? preview_dialog_->window() : nullptr});
     logic_.start(field_values());
+    // The prompt's answers are stored as they are given: an open preview shows them.
+    if (preview_dialog_)
+        preview_dialog_->show_edits_changed();
 }
 
 void MainWindow::show_program_info()

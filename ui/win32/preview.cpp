@@ -89,6 +89,14 @@ void PreviewDialog::set_own_titles(calvaro::EditStore* edits, const std::string&
     model_.set_games_path(games_path);
 }
 
+void PreviewDialog::show_edits_changed()
+{
+    model_.edits_changed();
+    InvalidateRect(GetDlgItem(hwnd_, IDC_RECORD_LIST), nullptr, FALSE);
+    SetDlgItemTextW(hwnd_, IDC_STATUS_LABEL, display_text(model_.status()).c_str());
+    show_picked();
+}
+
 int PreviewDialog::picked_row() const
 {
     const int row = ListView_GetNextItem(GetDlgItem(hwnd_, IDC_RECORD_LIST), -1, LVNI_SELECTED);

@@ -31,6 +31,8 @@ public:
     // that the edit rows change (null: none), and the games the next
     // load_history() keeps the records to (empty: every game).
     void set_own_titles(calvaro::EditStore* edits, const std::string& games_path);
+    // A run stored answers in the edits: the marks, the status and the display follow.
+    void show_edits_changed();
     // The geometry the display follows.
     void set_geometry(std::optional<calvaro::RowMode> mode, int columns, bool center);
 

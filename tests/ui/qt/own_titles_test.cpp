@@ -180,6 +180,30 @@ private slots:
         QVERIFY(calvaro::test::read_file(edits).find("SF2 Champion Edition") == std::string::npos);
         QCOMPARE(preview->display()->rows()[0], std::string("Street Fighter II': "));
     }
+
+    // An answer of the prompt, stored by START, shows at once in an open preview.
+    void aPromptAnswerShowsInTheOpenPreview()
+    {
+        WindowFixture f(std::string("[Default]\nPrompt=1\n"));
+        const std::string history = f.dir_.file("history.dat");
+        calvaro::test::write_file(history,
+                                  "$info=sf2ce,\n$bio\nStreet Fighter II': Champion Edition (c) 1992 Capcom\n");
+        f.setPath("historyPathEdit", history);
+        f.setPath("listPathEdit", f.dir_.file("list.lcd"));
+        QTest::mouseClick(f.control<QPushButton>("previewButton"), Qt::LeftButton);
+        PreviewDialog* preview = f.window_->previewDialog();
+        QCOMPARE(preview->statusText(), QStringLiteral("1 record"));
+        calvaro::test::whenModalOpens([](QWidget* prompt) {
+            prompt->findChild<QLineEdit*>("longTextEdit")->setText(QStringLiteral("SF2 Champion Ed."));
+            QTest::mouseClick(prompt->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+        });
+        f.clickStart();
+        QCOMPARE(preview->findChild<QLineEdit*>("titleEdit")->text(), QStringLiteral("SF2 Champion Ed."));
+        QCOMPARE(preview->display()->rows()[0], std::string("SF2 Champion Ed.    "));
+        QCOMPARE(preview->statusText(), QStringLiteral("1 record. Edits: 1 used, 0 not used."));
+        auto* list = preview->findChild<QAbstractItemView*>("recordList");
+        QCOMPARE(list->model()->index(0, 0).data().toString(), QStringLiteral("SF2CE   SF2 Champion Ed.   (edited)"));
+    }
 };
 
 CALVARO_WINDOW_TEST_MAIN(OwnTitlesTest)

@@ -135,3 +135,23 @@ TEST_F(WindowTest, AnEditInThePreviewIsSavedShownAndUsedByTheNextStart)
     EXPECT_EQ(read_file(edits).find("SF2 Champion Edition"), std::string::npos);
     EXPECT_EQ(preview->shown().rows[0], "Street Fighter II': ");
 }
+
+TEST_F(WindowTest, APromptAnswerShowsInTheOpenPreview)
+{
+    open_with_history(test::kLongGame, "LCD length=20\nPrompt=1\n");
+    click(IDC_PREVIEW_BUTTON);
+    PreviewDialog* preview = window_->preview_dialog();
+    ASSERT_NE(preview, nullptr);
+    test::when_dialog_opens(test::kPromptCaption, [](HWND prompt) {
+        SetDlgItemTextW(prompt, IDC_LONG_TEXT_EDIT, L"Long Game");
+        SendMessageW(GetDlgItem(prompt, IDOK), BM_CLICK, 0, 0);
+    });
+    click(IDC_START_BUTTON);
+    EXPECT_TRUE(test::dialog_was_acted_on());
+    wchar_t text[128];
+    GetDlgItemTextW(preview->window(), IDC_TITLE_EDIT, text, 128);
+    EXPECT_STREQ(text, L"Long Game");
+    EXPECT_EQ(preview->shown().rows[0], "Long Game           ");
+    GetDlgItemTextW(preview->window(), IDC_STATUS_LABEL, text, 128);
+    EXPECT_STREQ(text, L"1 record. Edits: 1 used, 0 not used.");
+}
