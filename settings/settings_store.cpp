@@ -40,9 +40,8 @@ std::string flag_text(bool ticked)
     return ticked ? "1" : "0";
 }
 
-// Creates the missing folders above the file, each readable and writable by
-// the user alone (the settings name the user's files). A folder that cannot
-// be made is left to the save, which then reports the file.
+}  // namespace
+
 void make_folders_for(const std::filesystem::path& file)
 {
     const std::filesystem::path folder = file.parent_path();
@@ -53,8 +52,6 @@ void make_folders_for(const std::filesystem::path& file)
     if (std::filesystem::create_directory(folder, error))
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
 }
-
-}  // namespace
 
 ConversionSettings load_settings(const std::filesystem::path& file)
 {

@@ -26,6 +26,16 @@ BrowseRequest FileBrowse::for_list(const std::string& current_path) const
     return {{{"LCD list", {"*.lcd"}}, kAllFiles}, folder_part(current_path), "list.lcd", true, "lcd"};
 }
 
+BrowseRequest FileBrowse::for_games_file(const std::string& current_path) const
+{
+    return {{{"Text files", {"*.txt"}}, kAllFiles}, folder_part(current_path), file_name_part(current_path), false, {}};
+}
+
+BrowseRequest FileBrowse::for_games_folder(const std::string& current_path) const
+{
+    return {{}, folder_part(current_path), file_name_part(current_path), false, {}};
+}
+
 void FileBrowse::history_chosen(const std::string& path)
 {
     history_name_ = file_name_part(path);

@@ -3,8 +3,10 @@
 // file dialog is asked to show, how its filters read in each toolkit's
 // dialog, and what a drop does.
 
+#include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace calvaro::ui {
@@ -24,6 +26,23 @@ struct BrowseRequest {
     std::string default_extension;  // added to a name typed without one ("lcd"); empty: none
 };
 
+// The games row's Browse offers a choice first: a games list is a folder or a
+// text file, and neither system's file dialog picks both. The menu also says
+// what each kind is, and gives the way back to every game, since the path
+// field takes no typing.
+enum class GamesChoice { Folder, TextFile, EveryGame };
+// What the games row's empty field means.
+inline constexpr std::string_view kEveryGame = "Every game";
+struct GamesMenuItem {
+    GamesChoice choice;
+    std::string_view label;
+};
+inline constexpr std::array kGamesMenu{
+    GamesMenuItem{GamesChoice::Folder, "A folder of games..."},
+    GamesMenuItem{GamesChoice::TextFile, "A text file of names..."},
+    GamesMenuItem{GamesChoice::EveryGame, kEveryGame},
+};
+
 // The history file has an Open dialog, which offers the name of the last
 // history file chosen (empty at first); the list file has a Save dialog,
 // which offers "list.lcd".
@@ -40,6 +59,11 @@ public:
     // The user chose a history file, with Browse or by a drop: the next
     // showing of its dialog offers its file name.
     void history_chosen(const std::string& path);
+    // The games list: a text file of names (text files, or all files), or a
+    // folder; either opens beside the games path the field holds, offering
+    // its name. The history's and the list's file name stay as they were.
+    BrowseRequest for_games_file(const std::string& current_path) const;
+    BrowseRequest for_games_folder(const std::string& current_path) const;
 
 private:
     std::string history_name_;

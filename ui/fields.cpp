@@ -36,6 +36,7 @@ ConversionSettings settings_from_fields(const FieldValues& fields)
     settings.RowMode = row_mode_at(fields.row_index);
     settings.Center = fields.center;
     settings.Prompt = fields.prompt;
+    settings.GamesPath = fields.games_path;
     return settings;
 }
 
@@ -48,6 +49,7 @@ FieldValues fields_from_settings(const ConversionSettings& settings)
     fields.row_index = row_index_of(settings.RowMode);
     fields.center = settings.Center;
     fields.prompt = settings.Prompt;
+    fields.games_path = settings.GamesPath;
     return fields;
 }
 

@@ -27,6 +27,8 @@ struct FieldValues {
     int row_index = 1;                                  // the row list's item, -1 for none
     bool center = false;
     bool prompt = false;
+    // The user's own games: a folder or a text file of names; empty for every game.
+    std::string games_path;
 
     const std::string& text(TextField field) const { return texts[static_cast<std::size_t>(field)]; }
     std::string& text(TextField field) { return texts[static_cast<std::size_t>(field)]; }

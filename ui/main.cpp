@@ -1,8 +1,14 @@
 #include "main.hpp"
 
+#include "base/text.hpp"
 #include "settings/settings_store.hpp"
 
 namespace calvaro::ui {
+
+std::filesystem::path edits_path_for(const SettingsFiles& settings_files)
+{
+    return settings_files.save.parent_path() / std::filesystem::path(kEditsFileName);
+}
 
 MainWindow::MainWindow(FrontEnd& front_end, SettingsFiles settings_files)
     : front_end_(front_end), settings_files_(std::move(settings_files)), run_(front_end)
@@ -73,7 +79,32 @@ void MainWindow::start(const FieldValues& fields)
         return;
     }
     last_columns_.note(fields.columns);
-    run_.start(settings_from_fields(fields));
+    // A broken edits file refuses the run before anything is written.
+    RunOptions options;
+    options.edits = reload_edits();
+    if (options.edits == nullptr)
+        return;
+    run_.start(settings_from_fields(fields), options);
+}
+
+EditStore* MainWindow::reload_edits()
+{
+    try {
+        // A failed reading keeps the edits the store had, and so does its file.
+        if (edits_.path().empty()) {
+            // The user's own folder may not be there before the first close:
+            // the first answer stored must not fail for it.
+            const std::filesystem::path path = edits_path_for(settings_files_);
+            make_folders_for(path);
+            edits_ = EditStore(path.string());
+        } else {
+            edits_.load();
+        }
+        return &edits_;
+    } catch (const FileError& error) {
+        run_.refuse(printable_lines(error.what()));
+        return nullptr;
+    }
 }
 
 }  // namespace calvaro::ui

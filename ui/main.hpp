@@ -9,12 +9,21 @@
 #include "front_end.hpp"
 #include "run_controller.hpp"
 
+#include "conversion/titles/edit_store.hpp"
 #include "settings/settings_path.hpp"
 
 #include <exception>
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace calvaro::ui {
+
+// The window program's remembered edits: calvaro-edits.txt in the folder of
+// the settings file that it saves to (beside the program when that folder can
+// be written, else the user's own).
+inline constexpr std::string_view kEditsFileName = "calvaro-edits.txt";
+std::filesystem::path edits_path_for(const SettingsFiles& settings_files);
 
 // What the window says when the desktop session ends.
 enum class SessionEnd { Allow, Refuse };
@@ -51,6 +60,14 @@ public:
 
     FileBrowse& browse() { return browse_; }
 
+    // The remembered edits, read again from their file, as the user may have
+    // changed it by hand since. When the file breaks its rules or cannot be
+    // read, the window says why (naming the file and the line) and this is
+    // null: nothing may then write over the file the user has to mend first.
+    // START reads them so too, and refuses to run without them; the run
+    // applies them and, while prompting, stores each answer of OK.
+    EditStore* reload_edits();
+
 private:
     // Reports a save's failure; true when the user then lets the window close
     // without saving the settings.
@@ -61,6 +78,7 @@ private:
     RunController run_;
     FileBrowse browse_;
     LastColumns last_columns_;
+    EditStore edits_;
 };
 
 }  // namespace calvaro::ui

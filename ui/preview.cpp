@@ -6,6 +6,8 @@
 #include "conversion/history/record_reading.hpp"
 #include "conversion/layout/display.hpp"
 #include "conversion/run/run.hpp"
+#include "conversion/titles/edit_store.hpp"
+#include "conversion/titles/games_list.hpp"
 #include "messages.hpp"
 #include "text_fit.hpp"
 
@@ -67,19 +69,45 @@ std::string record_title(std::string_view biography)
     return std::string(split_biography(biography).GameDesc);
 }
 
+void PreviewModel::set_games_path(std::string path)
+{
+    games_path_ = std::move(path);
+}
+
+void PreviewModel::set_edits(EditStore* edits)
+{
+    edits_ = edits;
+    count_edits();
+}
+
+void PreviewModel::edits_changed()
+{
+    count_edits();
+}
+
 void PreviewModel::load(const std::string& path)
 {
     records_.clear();
     failure_.clear();
+    left_out_ = 0;
     const RunOptions window_rules;  // a regular file, read as a run reads it
+    std::optional<GamesList> games;
+    std::string games_refused;
+    if (!games_path_.empty())
+        games_refused = games_refusal(games_path_, &games.emplace());
     if (const std::string refusal = history_refusal(path, window_rules); !refusal.empty()) {
         failure_ = refusal;
+    } else if (!games_refused.empty()) {
+        failure_ = printable_lines(games_refused);
     } else {
         try {
             HistoryInput input(path);
             read_records(input, window_rules.encoding, input.name(),
-                         [this](const NameList& names, const std::string& line) {
-                             records_.push_back({std::string(names.joined()), line});
+                         [this, &games](const NameList& names, const std::string& line) {
+                             if (games && !games->holds_any(names))
+                                 ++left_out_;
+                             else
+                                 records_.push_back({std::string(names.joined()), line});
                          });
             input.close();
         } catch (const FileError& error) {
@@ -87,7 +115,65 @@ void PreviewModel::load(const std::string& path)
             records_.clear();
         }
     }
+    count_edits();
     search({});
+}
+
+void PreviewModel::count_edits()
+{
+    if (edits_ == nullptr)
+        return;
+    // Counted over the records listed without a search, as a run counts over
+    // the entries it writes, with the run's own replacement.
+    edits_->start_counting();
+    for (const PreviewRecord& record : records_) {
+        BiographyView bio = split_biography(record.biography);
+        FromEdits replaced;
+        use_edits(*edits_, bio, replaced);
+    }
+}
+
+std::string PreviewModel::history_text(std::size_t row, RecordText which) const
+{
+    const PreviewRecord* record = listed(row);
+    if (record == nullptr)
+        return {};
+    const BiographyView bio = split_biography(record->biography);
+    return std::string(which == RecordText::Title ? bio.GameDesc : bio.GameCopyright);
+}
+
+bool PreviewModel::has_edit(std::size_t row, RecordText which) const
+{
+    return edits_ != nullptr && listed(row) != nullptr && edits_->find(history_text(row, which)) != nullptr;
+}
+
+std::string PreviewModel::edit_text(std::size_t row, RecordText which) const
+{
+    const std::string original = history_text(row, which);
+    const std::string* edit = edits_ != nullptr ? edits_->find(original) : nullptr;
+    return edit != nullptr ? *edit : original;
+}
+
+bool PreviewModel::keep(std::size_t row, RecordText which, std::string_view text)
+{
+    if (edits_ == nullptr || listed(row) == nullptr || text.empty())
+        return false;
+    const std::string original = history_text(row, which);
+    edits_->load();
+    const bool kept = edits_->keep(original, text);
+    count_edits();
+    return kept;
+}
+
+bool PreviewModel::forget(std::size_t row, RecordText which)
+{
+    if (edits_ == nullptr || listed(row) == nullptr)
+        return false;
+    const std::string original = history_text(row, which);
+    edits_->load();
+    const bool forgotten = edits_->forget(original);
+    count_edits();
+    return forgotten;
 }
 
 void PreviewModel::search(std::string_view text)
@@ -105,11 +191,28 @@ std::string PreviewModel::status() const
 {
     if (!failure_.empty())
         return failure_;
+    std::string status;
     if (search_.empty())
-        return records_text(records_.size());
-    if (listed_.empty())
-        return "No record matches.";
-    return std::to_string(listed_.size()) + " of " + records_text(records_.size());
+        status = records_text(records_.size());
+    else if (listed_.empty())
+        status = "No record matches.";
+    else
+        status = std::to_string(listed_.size()) + " of " + records_text(records_.size());
+    const std::string own_titles = own_titles_status();
+    if (!own_titles.empty() && status.back() != '.')
+        status += '.';
+    return status + own_titles;
+}
+
+std::string PreviewModel::own_titles_status() const
+{
+    std::string status;
+    if (!games_path_.empty())
+        status += " " + std::to_string(left_out_) + " left out by your games list.";
+    if (edits_ != nullptr && !edits_->empty())
+        status +=
+            " Edits: " + std::to_string(edits_->used()) + " used, " + std::to_string(edits_->not_used()) + " not used.";
+    return status;
 }
 
 const PreviewRecord* PreviewModel::listed(std::size_t row) const
@@ -120,7 +223,10 @@ const PreviewRecord* PreviewModel::listed(std::size_t row) const
 std::string PreviewModel::label(std::size_t row) const
 {
     const PreviewRecord* r = listed(row);
-    return r == nullptr ? std::string() : r->names + "   " + record_title(r->biography);
+    if (r == nullptr)
+        return {};
+    const bool edited = has_edit(row, RecordText::Title) || has_edit(row, RecordText::Copyright);
+    return r->names + "   " + edit_text(row, RecordText::Title) + (edited ? "   (edited)" : "");
 }
 
 void PreviewModel::set_geometry(std::optional<RowMode> mode, int columns, bool center)
@@ -140,7 +246,8 @@ PreviewDisplay PreviewModel::display(std::optional<std::size_t> row) const
     const DisplayGeometry geometry{*mode_, columns_, center_};
     const PreviewRecord* record = row ? listed(*row) : nullptr;
     FittedEntry entry;
-    fit_entry(record != nullptr ? std::string_view(record->biography) : std::string_view(), geometry, entry);
+    fit_entry(record != nullptr ? std::string_view(record->biography) : std::string_view(), geometry, entry, nullptr,
+              {}, edits_);
     if (record == nullptr)
         entry.rows = {};
     std::vector<bool> wider;

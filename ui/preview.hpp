@@ -9,13 +9,29 @@
 
 #include "conversion/conversion_settings.hpp"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+namespace calvaro {
+class EditStore;
+}
+
 namespace calvaro::ui {
+
+// The two texts of a record that the user can edit in the preview, each in
+// a row of its own: a label, the edit field, "Keep" and "Forget".
+enum class RecordText { Title, Copyright };
+inline constexpr std::array kRecordTexts{RecordText::Title, RecordText::Copyright};
+inline constexpr std::string_view kKeepButton = "Keep";
+inline constexpr std::string_view kForgetButton = "Forget";
+constexpr std::string_view record_text_label(RecordText which)
+{
+    return which == RecordText::Title ? "Title:" : "Copyright:";
+}
 
 // One record: its names as the list file writes them, joined by ",", and its
 // biography line.
@@ -34,6 +50,18 @@ struct PreviewDisplay {
 
 class PreviewModel {
 public:
+    // The user's own games (a folder or a text file), which the next load()
+    // keeps the records to, as a run keeps its entries; empty: every game. A
+    // games list that cannot be read lists no record, and the status says why.
+    void set_games_path(std::string path);
+    // The remembered edits: the display shows each text that has one as the
+    // run would, and the list marks the record. keep() and forget() change
+    // them. Null: none (their file could not be read, and is left alone).
+    void set_edits(EditStore* edits);
+    // The edits changed outside the preview (a run stored the prompt's
+    // answers, and counted the edits its own way): counted again.
+    void edits_changed();
+
     // Reads the history file (either form, as a stream, as a run reads it) and
     // lists all of its records. A file that cannot be read lists none, and the
     // status shows the run's message.
@@ -43,14 +71,18 @@ public:
     void search(std::string_view text);
 
     // "3 records"; while a search filters, "2 of 3 records" or that none
-    // matches; the message when the file could not be read.
+    // matches; the message when the file could not be read. With a games
+    // list it adds how many records the list leaves out, and with edits how
+    // many of them the records use: "3 records. 9 left out by your games
+    // list. Edits: 2 used, 1 not used."
     std::string status() const;
 
     std::size_t record_count() const { return records_.size(); }
     std::size_t listed_count() const { return listed_.size(); }
     // The listed record at row, or null.
     const PreviewRecord* listed(std::size_t row) const;
-    // How the list shows a record: all its names, then its title.
+    // How the list shows a record: all its names, then its title (its edit,
+    // when it has one), and "(edited)" when either of its texts has an edit.
     std::string label(std::size_t row) const;
 
     // The geometry the display follows.
@@ -58,11 +90,31 @@ public:
     // The display of the listed record at row, or of no record (blank rows).
     PreviewDisplay display(std::optional<std::size_t> row) const;
 
+    // The listed record's text as the history gives it, and as the edit field
+    // shows it: its edit, else that text. Empty without a record.
+    std::string history_text(std::size_t row, RecordText which) const;
+    std::string edit_text(std::size_t row, RecordText which) const;
+    bool has_edit(std::size_t row, RecordText which) const;
+    // Stores text as the edit of the listed record's history text, in the
+    // edits file at once (read again first, as the user may have changed it
+    // by hand), and forgets it. False when nothing changed: no edits, no
+    // record, an empty text (never stored) or no edit to forget. Throws
+    // FileError (the file named) when the file cannot be read or written;
+    // the file is then left as it was.
+    bool keep(std::size_t row, RecordText which, std::string_view text);
+    bool forget(std::size_t row, RecordText which);
+
 private:
+    void count_edits();
+    std::string own_titles_status() const;
+
     std::vector<PreviewRecord> records_;
     std::vector<std::size_t> listed_;
     std::string search_;
     std::string failure_;
+    std::string games_path_;
+    long long left_out_ = 0;  // records the games list left out
+    EditStore* edits_ = nullptr;
     std::optional<RowMode> mode_ = RowMode::Two;
     int columns_ = 20;
     bool center_ = false;

@@ -107,3 +107,36 @@ TEST(Browse, WhatADropOnTheMainWindowDoes)
         EXPECT_EQ(answer.message, c.message) << c.name;
     }
 }
+
+TEST(Browse, TheGamesRowOffersAFolderOrATextFileBesideItsPath)
+{
+    ASSERT_EQ(kGamesMenu.size(), 3u);
+    EXPECT_EQ(kGamesMenu[0].choice, GamesChoice::Folder);
+    EXPECT_EQ(kGamesMenu[2].choice, GamesChoice::EveryGame);
+
+    FileBrowse browse;
+    browse.history_chosen("/games/history.zip");
+    struct Case {
+        const char* current;
+        const char* folder;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"", "", ""},                                  // the dialog's usual folder
+        {"/arcade/roms", "/arcade/", "roms"},          // a folder: opens beside it, offering it
+        {"/arcade/mine.txt", "/arcade/", "mine.txt"},  // a text file likewise
+    };
+    for (const Case& c : cases) {
+        const BrowseRequest folder = browse.for_games_folder(c.current);
+        EXPECT_TRUE(folder.filters.empty()) << c.current;
+        EXPECT_EQ(folder.folder, c.folder) << c.current;
+        EXPECT_EQ(folder.file_name, c.name) << c.current;
+        const BrowseRequest file = browse.for_games_file(c.current);
+        ASSERT_EQ(file.filters.size(), 2u) << c.current;
+        EXPECT_EQ(file.filters[0].patterns, std::vector<std::string>{"*.txt"}) << c.current;
+        EXPECT_EQ(file.folder, c.folder) << c.current;
+        EXPECT_EQ(file.file_name, c.name) << c.current;
+    }
+    // Browsing for a games list leaves the name the history's dialog offers.
+    EXPECT_EQ(browse.for_history("").file_name, "history.zip");
+}

@@ -69,7 +69,7 @@ TEST(Fields, TheColumnFieldsNumber)
     }
     EXPECT_EQ(stepped_column_text("1", -1), "1");
     EXPECT_EQ(column_text(200), "80");
-    EXPECT_EQ(settings_from_fields(FieldValues{{}, "95", 1, false, false}).LCDLength, 95);
+    EXPECT_EQ(settings_from_fields(FieldValues{{}, "95", 1, false, false, {}}).LCDLength, 95);
 }
 
 // START runs only with a text that is a whole number; the last such text is

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QSessionManager>
 #include <QToolButton>
@@ -109,6 +110,8 @@ MainWindow::MainWindow(calvaro::SettingsFiles settingsFiles, QWidget* parent)
     connect(ui_->rowsCombo, &QComboBox::currentIndexChanged, this, &MainWindow::showGeometryInPreview);
     connect(ui_->centerCheck, &QCheckBox::toggled, this, &MainWindow::showGeometryInPreview);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &MainWindow::commitData);
+
+    setUpGamesRow();
 
     loadSettings();
     calvaro::ui::centreOnScreen(this);
@@ -262,6 +265,7 @@ calvaro::ui::FieldValues MainWindow::fieldValues() const
     values.row_index = ui_->rowsCombo->currentIndex();
     values.center = ui_->centerCheck->isChecked();
     values.prompt = ui_->promptLongTextCheck->isChecked();
+    values.games_path = ui_->gamesPathEdit->path();
     return values;
 }
 
@@ -276,6 +280,7 @@ void MainWindow::setFieldValues(const calvaro::ui::FieldValues& values)
     ui_->rowsCombo->setCurrentIndex(values.row_index);
     ui_->centerCheck->setChecked(values.center);
     ui_->promptLongTextCheck->setChecked(values.prompt);
+    ui_->gamesPathEdit->setPath(values.games_path);
 }
 
 calvaro::ConversionSettings MainWindow::fieldSettings() const
@@ -298,6 +303,42 @@ void MainWindow::browseList()
     browseInto(ui_->listPathEdit, logic_.browse().for_list(ui_->listPathEdit->path()));
 }
 
+void MainWindow::setUpGamesRow()
+{
+    calvaro::ui::widenToFitCaption(ui_->gamesPathLabel);
+    ui_->gamesPathEdit->setPlaceholderText(toQString(std::string(calvaro::ui::kEveryGame)));
+    auto* menu = new QMenu(ui_->browseGamesButton);
+    menu->setObjectName(QStringLiteral("browseGamesMenu"));
+    for (const calvaro::ui::GamesMenuItem& item : calvaro::ui::kGamesMenu) {
+        QAction* action = menu->addAction(toQString(std::string(item.label)));
+        const calvaro::ui::GamesChoice choice = item.choice;
+        connect(action, &QAction::triggered, this,
+                [this, choice] { calvaro::ui::reportingExceptions([this, choice] { browseGames(choice); }); });
+    }
+    ui_->browseGamesButton->setMenu(menu);
+
+    gamesFolderDialog_ = makeFileDialog(QStringLiteral("gamesFolderDialog"));
+    gamesFolderDialog_->setFileMode(QFileDialog::Directory);
+    gamesFolderDialog_->setOption(QFileDialog::ShowDirsOnly);
+}
+
+void MainWindow::browseGames(calvaro::ui::GamesChoice choice)
+{
+    calvaro::ui::PathEdit* field = ui_->gamesPathEdit;
+    switch (choice) {
+    case calvaro::ui::GamesChoice::EveryGame: field->setPath({}); return;
+    case calvaro::ui::GamesChoice::TextFile: browseInto(field, logic_.browse().for_games_file(field->path())); return;
+    case calvaro::ui::GamesChoice::Folder: break;
+    }
+    const calvaro::ui::BrowseRequest request = logic_.browse().for_games_folder(field->path());
+    if (!request.folder.empty())
+        gamesFolderDialog_->setDirectory(QFile::decodeName(QByteArray::fromStdString(request.folder)));
+    gamesFolderDialog_->selectFile(QFile::decodeName(QByteArray::fromStdString(request.file_name)));
+    if (gamesFolderDialog_->exec() != QDialog::Accepted || gamesFolderDialog_->selectedFiles().isEmpty())
+        return;
+    field->setPath(QFile::encodeName(gamesFolderDialog_->selectedFiles().front()).toStdString());
+}
+
 void MainWindow::browseInto(calvaro::ui::PathEdit* field, const calvaro::ui::BrowseRequest& request)
 {
     QFileDialog* dialog = request.save ? saveDialog_ : openDialog_;
@@ -318,7 +359,7 @@ void MainWindow::browseInto(calvaro::ui::PathEdit* field, const calvaro::ui::Bro
     if (chosen.isEmpty())
         return;
     const std::string path = QFile::encodeName(chosen.front()).toStdString();
-    if (!request.save)
+    if (field == ui_->historyPathEdit)
         logic_.browse().history_chosen(path);
     field->setPath(path);
 }
@@ -329,6 +370,14 @@ void MainWindow::startRun()
         return;  // a run is already under way
     const calvaro::ui::InputBlocker blocker(this);
     logic_.start(fieldValues());
+    showRunsEditsInPreview();
+}
+
+void MainWindow::showRunsEditsInPreview()
+{
+    // The prompt's answers are stored as they are given: an open preview shows them.
+    if (previewDialog_ != nullptr)
+        previewDialog_->showEditsChanged();
 }
 
 void MainWindow::showProgramInfo()
@@ -347,6 +396,7 @@ void MainWindow::showPreview()
     previewDialog_->show();
     previewDialog_->raise();
     previewDialog_->activateWindow();
+    previewDialog_->setOwnTitles(logic_.reload_edits(), ui_->gamesPathEdit->path());
     // The history file is read anew each time: its path or its contents may have changed.
     previewDialog_->loadHistory(ui_->historyPathEdit->path());
 }

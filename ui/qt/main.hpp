@@ -49,7 +49,10 @@ public:
     calvaro::ConversionSettings fieldSettings() const;
     void setFieldSettings(const calvaro::ConversionSettings& settings);
 
-    // The history file's Open dialog, and the list file's Save dialog.
+    // The dialog in which the games row's Browse picks a folder.
+    QFileDialog* gamesFolderDialog() const { return gamesFolderDialog_; }
+    // The Open dialog of the history file and the games list's text file, and
+    // the list file's Save dialog.
     QFileDialog* openDialog() const { return openDialog_; }
     QFileDialog* saveDialog() const { return saveDialog_; }
     // The LCD preview, once the Preview button has opened it.
@@ -63,6 +66,8 @@ public slots:
     bool saveBeforeClose();
     void browseHistory();
     void browseList();
+    // The games row's Browse, after the user chose from its menu.
+    void browseGames(calvaro::ui::GamesChoice choice);
     void startRun();
     void showProgramInfo();
     void showPreview();
@@ -80,6 +85,7 @@ private:
     void commitData(QSessionManager& manager);
     void fitCaptions();
     QFileDialog* makeFileDialog(const QString& name);
+    // A history file chosen here is offered by name at the next Browse.
     void browseInto(calvaro::ui::PathEdit* field, const calvaro::ui::BrowseRequest& request);
     // What the fields hold, and putting values into them.
     calvaro::ui::FieldValues fieldValues() const;
@@ -89,6 +95,10 @@ private:
     calvaro::ui::PathEdit* pathField(calvaro::TextField field) const;  // null for the other texts
     // The column field's text changed: the window logic keeps its last number.
     void columnsChanged(const QString& text);
+    // The games row: its Browse's menu and its label fitted to the font.
+    void setUpGamesRow();
+    // After a run: the preview shows the answers it stored.
+    void showRunsEditsInPreview();
     // The preview follows the columns, the rows and centring as they change.
     void showGeometryInPreview();
     // Where those fields stand, in global coordinates.
@@ -106,6 +116,7 @@ private:
     std::unique_ptr<Ui::MainWindow> ui_;
     QFileDialog* openDialog_;
     QFileDialog* saveDialog_;
+    QFileDialog* gamesFolderDialog_ = nullptr;
     PromptDialog* promptDialog_ = nullptr;
     PreviewDialog* previewDialog_ = nullptr;  // made at the first Preview, owned by this window
     calvaro::ui::MainWindow logic_;

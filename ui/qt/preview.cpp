@@ -1,18 +1,21 @@
 #include "preview.hpp"
 
+#include "application.hpp"
 #include "dialog_look.hpp"
 #include "lcd_display.hpp"
 #include "text_codec.hpp"
 #include "ui_preview.h"
 #include "wrapped_label.hpp"
 
-#include "ui/preview.hpp"
-
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QThread>
@@ -35,6 +38,15 @@ public:
         beginResetModel();
         how(records_);
         endResetModel();
+    }
+
+    // A listed record's label changed.
+    void rowChanged(int row) { emit dataChanged(index(row, 0), index(row, 0)); }
+    // Any listed record's label may have changed.
+    void allRowsChanged()
+    {
+        if (rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
     }
 
     int rowCount(const QModelIndex& parent = {}) const override
@@ -85,6 +97,97 @@ PreviewDialog::PreviewDialog(QWidget* parent) : QDialog(parent), ui_(std::make_u
                 showPicked();
         });
     connect(ui_->recordList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showPicked(); });
+    setUpEditRows();
+    showPicked();
+}
+
+void PreviewDialog::setUpEditRows()
+{
+    auto* grid = new QGridLayout;
+    grid->setObjectName(QStringLiteral("editLayout"));
+    for (std::size_t i = 0; i < calvaro::ui::kRecordTexts.size(); ++i) {
+        const auto row = static_cast<int>(i);
+        const QString name = i == 0 ? QStringLiteral("title") : QStringLiteral("copyright");
+        auto* label = new QLabel(toQString(std::string(calvaro::ui::record_text_label(calvaro::ui::kRecordTexts[i]))));
+        EditRow& edit = editRows_[i];
+        edit.field = new QLineEdit;
+        edit.field->setObjectName(name + QStringLiteral("Edit"));
+        label->setBuddy(edit.field);
+        edit.keep = new QPushButton(toQString(std::string(calvaro::ui::kKeepButton)));
+        edit.keep->setObjectName(name + QStringLiteral("KeepButton"));
+        edit.forget = new QPushButton(toQString(std::string(calvaro::ui::kForgetButton)));
+        edit.forget->setObjectName(name + QStringLiteral("ForgetButton"));
+        for (QPushButton* button : {edit.keep, edit.forget})
+            button->setAutoDefault(false);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(edit.field, row, 1);
+        grid->addWidget(edit.keep, row, 2);
+        grid->addWidget(edit.forget, row, 3);
+        connect(
+            edit.keep, &QPushButton::clicked, this,
+            [this, i] { calvaro::ui::reportingExceptions([this, i] { keepText(i); }); });
+        connect(edit.forget, &QPushButton::clicked, this,
+                [this, i] { calvaro::ui::reportingExceptions([this, i] { forgetText(i); }); });
+        // Enter in the field keeps its text, rather than closing the dialog.
+        connect(edit.field, &QLineEdit::returnPressed, this,
+                [this, i] { calvaro::ui::reportingExceptions([this, i] { keepText(i); }); });
+    }
+    // Below the display's notes, where the user looks after picking a record.
+    ui_->dialogLayout->insertLayout(ui_->dialogLayout->indexOf(ui_->cutLabel) + 1, grid);
+}
+
+void PreviewDialog::setOwnTitles(calvaro::EditStore* edits, const std::string& gamesPath)
+{
+    model_->records().set_edits(edits);
+    model_->records().set_games_path(gamesPath);
+}
+
+void PreviewDialog::showEditsChanged()
+{
+    model_->records().edits_changed();
+    model_->allRowsChanged();
+    setStatus(model_->records().status());
+    showPicked();
+}
+
+void PreviewDialog::showPickedTexts()
+{
+    const int row = ui_->recordList->currentIndex().row();
+    const calvaro::ui::PreviewModel& records = model_->records();
+    const bool picked = row >= 0 && records.listed(static_cast<std::size_t>(row)) != nullptr;
+    for (std::size_t i = 0; i < editRows_.size(); ++i) {
+        const calvaro::ui::RecordText which = calvaro::ui::kRecordTexts[i];
+        EditRow& edit = editRows_[i];
+        edit.field->setText(picked ? toQString(records.edit_text(static_cast<std::size_t>(row), which)) : QString());
+        edit.field->setEnabled(picked);
+        edit.keep->setEnabled(picked);
+        edit.forget->setEnabled(picked && records.has_edit(static_cast<std::size_t>(row), which));
+    }
+}
+
+void PreviewDialog::keepText(std::size_t which)
+{
+    const int row = ui_->recordList->currentIndex().row();
+    if (row < 0)
+        return;
+    model_->records().keep(static_cast<std::size_t>(row), calvaro::ui::kRecordTexts[which],
+                           calvaro::ui::toBytes(editRows_[which].field->text()));
+    showEditChanged();
+}
+
+void PreviewDialog::forgetText(std::size_t which)
+{
+    const int row = ui_->recordList->currentIndex().row();
+    if (row < 0)
+        return;
+    model_->records().forget(static_cast<std::size_t>(row), calvaro::ui::kRecordTexts[which]);
+    showEditChanged();
+}
+
+void PreviewDialog::showEditChanged()
+{
+    model_->rowChanged(ui_->recordList->currentIndex().row());
+    setStatus(model_->records().status());
     showPicked();
 }
 
@@ -230,4 +333,5 @@ void PreviewDialog::showPicked()
         ui_->lcdDisplay->setMessage(toQString(shown.message));
     else
         ui_->lcdDisplay->setRows(std::move(shown.rows), std::move(shown.marked));
+    showPickedTexts();
 }

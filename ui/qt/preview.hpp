@@ -5,12 +5,21 @@
 // the search, the rows and their marks are ui/'s preview model.
 
 #include "conversion/conversion_settings.hpp"
+#include "ui/preview.hpp"
 
 #include <QDialog>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
+
+class QLineEdit;
+class QPushButton;
+
+namespace calvaro {
+class EditStore;
+}
 
 namespace Ui {
 class PreviewDialog;
@@ -31,6 +40,14 @@ public:
     // Reads the history file (either form, as a stream) and lists its records by
     // first name and title. A file that cannot be read shows the run's message.
     void loadHistory(const std::string& path);
+
+    // The user's own titles: the remembered edits that the display shows and
+    // that the edit rows change (null: none), and the games the next
+    // loadHistory() keeps the records to (empty: every game).
+    void setOwnTitles(calvaro::EditStore* edits, const std::string& gamesPath);
+
+    // A run stored answers in the edits: the marks, the status and the display follow.
+    void showEditsChanged();
 
     // Moves the dialog beside the main window, where it hides none of its
     // fields; where the screen has no room for that, over the main window but
@@ -58,7 +75,20 @@ private:
     void showReading(const std::string& path);
     // Keeps the dialog tall enough for its texts' wrapped lines at its width.
     void keepRoomForTexts();
+    // The rows that edit the picked record's title and copyright text.
+    void setUpEditRows();
+    void showPickedTexts();
+    void keepText(std::size_t which);
+    void forgetText(std::size_t which);
+    // After an edit changed: the list's mark, the status and the display.
+    void showEditChanged();
 
     std::unique_ptr<Ui::PreviewDialog> ui_;
     calvaro::ui::RecordListModel* model_ = nullptr;
+    struct EditRow {
+        QLineEdit* field = nullptr;
+        QPushButton* keep = nullptr;
+        QPushButton* forget = nullptr;
+    };
+    std::array<EditRow, calvaro::ui::kRecordTexts.size()> editRows_;
 };

@@ -1,5 +1,6 @@
 #include "main.hpp"
 
+#include "folder_dialog.hpp"
 #include "info.hpp"
 #include "message_box.hpp"
 #include "resource.h"
@@ -137,6 +138,9 @@ void MainWindow::init()
                             reinterpret_cast<LPARAM>(display_text(item).c_str()));
     SetWindowTextW(hwnd_, display_text(calvaro::ui::kMainWindowCaption).c_str());
     SetDlgItemTextW(hwnd_, IDC_ABOUT_BUTTON, L"");  // a picture only
+    // What the games row's empty field means.
+    SendDlgItemMessageW(hwnd_, IDC_GAMES_PATH_EDIT, EM_SETCUEBANNER, TRUE,
+                        reinterpret_cast<LPARAM>(display_text(calvaro::ui::kEveryGame).c_str()));
     set_look();
     // The arrows step the number themselves: their own position is never used.
     SendDlgItemMessageW(hwnd_, IDC_COLUMNS_ARROWS, UDM_SETRANGE32, 0, 1000);
@@ -211,6 +215,7 @@ bool MainWindow::command(int id, int code)
     switch (id) {
     case IDC_BROWSE_HISTORY_BUTTON: browse_history(); return true;
     case IDC_BROWSE_LIST_BUTTON: browse_list(); return true;
+    case IDC_BROWSE_GAMES_BUTTON: browse_games(); return true;
     case IDC_START_BUTTON: start_run(); return true;
     case IDC_ABOUT_BUTTON: show_program_info(); return true;
     case IDC_PREVIEW_BUTTON: show_preview(); return true;
@@ -289,6 +294,7 @@ calvaro::ui::FieldValues MainWindow::field_values() const
     values.row_index = static_cast<int>(SendDlgItemMessageW(hwnd_, IDC_ROWS_COMBO, CB_GETCURSEL, 0, 0));
     values.center = IsDlgButtonChecked(hwnd_, IDC_CENTER_CHECK) == BST_CHECKED;
     values.prompt = IsDlgButtonChecked(hwnd_, IDC_PROMPT_LONG_TEXT_CHECK) == BST_CHECKED;
+    values.games_path = games_path_;
     return values;
 }
 
@@ -306,17 +312,26 @@ void MainWindow::set_field_values(const calvaro::ui::FieldValues& values)
     SendDlgItemMessageW(hwnd_, IDC_ROWS_COMBO, CB_SETCURSEL, static_cast<WPARAM>(values.row_index), 0);
     CheckDlgButton(hwnd_, IDC_CENTER_CHECK, values.center ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(hwnd_, IDC_PROMPT_LONG_TEXT_CHECK, values.prompt ? BST_CHECKED : BST_UNCHECKED);
+    games_path_ = values.games_path;
+    SetDlgItemTextW(hwnd_, IDC_GAMES_PATH_EDIT, calvaro::win32::path_text(games_path_).c_str());
 }
 
-bool MainWindow::take_browsed_path(TextField field, const std::wstring& path)
+std::optional<std::string> MainWindow::ansi_path(const std::wstring& path)
 {
-    const auto bytes = calvaro::win32::path_bytes(path);
+    auto bytes = calvaro::win32::path_bytes(path);
     if (!bytes) {
         // The engine opens files with the ANSI functions: such a path would open another file, or none.
         calvaro::win32::MessageBoxes::show_unicode(hwnd_, calvaro::ui::MessageKind::Error,
                                                    calvaro::ui::path_outside_code_page(calvaro::win32::utf8(path)));
-        return false;
     }
+    return bytes;
+}
+
+bool MainWindow::take_browsed_path(TextField field, const std::wstring& path)
+{
+    const auto bytes = ansi_path(path);
+    if (!bytes)
+        return false;
     (field == TextField::HistPath ? hist_path_ : lcd_path_) = *bytes;
     SetDlgItemTextW(hwnd_, control_of(field), path.c_str());
     if (field == TextField::HistPath)
@@ -364,7 +379,61 @@ void MainWindow::browse_list()
     browse_into(TextField::LCDPath, logic_.browse().for_list(lcd_path_));
 }
 
+bool MainWindow::take_browsed_games_path(const std::wstring& path)
+{
+    const auto bytes = ansi_path(path);
+    if (!bytes)
+        return false;
+    games_path_ = *bytes;
+    SetDlgItemTextW(hwnd_, IDC_GAMES_PATH_EDIT, path.c_str());
+    return true;
+}
+
+void MainWindow::browse_games()
+{
+    HMENU menu = CreatePopupMenu();
+    if (menu == nullptr)
+        throw std::runtime_error("The games list's menu could not be made");
+    for (std::size_t i = 0; i < calvaro::ui::kGamesMenu.size(); ++i)
+        AppendMenuW(menu, MF_STRING, i + 1, display_text(calvaro::ui::kGamesMenu[i].label).c_str());
+    // Below the button, as a drop-down button's menu opens.
+    RECT button{};
+    GetWindowRect(GetDlgItem(hwnd_, IDC_BROWSE_GAMES_BUTTON), &button);
+    const auto picked = static_cast<std::size_t>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
+                                                                button.left, button.bottom, 0, hwnd_, nullptr));
+    DestroyMenu(menu);
+    if (picked >= 1 && picked <= calvaro::ui::kGamesMenu.size())
+        browse_games(calvaro::ui::kGamesMenu[picked - 1].choice);
+}
+
+void MainWindow::browse_games(calvaro::ui::GamesChoice choice)
+{
+    switch (choice) {
+    case calvaro::ui::GamesChoice::EveryGame:
+        games_path_.clear();
+        SetDlgItemTextW(hwnd_, IDC_GAMES_PATH_EDIT, L"");
+        return;
+    case calvaro::ui::GamesChoice::TextFile:
+        if (const auto file = ask_for_file(logic_.browse().for_games_file(games_path_)))
+            take_browsed_games_path(*file);
+        return;
+    case calvaro::ui::GamesChoice::Folder: {
+        const calvaro::ui::BrowseRequest request = logic_.browse().for_games_folder(games_path_);
+        if (const auto folder = calvaro::win32::pick_folder(hwnd_, calvaro::win32::path_text(request.folder),
+                                                            calvaro::win32::path_text(request.file_name)))
+            take_browsed_games_path(*folder);
+        return;
+    }
+    }
+}
+
 void MainWindow::browse_into(TextField field, const calvaro::ui::BrowseRequest& request)
+{
+    if (const auto file = ask_for_file(request))
+        take_browsed_path(field, *file);
+}
+
+std::optional<std::wstring> MainWindow::ask_for_file(const calvaro::ui::BrowseRequest& request)
 {
     const std::wstring filter = filter_text(request.filters);
     const std::wstring folder = calvaro::win32::path_text(request.folder);
@@ -385,8 +454,8 @@ void MainWindow::browse_into(TextField field, const calvaro::ui::BrowseRequest& 
     // only START asks before overwriting.
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
     if (!(request.save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog)))
-        return;
-    take_browsed_path(field, file.c_str());
+        return std::nullopt;
+    return std::wstring(file.c_str());
 }
 
 void MainWindow::start_run()
@@ -396,6 +465,9 @@ void MainWindow::start_run()
     // The main window and the preview take no input until the run ends.
     const calvaro::win32::RunHold hold({hwnd_, preview_dialog_ ? preview_dialog_->window() : nullptr});
     logic_.start(field_values());
+    // The prompt's answers are stored as they are given: an open preview shows them.
+    if (preview_dialog_)
+        preview_dialog_->show_edits_changed();
 }
 
 void MainWindow::show_program_info()
@@ -412,6 +484,7 @@ void MainWindow::show_preview()
     show_geometry_in_preview();
     ShowWindow(preview_dialog_->window(), SW_SHOW);
     SetForegroundWindow(preview_dialog_->window());
+    preview_dialog_->set_own_titles(logic_.reload_edits(), games_path_);
     // The history file is read anew each time: its path or its contents may have changed.
     preview_dialog_->load_history(hist_path_);
 }

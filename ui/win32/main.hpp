@@ -16,6 +16,7 @@
 #include "ui/main.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <windows.h>
@@ -52,6 +53,8 @@ public:
     // history path, as Browse takes it; ui/'s answer_drop says what else a
     // drop does. The drop's memory is freed in every case.
     void take_drop(HDROP drop);
+    // The games row's path that Browse gave, taken by the same rule.
+    bool take_browsed_games_path(const std::wstring& path);
 
     void load_settings();
     // Saves the settings; false, after the error report, when the save failed,
@@ -60,6 +63,9 @@ public:
     bool save_before_close();
     void browse_history();
     void browse_list();
+    // The games row's Browse: its menu at the button, then what the user chose.
+    void browse_games();
+    void browse_games(calvaro::ui::GamesChoice choice);
     void start_run();
     void show_program_info();
     void show_preview();
@@ -75,6 +81,10 @@ private:
     // The pictures, the icons and the bold texts, at the window's DPI.
     void set_look();
     void browse_into(calvaro::TextField field, const calvaro::ui::BrowseRequest& request);
+    // The open dialog with the request: the path chosen, or nothing.
+    std::optional<std::wstring> ask_for_file(const calvaro::ui::BrowseRequest& request);
+    // The path's ANSI bytes; when the code page cannot hold it, the window says so.
+    std::optional<std::string> ansi_path(const std::wstring& path);
     void step_columns(int steps);
     // The column field's text changed: the window logic keeps its last number.
     void columns_changed();
@@ -101,6 +111,7 @@ private:
     // The paths' bytes: the fields show them, and only Browse changes them.
     std::string hist_path_;
     std::string lcd_path_;
+    std::string games_path_;
     // The progress texts as the window shows them.
     calvaro::ui::ProgressTexts shown_progress_;
     calvaro::win32::ButtonPicture start_picture_;

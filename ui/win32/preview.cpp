@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -46,6 +47,21 @@ Spacing spacing_of(HWND dialog)
     return {unit.right, unit.bottom, line.bottom};
 }
 
+// The controls of the rows that edit a record's texts, in kRecordTexts' order.
+struct EditRowIds {
+    int label, field, keep, forget;
+};
+constexpr std::array<EditRowIds, calvaro::ui::kRecordTexts.size()> kEditRows{{
+    {IDC_TITLE_LABEL, IDC_TITLE_EDIT, IDC_TITLE_KEEP_BUTTON, IDC_TITLE_FORGET_BUTTON},
+    {IDC_COPYRIGHT_LABEL, IDC_COPYRIGHT_EDIT, IDC_COPYRIGHT_KEEP_BUTTON, IDC_COPYRIGHT_FORGET_BUTTON},
+}};
+
+// The height of the rows that edit a record's texts.
+int edit_rows_height(int edit_height, int gap)
+{
+    return static_cast<int>(kEditRows.size()) * (edit_height + gap);
+}
+
 }  // namespace
 
 PreviewDialog::PreviewDialog(HWND owner, HINSTANCE instance) : Dialog(instance, "LCD preview")
@@ -68,7 +84,117 @@ void PreviewDialog::init()
                       reinterpret_cast<DWORD_PTR>(this));
     tooltip_ = create_tooltip(hwnd_);
     bottom_note_ = display_bytes(window_text(GetDlgItem(hwnd_, IDC_NOTE_LABEL)));
+    set_up_edit_rows();
     lay_out();
+    show_picked();
+}
+
+void PreviewDialog::set_up_edit_rows()
+{
+    for (std::size_t i = 0; i < kEditRows.size(); ++i) {
+        SetDlgItemTextW(hwnd_, kEditRows[i].label,
+                        display_text(calvaro::ui::record_text_label(calvaro::ui::kRecordTexts[i])).c_str());
+        SetDlgItemTextW(hwnd_, kEditRows[i].keep, display_text(calvaro::ui::kKeepButton).c_str());
+        SetDlgItemTextW(hwnd_, kEditRows[i].forget, display_text(calvaro::ui::kForgetButton).c_str());
+    }
+}
+
+void PreviewDialog::lay_out_edit_rows(int& y, int margin, int width, int edit_height, int gap)
+{
+    RECT sizes{0, 0, 45, 40};  // the label's width, and a button's
+    MapDialogRect(hwnd_, &sizes);
+    const int label_width = sizes.right, button_width = sizes.bottom;
+    const int field_width = std::max(0, width - label_width - 2 * button_width - 3 * gap);
+    for (const EditRowIds& row : kEditRows) {
+        int x = margin;
+        const auto place = [&](int id, int control_width) {
+            SetWindowPos(GetDlgItem(hwnd_, id), nullptr, x, y, control_width, edit_height,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            x += control_width + gap;
+        };
+        place(row.label, label_width);
+        place(row.field, field_width);
+        place(row.keep, button_width);
+        place(row.forget, button_width);
+        y += edit_height + gap;
+    }
+}
+
+void PreviewDialog::set_own_titles(calvaro::EditStore* edits, const std::string& games_path)
+{
+    model_.set_edits(edits);
+    model_.set_games_path(games_path);
+}
+
+void PreviewDialog::show_edits_changed()
+{
+    model_.edits_changed();
+    InvalidateRect(GetDlgItem(hwnd_, IDC_RECORD_LIST), nullptr, FALSE);
+    set_status(model_.status());
+    show_picked();
+}
+
+int PreviewDialog::picked_row() const
+{
+    const int row = ListView_GetNextItem(GetDlgItem(hwnd_, IDC_RECORD_LIST), -1, LVNI_SELECTED);
+    return row >= 0 && row < listed_count() ? row : -1;
+}
+
+void PreviewDialog::show_picked_texts()
+{
+    const int row = picked_row();
+    for (std::size_t i = 0; i < kEditRows.size(); ++i) {
+        const calvaro::ui::RecordText which = calvaro::ui::kRecordTexts[i];
+        const auto at = static_cast<std::size_t>(row);
+        SetDlgItemTextW(hwnd_, kEditRows[i].field, row >= 0 ? display_text(model_.edit_text(at, which)).c_str() : L"");
+        EnableWindow(GetDlgItem(hwnd_, kEditRows[i].field), row >= 0);
+        EnableWindow(GetDlgItem(hwnd_, kEditRows[i].keep), row >= 0);
+        EnableWindow(GetDlgItem(hwnd_, kEditRows[i].forget), row >= 0 && model_.has_edit(at, which));
+    }
+}
+
+bool PreviewDialog::edit_command(int id)
+{
+    HWND focus = GetFocus();
+    for (std::size_t i = 0; i < kEditRows.size(); ++i) {
+        const bool enter_in_field = id == IDOK && focus == GetDlgItem(hwnd_, kEditRows[i].field);
+        if (id == kEditRows[i].keep || enter_in_field) {
+            keep_text(i);
+            return true;
+        }
+        if (id == kEditRows[i].forget) {
+            forget_text(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void PreviewDialog::keep_text(std::size_t which)
+{
+    const int row = picked_row();
+    if (row < 0)
+        return;
+    const std::string text = display_bytes(window_text(GetDlgItem(hwnd_, kEditRows[which].field)));
+    model_.keep(static_cast<std::size_t>(row), calvaro::ui::kRecordTexts[which], text);
+    show_edit_changed();
+}
+
+void PreviewDialog::forget_text(std::size_t which)
+{
+    const int row = picked_row();
+    if (row < 0)
+        return;
+    model_.forget(static_cast<std::size_t>(row), calvaro::ui::kRecordTexts[which]);
+    show_edit_changed();
+}
+
+void PreviewDialog::show_edit_changed()
+{
+    const int row = picked_row();
+    if (row >= 0)
+        ListView_RedrawItems(GetDlgItem(hwnd_, IDC_RECORD_LIST), row, row);
+    set_status(model_.status());
     show_picked();
 }
 
@@ -89,7 +215,8 @@ void PreviewDialog::lay_out()
     const int status_height = wrapped_height(status, width);
     const int cut_height = std::max(kCutNoteLines * space.line, wrapped_height(cut, width));
     const int note_height = wrapped_height(note, width);
-    const int fixed = edit_height + status_height + cut_height + note_height + 5 * space.gap + 2 * space.margin;
+    const int fixed = edit_height + status_height + cut_height + note_height + 5 * space.gap + 2 * space.margin +
+                      edit_rows_height(edit_height, space.gap);
     // The list and the display share the rest, three parts to two.
     const int shared = std::max(0, static_cast<int>(client.bottom) - fixed);
     const int list_height = shared * 3 / 5, panel_height = shared - list_height;
@@ -103,6 +230,7 @@ void PreviewDialog::lay_out()
     place(IDC_STATUS_LABEL, status_height);
     place(IDC_LCD_DISPLAY, panel_height);
     place(IDC_CUT_LABEL, cut_height);
+    lay_out_edit_rows(y, space.margin, width, edit_height, space.gap);
     place(IDC_NOTE_LABEL, note_height);
     HWND list = GetDlgItem(hwnd_, IDC_RECORD_LIST);
     RECT inside;
@@ -131,8 +259,9 @@ void PreviewDialog::least_size(MINMAXINFO& limits) const
     const int texts = wrapped_height(status, width) +
                       std::max(kCutNoteLines * space.line, wrapped_height(GetDlgItem(hwnd_, IDC_CUT_LABEL), width)) +
                       wrapped_height(GetDlgItem(hwnd_, IDC_NOTE_LABEL), width);
-    const int height = MulDiv(space.line, 13, 10) + texts + (kLeastListLines + kLeastDisplayLines) * space.line +
-                       5 * space.gap + 2 * space.margin + frame_height;
+    const int edit_height = MulDiv(space.line, 13, 10);
+    const int height = edit_height + texts + (kLeastListLines + kLeastDisplayLines) * space.line + 5 * space.gap +
+                       2 * space.margin + edit_rows_height(edit_height, space.gap) + frame_height;
     limits.ptMinTrackSize.x = std::max(static_cast<int>(limits.ptMinTrackSize.x), static_cast<int>(least.right));
     limits.ptMinTrackSize.y =
         std::max({static_cast<int>(limits.ptMinTrackSize.y), height, static_cast<int>(least.bottom)});
@@ -219,6 +348,7 @@ void PreviewDialog::show_picked()
                                                              : std::nullopt);
     lay_out();
     calvaro::win32::show_on_lcd_panel(GetDlgItem(hwnd_, IDC_LCD_DISPLAY), shown_);
+    show_picked_texts();
 }
 
 LRESULT CALLBACK PreviewDialog::search_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
@@ -249,6 +379,8 @@ INT_PTR PreviewDialog::handle(UINT message, WPARAM wparam, LPARAM lparam)
         return TRUE;
     }
     case WM_COMMAND:
+        if (HIWORD(wparam) == BN_CLICKED && edit_command(LOWORD(wparam)))
+            return TRUE;
         if (LOWORD(wparam) == IDC_SEARCH_EDIT && HIWORD(wparam) == EN_CHANGE) {
             search();
             return TRUE;

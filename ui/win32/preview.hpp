@@ -29,6 +29,12 @@ public:
     // Reads the history file and lists its records; a file that cannot be
     // read shows the run's message.
     void load_history(const std::string& path);
+    // The user's own titles: the remembered edits that the display shows and
+    // that the edit rows change (null: none), and the games the next
+    // load_history() keeps the records to (empty: every game).
+    void set_own_titles(calvaro::EditStore* edits, const std::string& games_path);
+    // A run stored answers in the edits: the marks, the status and the display follow.
+    void show_edits_changed();
     // The geometry the display follows.
     void set_geometry(std::optional<calvaro::RowMode> mode, int columns, bool center);
 
@@ -52,6 +58,18 @@ private:
     void list_changed();
     void pick(int row);
     void show_picked();
+    // The rows that edit the picked record's title and copyright text.
+    void set_up_edit_rows();
+    void lay_out_edit_rows(int& y, int margin, int width, int edit_height, int gap);
+    void show_picked_texts();
+    int picked_row() const;
+    // Keep and Forget for a row's text (an index into kRecordTexts); Enter in
+    // a row's field keeps its text.
+    bool edit_command(int id);
+    void keep_text(std::size_t which);
+    void forget_text(std::size_t which);
+    // After an edit changed: the list's mark, the status and the display.
+    void show_edit_changed();
 
     calvaro::ui::PreviewModel model_;
     calvaro::ui::PreviewDisplay shown_;

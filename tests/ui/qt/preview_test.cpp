@@ -198,8 +198,9 @@ private slots:
     void theMessagesAndNotesShowWholeAtAnySize()
     {
         TempDir dir;
-        std::filesystem::create_directories(dir.path() / "Downloads from the arcade site");
-        const std::string cut = (dir.path() / "Downloads from the arcade site" / "cut.zip").string();
+        const auto folder = dir.path() / "Downloads_from_the_arcade_site_kept_for_the_cabinet_in_the_hall";
+        std::filesystem::create_directories(folder);
+        const std::string cut = (folder / "cut.zip").string();
         std::filesystem::copy_file(CALVARO_TEST_ARCHIVES "/truncated.zip", cut);
         PreviewDialog preview;
         preview.setGeometry(RowMode::Two, 16, false);

@@ -113,7 +113,7 @@ private slots:
         MainWindow& window = *f.window_;
         QCOMPARE(window.objectName(), QStringLiteral("mainWindow"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Calvaro - ver " CALVARO_VERSION));
-        QCOMPARE(window.size(), QSize(438, 391));
+        QCOMPARE(window.size(), QSize(438, 435));  // with the games row
         QCOMPARE(window.minimumSize(), window.maximumSize());
         QCOMPARE(window.font().pointSize(), 8);
         // The display-header field is the group's, not the window itself.
@@ -204,11 +204,11 @@ private slots:
         WindowFixture f;
         f.window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.window_.get()));
-        const QStringList order = {"historyPathEdit",     "browseHistoryButton", "listPathEdit", "browseListButton",
-                                   "headerEdit",          "footerEdit",          "preInfoEdit",  "postInfoEdit",
-                                   "delimiterEdit",       "columnsSpin",         "rowsCombo",    "centerCheck",
-                                   "promptLongTextCheck", "startButton",         "aboutButton",  "previewButton",
-                                   "historyPathEdit"};
+        const QStringList order = {"historyPathEdit", "browseHistoryButton", "listPathEdit",        "browseListButton",
+                                   "gamesPathEdit",   "browseGamesButton",   "headerEdit",          "footerEdit",
+                                   "preInfoEdit",     "postInfoEdit",        "delimiterEdit",       "columnsSpin",
+                                   "rowsCombo",       "centerCheck",         "promptLongTextCheck", "startButton",
+                                   "aboutButton",     "previewButton",       "historyPathEdit"};
         f.control<QLineEdit>("historyPathEdit")->setFocus(Qt::OtherFocusReason);
         QStringList visited{QApplication::focusWidget()->objectName()};
         for (qsizetype i = 1; i < order.size(); ++i) {

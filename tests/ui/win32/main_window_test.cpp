@@ -118,22 +118,12 @@ TEST_F(WindowTest, AFailedSaveAsksWhetherToCloseWithoutSaving)
 TEST_F(WindowTest, TabOrderDefaultButtonAndEscape)
 {
     open();
-    const int order[] = {IDC_HISTORY_PATH_EDIT,
-                         IDC_BROWSE_HISTORY_BUTTON,
-                         IDC_LIST_PATH_EDIT,
-                         IDC_BROWSE_LIST_BUTTON,
-                         IDC_HEADER_EDIT,
-                         IDC_FOOTER_EDIT,
-                         IDC_PRE_INFO_EDIT,
-                         IDC_POST_INFO_EDIT,
-                         IDC_DELIMITER_EDIT,
-                         IDC_COLUMNS_SPIN,
-                         IDC_ROWS_COMBO,
-                         IDC_CENTER_CHECK,
-                         IDC_PROMPT_LONG_TEXT_CHECK,
-                         IDC_START_BUTTON,
-                         IDC_ABOUT_BUTTON,
-                         IDC_PREVIEW_BUTTON};
+    const int order[] = {IDC_HISTORY_PATH_EDIT,  IDC_BROWSE_HISTORY_BUTTON, IDC_LIST_PATH_EDIT,
+                         IDC_BROWSE_LIST_BUTTON, IDC_GAMES_PATH_EDIT,       IDC_BROWSE_GAMES_BUTTON,
+                         IDC_HEADER_EDIT,        IDC_FOOTER_EDIT,           IDC_PRE_INFO_EDIT,
+                         IDC_POST_INFO_EDIT,     IDC_DELIMITER_EDIT,        IDC_COLUMNS_SPIN,
+                         IDC_ROWS_COMBO,         IDC_CENTER_CHECK,          IDC_PROMPT_LONG_TEXT_CHECK,
+                         IDC_START_BUTTON,       IDC_ABOUT_BUTTON,          IDC_PREVIEW_BUTTON};
     HWND at = control(order[0]);
     for (std::size_t i = 1; i < std::size(order); ++i) {
         at = GetNextDlgTabItem(window_->window(), at, FALSE);

@@ -108,6 +108,7 @@ TEST_F(WindowTest, TheEndOfTheSessionRemovesTheRunsTemporaryFile)
     click(IDC_START_BUTTON);
     EXPECT_TRUE(test::dialog_was_acted_on());
     EXPECT_EQ(files_at_prompt, 3);  // the settings, the history and the temporary file
-    EXPECT_EQ(files_in(), 2);
+    EXPECT_EQ(files_in(), 3);       // the settings, the history and the answer, remembered
+    EXPECT_TRUE(std::filesystem::exists(dir_.file("calvaro-edits.txt")));
     EXPECT_FALSE(std::filesystem::exists(list_path_));
 }

@@ -34,6 +34,8 @@ void WindowTest::open_with_history(const std::string& history, const std::string
     list_path_ = dir_.file("list.lcd");
     write_file(history_path_, history);
     std::filesystem::remove(list_path_);
+    // No answer of an earlier case is remembered: each case prompts afresh.
+    std::filesystem::remove(dir_.file("calvaro-edits.txt"));
     open("[Default]\nHistPath=" + history_path_ + "\nLCDPath=" + list_path_ + "\n" + more_settings);
 }
 
