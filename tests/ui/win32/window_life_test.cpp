@@ -184,7 +184,8 @@ TEST_F(WindowTest, APromptThatCannotBeOpenedIsReportedAndEndsTheRun)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), std::filesystem::directory_iterator()),
               3);  // the settings, the history and the list: no temporary file left
     EXPECT_FALSE(window_->running());
-    EXPECT_EQ(text_of(IDC_PROGRESS_COUNT_LABEL), "0 records created");
+    EXPECT_EQ(text_of(IDC_PROGRESS_WHAT_LABEL), "Stopped: see the message.");
+    EXPECT_EQ(text_of(IDC_PROGRESS_COUNT_LABEL), "");  // no list was written
 }
 
 // The other dialogs that cannot be opened are reported too, and leave the
