@@ -20,6 +20,10 @@
 namespace calvaro::file_system {
 
 std::filesystem::path native_path(const std::string& bytes);
+// A system path as the bytes native_path takes back: as it is on POSIX
+// systems, in the ANSI code page on Windows (a character the code page lacks
+// becomes "?", so that such a path fails to open rather than naming another).
+std::string path_bytes(const std::filesystem::path& path);
 
 // The characters that end a path's folder part on this system.
 std::string_view path_separators();

@@ -18,6 +18,11 @@ fs::path native_path(const std::string& bytes)
     return fs::path(bytes);
 }
 
+std::string path_bytes(const fs::path& path)
+{
+    return path.string();
+}
+
 std::string_view path_separators()
 {
     return "/";

@@ -79,6 +79,25 @@ fs::path native_path(const std::string& bytes)
     return fs::path(wide);
 }
 
+namespace {
+
+// Wide characters in the ANSI code page; "?" for those it lacks.
+std::string ansi_bytes(std::wstring_view wide)
+{
+    const int size =
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+}  // namespace
+
+std::string path_bytes(const fs::path& path)
+{
+    return ansi_bytes(path.native());
+}
+
 std::string_view path_separators()
 {
     return "\\/:";
@@ -284,11 +303,7 @@ int folder_entries(const fs::path& folder, std::vector<std::string>& names)
         const std::wstring_view wide = found.cFileName;
         if (wide == L"." || wide == L"..")
             continue;
-        const int size =
-            WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-        std::string name(static_cast<std::size_t>(size), '\0');
-        WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), name.data(), size, nullptr, nullptr);
-        names.push_back(std::move(name));
+        names.push_back(ansi_bytes(wide));
     } while (FindNextFileW(search, &found));
     const DWORD error = GetLastError();
     FindClose(search);

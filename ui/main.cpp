@@ -1,5 +1,6 @@
 #include "main.hpp"
 
+#include "base/file_system.hpp"
 #include "base/text.hpp"
 #include "settings/settings_store.hpp"
 
@@ -96,7 +97,7 @@ EditStore* MainWindow::reload_edits()
             // the first answer stored must not fail for it.
             const std::filesystem::path path = edits_path_for(settings_files_);
             make_folders_for(path);
-            edits_ = EditStore(path.string());
+            edits_ = EditStore(file_system::path_bytes(path));
         } else {
             edits_.load();
         }
