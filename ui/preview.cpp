@@ -156,24 +156,28 @@ std::string PreviewModel::edit_text(std::size_t row, RecordText which) const
 
 bool PreviewModel::keep(std::size_t row, RecordText which, std::string_view text)
 {
-    if (edits_ == nullptr || listed(row) == nullptr || text.empty())
+    if (text.empty())
         return false;
-    const std::string original = history_text(row, which);
-    edits_->load();
-    const bool kept = edits_->keep(original, text);
-    count_edits();
-    return kept;
+    return change_edit(row, which,
+                       [text](EditStore& edits, const std::string& original) { return edits.keep(original, text); });
 }
 
 bool PreviewModel::forget(std::size_t row, RecordText which)
+{
+    return change_edit(
+        row, which, [](EditStore& edits, const std::string& original) { return edits.forget(original); });
+}
+
+bool PreviewModel::change_edit(std::size_t row, RecordText which,
+                               const std::function<bool(EditStore&, const std::string&)>& change)
 {
     if (edits_ == nullptr || listed(row) == nullptr)
         return false;
     const std::string original = history_text(row, which);
     edits_->load();
-    const bool forgotten = edits_->forget(original);
+    const bool changed = change(*edits_, original);
     count_edits();
-    return forgotten;
+    return changed;
 }
 
 void PreviewModel::search(std::string_view text)

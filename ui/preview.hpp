@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,6 +107,10 @@ public:
 
 private:
     void count_edits();
+    // keep() and forget(): change is made on the edits, read again first, with
+    // the listed record's history text; then the edits are counted again.
+    bool change_edit(std::size_t row, RecordText which,
+                     const std::function<bool(EditStore&, const std::string&)>& change);
     std::string own_titles_status() const;
 
     std::vector<PreviewRecord> records_;

@@ -3,7 +3,7 @@
 // shown when a run ends.
 
 #include "fake_front_end.hpp"
-#include "support/temp_dir.hpp"
+#include "run_fixture.hpp"
 #include "ui/messages.hpp"
 #include "ui/run_controller.hpp"
 
@@ -17,7 +17,6 @@
 
 using namespace calvaro;
 using calvaro::test::FakeFrontEnd;
-using calvaro::test::TempDir;
 using calvaro::ui::MessageAnswer;
 using calvaro::ui::RunController;
 
@@ -25,17 +24,9 @@ namespace {
 
 const std::string kOneGame = "$info=moonrace,moonracj,\n$bio\nMoon Racer (c) 1981 Example Corp.\n$end\n";
 
-class RunControllerTest : public ::testing::Test {
+class RunControllerTest : public test::RunTest {
 protected:
-    TempDir dir_;
     FakeFrontEnd window_;
-    ConversionSettings settings_;
-
-    void SetUp() override
-    {
-        settings_.HistPath = dir_.file("history.dat");
-        settings_.LCDPath = dir_.file("list.lcd");
-    }
 };
 
 }  // namespace

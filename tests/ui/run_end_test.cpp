@@ -2,8 +2,8 @@
 // says so, and a run that never started hides an earlier run's texts.
 
 #include "fake_front_end.hpp"
+#include "run_fixture.hpp"
 #include "support/one_game.hpp"
-#include "support/temp_dir.hpp"
 #include "ui/run_controller.hpp"
 
 #include "base/file_error.hpp"
@@ -20,23 +20,12 @@
 
 using namespace calvaro;
 using calvaro::test::FakeFrontEnd;
-using calvaro::test::TempDir;
 using calvaro::ui::MessageAnswer;
 using calvaro::ui::RunController;
 
 namespace {
 
-class RunEndTest : public ::testing::Test {
-protected:
-    TempDir dir_;
-    ConversionSettings settings_;
-
-    void SetUp() override
-    {
-        settings_.HistPath = dir_.file("history.dat");
-        settings_.LCDPath = dir_.file("list.lcd");
-    }
-};
+class RunEndTest : public test::RunTest {};
 
 }  // namespace
 

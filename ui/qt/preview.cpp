@@ -90,11 +90,7 @@ PreviewDialog::PreviewDialog(QWidget* parent) : QDialog(parent), ui_(std::make_u
         ui_->searchEdit, &QLineEdit::textChanged, this,
         [this](const QString& text) {
             model_->change([&text](calvaro::ui::PreviewModel& records) { records.search(calvaro::ui::toBytes(text)); });
-            setStatus(model_->records().status());
-            if (listedCount() > 0)
-                pickListed(0);
-            else
-                showPicked();
+            listChanged();
         });
     connect(ui_->recordList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showPicked(); });
     setUpEditRows();
@@ -283,6 +279,11 @@ void PreviewDialog::loadHistory(const std::string& path)
     // Clearing the search lists every record and shows the status.
     const QSignalBlocker quiet(ui_->searchEdit);
     ui_->searchEdit->clear();
+    listChanged();
+}
+
+void PreviewDialog::listChanged()
+{
     setStatus(model_->records().status());
     if (listedCount() > 0)
         pickListed(0);

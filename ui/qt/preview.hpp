@@ -70,6 +70,9 @@ protected:
 
 private:
     void showPicked();
+    // After the records listed changed (a search, a load): the status, and the
+    // first record picked.
+    void listChanged();
     void setStatus(const std::string& text);
     // Shows that the file is being read, on the screen before the read starts.
     void showReading(const std::string& path);

@@ -56,10 +56,25 @@ constexpr std::array<EditRowIds, calvaro::ui::kRecordTexts.size()> kEditRows{{
     {IDC_COPYRIGHT_LABEL, IDC_COPYRIGHT_EDIT, IDC_COPYRIGHT_KEEP_BUTTON, IDC_COPYRIGHT_FORGET_BUTTON},
 }};
 
-// The height of the rows that edit a record's texts.
-int edit_rows_height(int edit_height, int gap)
+// The heights of the dialog's rows at a width, but for the list's and the
+// display's, which share what is left: the texts take the height of the lines
+// they wrap to, the note of cut texts at least kCutNoteLines.
+struct Heights {
+    int edit, status, cut, note;
+    int fixed;  // all of those rows, the edit rows, the gaps and the margins
+};
+
+Heights heights_at(HWND dialog, const Spacing& space, int width)
 {
-    return static_cast<int>(kEditRows.size()) * (edit_height + gap);
+    Heights heights{};
+    heights.edit = MulDiv(space.line, 13, 10);
+    heights.status = wrapped_height(GetDlgItem(dialog, IDC_STATUS_LABEL), width);
+    heights.cut = std::max(kCutNoteLines * space.line, wrapped_height(GetDlgItem(dialog, IDC_CUT_LABEL), width));
+    heights.note = wrapped_height(GetDlgItem(dialog, IDC_NOTE_LABEL), width);
+    const int edit_rows = static_cast<int>(kEditRows.size()) * (heights.edit + space.gap);
+    heights.fixed =
+        heights.edit + heights.status + heights.cut + heights.note + 5 * space.gap + 2 * space.margin + edit_rows;
+    return heights;
 }
 
 }  // namespace
@@ -203,7 +218,6 @@ void PreviewDialog::lay_out()
     RECT client;
     GetClientRect(hwnd_, &client);
     const Spacing space = spacing_of(hwnd_);
-    const int edit_height = MulDiv(space.line, 13, 10);
     const int width = std::max(1, static_cast<int>(client.right) - 2 * space.margin);
     // The texts wrap at the width, and each takes the height of its lines.
     HWND status = GetDlgItem(hwnd_, IDC_STATUS_LABEL);
@@ -212,26 +226,22 @@ void PreviewDialog::lay_out()
     show_wrapped(status, status_, width, tooltip_);
     show_wrapped(cut, shown_.note, width, tooltip_);
     show_wrapped(note, bottom_note_, width, nullptr);
-    const int status_height = wrapped_height(status, width);
-    const int cut_height = std::max(kCutNoteLines * space.line, wrapped_height(cut, width));
-    const int note_height = wrapped_height(note, width);
-    const int fixed = edit_height + status_height + cut_height + note_height + 5 * space.gap + 2 * space.margin +
-                      edit_rows_height(edit_height, space.gap);
+    const Heights heights = heights_at(hwnd_, space, width);
     // The list and the display share the rest, three parts to two.
-    const int shared = std::max(0, static_cast<int>(client.bottom) - fixed);
+    const int shared = std::max(0, static_cast<int>(client.bottom) - heights.fixed);
     const int list_height = shared * 3 / 5, panel_height = shared - list_height;
     int y = space.margin;
     const auto place = [&](int id, int height) {
         SetWindowPos(GetDlgItem(hwnd_, id), nullptr, space.margin, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
         y += height + space.gap;
     };
-    place(IDC_SEARCH_EDIT, edit_height);
+    place(IDC_SEARCH_EDIT, heights.edit);
     place(IDC_RECORD_LIST, list_height);
-    place(IDC_STATUS_LABEL, status_height);
+    place(IDC_STATUS_LABEL, heights.status);
     place(IDC_LCD_DISPLAY, panel_height);
-    place(IDC_CUT_LABEL, cut_height);
-    lay_out_edit_rows(y, space.margin, width, edit_height, space.gap);
-    place(IDC_NOTE_LABEL, note_height);
+    place(IDC_CUT_LABEL, heights.cut);
+    lay_out_edit_rows(y, space.margin, width, heights.edit, space.gap);
+    place(IDC_NOTE_LABEL, heights.note);
     HWND list = GetDlgItem(hwnd_, IDC_RECORD_LIST);
     RECT inside;
     GetClientRect(list, &inside);
@@ -243,8 +253,7 @@ void PreviewDialog::lay_out()
 
 void PreviewDialog::least_size(MINMAXINFO& limits) const
 {
-    HWND status = GetDlgItem(hwnd_, IDC_STATUS_LABEL);
-    if (status == nullptr)  // not made yet
+    if (GetDlgItem(hwnd_, IDC_STATUS_LABEL) == nullptr)  // not made yet
         return;
     RECT least{0, 0, kLeastWidthUnits, kLeastHeightUnits};
     MapDialogRect(hwnd_, &least);
@@ -256,12 +265,8 @@ void PreviewDialog::least_size(MINMAXINFO& limits) const
     const Spacing space = spacing_of(hwnd_);
     // The texts' lines at the least width: a wider dialog needs no more of them.
     const int width = std::max(1, static_cast<int>(least.right) - frame_width - 2 * space.margin);
-    const int texts = wrapped_height(status, width) +
-                      std::max(kCutNoteLines * space.line, wrapped_height(GetDlgItem(hwnd_, IDC_CUT_LABEL), width)) +
-                      wrapped_height(GetDlgItem(hwnd_, IDC_NOTE_LABEL), width);
-    const int edit_height = MulDiv(space.line, 13, 10);
-    const int height = edit_height + texts + (kLeastListLines + kLeastDisplayLines) * space.line + 5 * space.gap +
-                       2 * space.margin + edit_rows_height(edit_height, space.gap) + frame_height;
+    const int height =
+        heights_at(hwnd_, space, width).fixed + (kLeastListLines + kLeastDisplayLines) * space.line + frame_height;
     limits.ptMinTrackSize.x = std::max(static_cast<int>(limits.ptMinTrackSize.x), static_cast<int>(least.right));
     limits.ptMinTrackSize.y =
         std::max({static_cast<int>(limits.ptMinTrackSize.y), height, static_cast<int>(least.bottom)});
@@ -343,9 +348,8 @@ void PreviewDialog::pick(int row)
 
 void PreviewDialog::show_picked()
 {
-    const int row = ListView_GetNextItem(GetDlgItem(hwnd_, IDC_RECORD_LIST), -1, LVNI_SELECTED);
-    shown_ = model_.display(row >= 0 && row < listed_count() ? std::optional<std::size_t>(static_cast<std::size_t>(row))
-                                                             : std::nullopt);
+    const int row = picked_row();
+    shown_ = model_.display(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt);
     lay_out();
     calvaro::win32::show_on_lcd_panel(GetDlgItem(hwnd_, IDC_LCD_DISPLAY), shown_);
     show_picked_texts();

@@ -136,4 +136,13 @@ bool dialog_was_acted_on()
     return pending().done;
 }
 
+void take_all_messages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
 }  // namespace calvaro::test

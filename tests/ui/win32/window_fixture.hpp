@@ -52,5 +52,7 @@ protected:
 void when_dialog_opens(const std::wstring& caption, std::function<void(HWND)> action);
 // Whether the action of the last when_dialog_opens ran.
 bool dialog_was_acted_on();
+// Takes and handles every message that waits, as the program's loop would.
+void take_all_messages();
 
 }  // namespace calvaro::test

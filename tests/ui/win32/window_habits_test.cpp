@@ -20,6 +20,7 @@ using calvaro::test::kLongGame;
 using calvaro::test::kOneGameHistory;
 using calvaro::test::kPromptCaption;
 using calvaro::test::read_file;
+using calvaro::test::take_all_messages;
 using calvaro::test::when_dialog_opens;
 using calvaro::test::WindowTest;
 using calvaro::test::write_file;
@@ -50,15 +51,6 @@ HDROP make_drop(const std::vector<std::wstring>& paths)
 bool freed(HDROP drop)
 {
     return GlobalFlags(drop) == GMEM_INVALID_HANDLE;
-}
-
-void take_all_messages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
 }
 
 }  // namespace

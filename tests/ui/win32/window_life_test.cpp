@@ -16,6 +16,7 @@ using calvaro::test::kLongGame;
 using calvaro::test::kOneGameHistory;
 using calvaro::test::kPromptCaption;
 using calvaro::test::read_file;
+using calvaro::test::take_all_messages;
 using calvaro::test::when_dialog_opens;
 using calvaro::test::WindowTest;
 using calvaro::test::write_file;
@@ -25,16 +26,6 @@ using calvaro::win32::MessageBoxes;
 namespace {
 
 const std::string kShortGames = "$info=one,\n$bio\nOne\n$info=two,\n$bio\nTwo\n";
-
-// Takes and handles every message that waits, as the program's loop would.
-void take_all_messages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
 
 // The user's input, as it reaches a window: a character typed into a field
 // of the main window and into the preview's search field, and a click on
