@@ -144,14 +144,14 @@ std::string PreviewModel::history_text(std::size_t row, RecordText which) const
 
 bool PreviewModel::has_edit(std::size_t row, RecordText which) const
 {
-    return edits_ != nullptr && listed(row) != nullptr && edits_->find(history_text(row, which)) != nullptr;
+    return edits_ != nullptr && listed(row) != nullptr && edits_->find(history_text(row, which)).has_value();
 }
 
 std::string PreviewModel::edit_text(std::size_t row, RecordText which) const
 {
     const std::string original = history_text(row, which);
-    const std::string* edit = edits_ != nullptr ? edits_->find(original) : nullptr;
-    return edit != nullptr ? *edit : original;
+    const auto edit = edits_ != nullptr ? edits_->find(original) : std::nullopt;
+    return edit ? std::string(*edit) : original;
 }
 
 bool PreviewModel::keep(std::size_t row, RecordText which, std::string_view text)

@@ -28,11 +28,11 @@ struct DisplayGeometry {
 // notes which.
 inline void use_edits(EditStore& edits, BiographyView& bio, FromEdits& from_edits)
 {
-    if (const std::string* edit = edits.use(bio.GameDesc)) {
+    if (const auto edit = edits.use(bio.GameDesc)) {
         bio.GameDesc = *edit;
         from_edits.desc = true;
     }
-    if (const std::string* edit = edits.use(bio.GameCopyright)) {
+    if (const auto edit = edits.use(bio.GameCopyright)) {
         bio.GameCopyright = *edit;
         from_edits.copyright = true;
     }

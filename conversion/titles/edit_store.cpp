@@ -4,8 +4,6 @@
 #include "base/files.hpp"
 #include "base/replace_file.hpp"
 
-#include <algorithm>
-#include <bit>
 #include <optional>
 #include <utility>
 
@@ -27,129 +25,89 @@ EditStore::EditStore(std::string path) : path_(std::move(path))
 
 void EditStore::load()
 {
-    if (path_.empty() || file_kind(path_) == FileKind::None) {
-        edits_.clear();
-        used_ = 0;
-        reindex();
-        return;
+    EditTable edits;
+    if (!path_.empty() && file_kind(path_) != FileKind::None) {
+        std::string bytes;
+        if (const int error = read_whole_file(path_, bytes, kMostEditsFileBytes))
+            throw FileError("Cannot read the edits file " + in_quotes(path_) + ": " +
+                            (error == file_system::kNotARegularFile ? "it is not a regular file" : reason(error)));
+        edits = parse_edits(bytes, path_);
     }
-    std::string bytes;
-    if (const int error = read_whole_file(path_, bytes, kMostEditsFileBytes))
-        throw FileError("Cannot read the edits file " + in_quotes(path_) + ": " +
-                        (error == file_system::kNotARegularFile ? "it is not a regular file" : reason(error)));
-    edits_ = parse_edits(bytes, path_);
+    edits_ = std::move(edits);
     used_ = 0;
-    reindex();
-}
-
-void EditStore::reindex()
-{
     filter_.reset(edits_.size());
-    // At most half full, so that a probe ends soon.
-    slots_.assign(std::bit_ceil(std::max<std::size_t>(2 * edits_.size() + 2, 16)), Slot{});
-    for (auto& edit : edits_)
-        index(edit);
+    for (const EditTable::Edit& edit : edits_)
+        filter_.add(edit.key());
 }
 
-void EditStore::index(EditTable::value_type& edit)
-{
-    if (2 * (edits_.size() + 1) > slots_.size()) {
-        reindex();  // which indexes edit too, being in edits_ already
-        return;
-    }
-    filter_.add(edit.first);
-    const std::uint64_t hash = whole_text_hash(edit.first);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        if (slots_[at].edit == nullptr || slots_[at].edit == &edit) {
-            slots_[at] = Slot{hash, &edit};
-            return;
-        }
-    }
-}
-
-EditTable::value_type* EditStore::find_edit(std::string_view original) const
-{
-    if (slots_.empty())
-        return nullptr;
-    const std::uint64_t hash = whole_text_hash(original);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = hash & mask; slots_[at].edit != nullptr; at = (at + 1) & mask)
-        if (slots_[at].hash == hash && slots_[at].edit->first == original)
-            return slots_[at].edit;
-    return nullptr;
-}
-
-const std::string* EditStore::find(std::string_view original) const
+std::optional<std::string_view> EditStore::find(std::string_view original) const
 {
     if (!filter_.may_hold(original))
-        return nullptr;
-    const EditTable::value_type* edit = find_edit(original);
-    return edit != nullptr ? &edit->second.text : nullptr;
+        return std::nullopt;
+    if (const EditTable::Edit* edit = edits_.find(original))
+        return edit->text();
+    return std::nullopt;
 }
 
-const std::string* EditStore::use_found(std::string_view original)
+std::optional<std::string_view> EditStore::use_found(std::string_view original)
 {
-    EditTable::value_type* edit = find_edit(original);
+    EditTable::Edit* edit = edits_.find(original);
     if (edit == nullptr)
-        return nullptr;
-    if (!edit->second.used) {
-        edit->second.used = true;
+        return std::nullopt;
+    if (!edit->used) {
+        edit->used = true;
         ++used_;
     }
-    return &edit->second.text;
+    return edit->text();
 }
 
 bool EditStore::keep(std::string_view original, std::string_view text)
 {
     if (text.empty())
         return false;
-    auto at = edits_.find(original);
-    std::optional<EditText> was;
-    if (at != edits_.end())
-        was = at->second;
-    else
-        at = edits_.try_emplace(std::string(original)).first;
-    const bool counted = at->second.used;
-    at->second = EditText{std::string(text), true};
+    const EditTable::Edit* was = edits_.find(original);
+    const bool counted = was != nullptr && was->used;
+    // The earlier edit's bytes stay in the table, to be given back on failure.
+    const std::optional<std::string_view> was_text = was != nullptr ? std::optional(was->text()) : std::nullopt;
+    edits_.set(original, text).used = true;
     try {
         save();
     } catch (...) {
-        if (was)
-            at->second = std::move(*was);
+        if (was_text)
+            edits_.set(original, *was_text).used = counted;
         else
-            edits_.erase(at);
+            edits_.erase(original);
         throw;
     }
     if (!counted)
         ++used_;
-    if (!was)
-        index(*at);
+    filter_.add(original);
     return true;
 }
 
 bool EditStore::forget(std::string_view original)
 {
-    const auto at = edits_.find(original);
-    if (at == edits_.end())
+    const EditTable::Edit* edit = edits_.find(original);
+    if (edit == nullptr)
         return false;
-    EditTable::node_type node = edits_.extract(at);
+    const std::string_view text = edit->text();
+    const bool counted = edit->used;
+    edits_.erase(original);
     try {
         save();
     } catch (...) {
-        edits_.insert(std::move(node));
+        edits_.set(original, text).used = counted;
         throw;
     }
-    if (node.mapped().used)
+    if (counted)
         --used_;
-    reindex();  // the slot held the node that is gone
     return true;
 }
 
 void EditStore::start_counting()
 {
-    for (auto& edit : edits_)
-        edit.second.used = false;
+    for (EditTable::Edit& edit : edits_)
+        edit.used = false;
     used_ = 0;
 }
 

@@ -6,17 +6,16 @@
 // at once, through base/'s file replacement, so that the answers given survive
 // a run stopped half-way.
 //
-// The views that lookups give stay valid until that edit is changed or
-// forgotten, or the store is loaded again: storing other edits leaves them be.
+// The views that lookups give stay valid until the store is loaded again or
+// destroyed, even when the edit is changed or forgotten meanwhile.
 
 #include "conversion/titles/edits_file.hpp"
 #include "conversion/titles/quick_filter.hpp"
 
 #include <cstddef>
-#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace calvaro {
 
@@ -38,12 +37,14 @@ public:
     bool empty() const { return edits_.empty(); }
     std::size_t size() const { return edits_.size(); }
 
-    // The edit of a history's text, or null. use() also counts it as used.
-    const std::string* find(std::string_view original) const;
+    // The edit of a history's text, or nothing. use() also counts it as used.
+    std::optional<std::string_view> find(std::string_view original) const;
     // Inline: a run asks it of every text, and most have no edit.
-    const std::string* use(std::string_view original)
+    std::optional<std::string_view> use(std::string_view original)
     {
-        return filter_.may_hold(original) ? use_found(original) : nullptr;
+        if (!filter_.may_hold(original))
+            return std::nullopt;
+        return use_found(original);
     }
 
     // Stores text as the edit of original and writes the file. An empty text
@@ -62,24 +63,12 @@ public:
     std::size_t not_used() const { return edits_.size() - used_; }
 
 private:
-    // An open-addressing table of the edits by whole_text_hash, which looks a
-    // text up faster than the node table, whose nodes stay where they are.
-    struct Slot {
-        std::uint64_t hash = 0;
-        EditTable::value_type* edit = nullptr;  // null: an empty slot
-    };
-
-    EditTable::value_type* find_edit(std::string_view original) const;
-    const std::string* use_found(std::string_view original);
+    std::optional<std::string_view> use_found(std::string_view original);
     void save() const;
-    // Makes the filter and the slots anew from edits_.
-    void reindex();
-    void index(EditTable::value_type& edit);
 
     std::string path_;
     EditTable edits_;
     QuickFilter filter_;  // the keys of edits_, and of edits since forgotten
-    std::vector<Slot> slots_;
     std::size_t used_ = 0;
 };
 

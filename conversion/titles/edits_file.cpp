@@ -17,17 +17,15 @@ constexpr std::string_view kHeading = "# Calvaro's remembered edits. On each lin
                                       "# Lines that begin with # are passed over. In both texts a backslash is\n"
                                       "# written \\\\ and a tab \\t, and a text that begins with # begins with \\#.\n";
 
-// A field of a line, its escapes undone. A backslash before anything but a
-// backslash, "t", "n", "r" or "#" stands for itself.
-std::string field_text(std::string_view field)
+// A field of a line into text, its escapes undone. A backslash before
+// anything but a backslash, "t", "n", "r" or "#" stands for itself.
+void field_text(std::string_view field, std::string& text)
 {
     // Most texts hold no backslash: they are copied whole.
     const std::size_t first = field.find('\\');
-    if (first == std::string_view::npos)
-        return std::string(field);
-    std::string text;
-    text.reserve(field.size());
     text.assign(field.substr(0, first));
+    if (first == std::string_view::npos)
+        return;
     for (std::size_t at = first; at < field.size(); ++at) {
         const char c = field[at];
         if (c != '\\' || at + 1 == field.size()) {
@@ -44,7 +42,6 @@ std::string field_text(std::string_view field)
         }
         ++at;
     }
-    return text;
 }
 
 // A text as a field of a line, UTF-8 with its escapes.
@@ -88,8 +85,8 @@ LineKind next_line(std::string_view& bytes, std::string& line, std::string& key,
     convert_history_text(line, TextEncoding::Auto);
     // Characters before the tab may have shrunk to one byte each.
     const std::size_t split = line.find('\t');
-    key = field_text(std::string_view(line).substr(0, split));
-    text = field_text(std::string_view(line).substr(split + 1));
+    field_text(std::string_view(line).substr(0, split), key);
+    field_text(std::string_view(line).substr(split + 1), text);
     return LineKind::Edit;
 }
 
@@ -113,7 +110,6 @@ EditTable parse_edits(std::string_view bytes, const std::string& path)
         bytes.remove_prefix(kByteOrderMark.size());
     const std::string_view all = bytes;
     EditTable edits;
-    edits.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     std::string line, key, text;
     std::size_t number = 1;
     for (LineKind kind; (kind = next_line(bytes, line, key, text)) != LineKind::End; ++number) {
@@ -122,32 +118,30 @@ EditTable parse_edits(std::string_view bytes, const std::string& path)
                 line_error(path, number, "it has no tab between the history's text and the text to show instead"));
         if (kind != LineKind::Edit || text.empty())
             continue;
-        const auto [at, added] = edits.try_emplace(std::move(key), EditText{std::move(text)});
-        if (!added)
+        if (edits.add(key, text) == nullptr)
             throw EditsFileError(line_error(path, number,
-                                            "it holds a second edit of " + in_quotes(at->first) +
-                                                ", whose first is on line " +
-                                                std::to_string(first_line_of(all, at->first))));
+                                            "it holds a second edit of " + in_quotes(key) +
+                                                ", whose first is on line " + std::to_string(first_line_of(all, key))));
     }
     return edits;
 }
 
 std::string format_edits(const EditTable& edits)
 {
-    std::vector<const EditTable::value_type*> sorted;
+    std::vector<const EditTable::Edit*> sorted;
     sorted.reserve(edits.size());
     std::size_t size = kHeading.size();
-    for (const auto& edit : edits) {
+    for (const EditTable::Edit& edit : edits) {
         sorted.push_back(&edit);
-        size += edit.first.size() + edit.second.text.size() + 2;
+        size += edit.key().size() + edit.text().size() + 2;
     }
-    std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->key() < b->key(); });
     std::string bytes(kHeading);
     bytes.reserve(size + size / 4);
     for (const auto* edit : sorted) {
-        append_field(edit->first, bytes);
+        append_field(edit->key(), bytes);
         bytes += '\t';
-        append_field(edit->second.text, bytes);
+        append_field(edit->text(), bytes);
         bytes += '\n';
     }
     return bytes;

@@ -14,12 +14,11 @@
 // what it is, and its lines sorted by the history's text.
 
 #include "base/file_error.hpp"
+#include "conversion/titles/edit_table.hpp"
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace calvaro {
 
@@ -30,27 +29,12 @@ public:
     using FileError::FileError;
 };
 
-// A hash that takes a view as well as a string, so that a lookup makes no copy.
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
-};
-
-// An edit's text, and whether the run under way used it.
-struct EditText {
-    std::string text;
-    bool used = false;
-};
-
-// The edits, keyed by the history's text; both are Windows-1252 bytes.
-using EditTable = std::unordered_map<std::string, EditText, TextHash, std::equal_to<>>;
-
 // The most bytes an edits file may hold: far more than a person types.
 inline constexpr std::size_t kMostEditsFileBytes = 64 * 1024 * 1024;
 
-// The edits the file's bytes hold. path names the file in messages. A line
-// with no tab, or a second edit of one text, throws EditsFileError. A line
-// whose edit is empty stores nothing.
+// The edits the file's bytes hold, keys and texts as Windows-1252 bytes. path
+// names the file in messages. A line with no tab, or a second edit of one
+// text, throws EditsFileError. A line whose edit is empty stores nothing.
 EditTable parse_edits(std::string_view bytes, const std::string& path);
 
 // The file's bytes for the edits, sorted by key, with the comment on top.

@@ -2,8 +2,11 @@
 
 #include "base/file_system.hpp"
 #include "base/files.hpp"
+#include "conversion/titles/quick_filter.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 
 namespace calvaro {
 
@@ -22,37 +25,48 @@ char upper(char c)
 GamesList::GamesList(const std::vector<std::string>& names)
 {
     filter_.reset(names.size());
-    for (const std::string& name : names)
-        add(name);
+    slots_.resize(std::bit_ceil(std::max<std::size_t>(2 * names.size(), 16)));
+    std::string folded;
+    for (const std::string& name : names) {
+        if (name.empty() || name.size() > std::numeric_limits<std::uint32_t>::max() - names_.size())
+            continue;
+        folded = name;
+        for (char& c : folded)
+            c = upper(c);
+        const std::uint64_t hash = whole_text_hash(folded);
+        Slot& slot = slots_[slot_of(folded, hash)];
+        if (slot.size != 0)
+            continue;  // named twice
+        slot = Slot{hash, static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(folded.size())};
+        names_ += folded;
+        filter_.add(folded);
+        ++size_;
+    }
 }
 
-void GamesList::add(std::string_view name)
+std::size_t GamesList::slot_of(std::string_view name, std::uint64_t hash) const
 {
-    std::string folded(name);
-    for (char& c : folded)
-        c = upper(c);
-    filter_.add(folded);
-    names_.insert(std::move(folded));
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& slot = slots_[at];
+        if (slot.size == 0 ||
+            (slot.hash == hash && std::string_view(names_).substr(slot.at, slot.size) == name))
+            return at;
+    }
 }
 
 bool GamesList::holds(std::string_view name) const
 {
-    // The history's names are upper-cased already; one given otherwise is
-    // upper-cased here.
-    for (const char c : name)
-        if (c >= 'a' && c <= 'z') {
-            std::string folded(name);
-            for (char& f : folded)
-                f = upper(f);
-            return filter_.may_hold(folded) && names_.contains(folded);
-        }
-    return filter_.may_hold(name) && names_.contains(name);
+    std::string folded(name);
+    for (char& c : folded)
+        c = upper(c);
+    return holds_upper(folded);
 }
 
 bool GamesList::holds_any(const NameList& names) const
 {
     for (const std::string_view name : names)
-        if (holds(name))
+        if (holds_upper(name))
             return true;
     return false;
 }

@@ -6,13 +6,12 @@
 // without regard to the case of the letters a to z, as MAME's names need.
 
 #include "conversion/history/name_list.hpp"
-#include "conversion/titles/edits_file.hpp"
 #include "conversion/titles/quick_filter.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace calvaro {
@@ -26,17 +25,35 @@ public:
     // The names, each as it stands.
     explicit GamesList(const std::vector<std::string>& names);
 
-    // True when any of the names is in the list.
+    // True when any of the names is in the list. The names are upper-cased,
+    // as a history source gives them.
     bool holds_any(const NameList& names) const;
     bool holds(std::string_view name) const;
-    std::size_t size() const { return names_.size(); }
+    std::size_t size() const { return size_; }
 
 private:
-    void add(std::string_view name);
+    // A name upper-cased already.
+    bool holds_upper(std::string_view name) const
+    {
+        return filter_.may_hold(name) && slots_[slot_of(name, whole_text_hash(name))].size != 0;
+    }
 
-    // Upper-cased, as the history's names are.
-    std::unordered_set<std::string, TextHash, std::equal_to<>> names_;
+    // A run asks the list of every name in the history, and most are not in
+    // it: the quick filter passes over most of those, and an open-addressing
+    // table, at most half full, finds the rest.
+    struct Slot {
+        std::uint64_t hash = 0;  // of the name, upper-cased
+        std::uint32_t at = 0;    // where the name starts in names_
+        std::uint32_t size = 0;  // 0: an empty slot (a name is never empty)
+    };
+
+    // The slot that holds name, or the empty slot where it would go.
+    std::size_t slot_of(std::string_view name, std::uint64_t hash) const;
+
     QuickFilter filter_;
+    std::vector<Slot> slots_;  // a power of two of them, or none
+    std::string names_;        // upper-cased, back to back
+    std::size_t size_ = 0;
 };
 
 // The names a games list file's bytes hold.

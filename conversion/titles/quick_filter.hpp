@@ -28,8 +28,10 @@ inline std::uint64_t whole_text_hash(std::string_view text)
     }
     std::uint64_t last = 0;
     std::memcpy(&last, text.data() + at, text.size() - at);
+    // Every bit of the text reaches the low bits, which pick a table's slot.
     h = (h ^ last) * 0x94D049BB133111EBull;
-    return h ^ (h >> 32);
+    h = (h ^ (h >> 32)) * 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 29);
 }
 
 class QuickFilter {

@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace calvaro::test {
 namespace {
@@ -19,8 +23,8 @@ namespace {
 std::map<std::string, std::string> as_map(const EditTable& table)
 {
     std::map<std::string, std::string> map;
-    for (const auto& [key, edit] : table)
-        map[key] = edit.text;
+    for (const EditTable::Edit& edit : table)
+        map[std::string(edit.key())] = edit.text();
     return map;
 }
 
@@ -86,18 +90,60 @@ TEST(EditsFile, WritingAndReadingKeepEveryText)
     EditTable table;
     for (int byte = 0; byte < 256; ++byte) {
         const std::string text(1, static_cast<char>(byte));
-        table[text + "key"] = EditText{"edit" + text};
-        table["key" + text] = EditText{text + text};
+        table.set(text + "key", "edit" + text);
+        table.set("key" + text, text + text);
     }
-    table["No mfg/vendor info"] = EditText{"#Unknown\\c"};
+    table.set("No mfg/vendor info", "#Unknown\\c");
     const std::string bytes = format_edits(table);
     EXPECT_EQ(as_map(parse_edits(bytes, "edits.txt")), as_map(table));
     EXPECT_TRUE(bytes.starts_with("# "));
     EXPECT_EQ(bytes.find('\r'), std::string::npos);
     EXPECT_EQ(bytes.back(), '\n');
 
-    const std::string small = format_edits(EditTable{{"b", {"2"}}, {"#a", {"1"}}, {"C\xE9", {"\xE9"}}});
+    const std::string small = format_edits(EditTable{{"b", "2"}, {"#a", "1"}, {"C\xE9", "\xE9"}});
     EXPECT_TRUE(small.ends_with("\n\\#a\t1\nC\xC3\xA9\t\xC3\xA9\nb\t2\n")) << small;
+}
+
+// The table against a std::map, through thousands of adds, changes and
+// erases of keys whose hashes crowd one another (the index grows and its runs
+// wrap); each edit's text stays readable through a view taken when it was set.
+TEST(EditTable, AgreesWithAMapThroughAddsChangesAndErases)
+{
+    EditTable table;
+    std::map<std::string, std::string> map;
+    std::vector<std::pair<std::string_view, std::string>> views;  // a view, and the text it showed
+    std::uint32_t random = 12345;
+    const auto next = [&random] { return (random = random * 1664525u + 1013904223u) >> 16; };
+    for (int step = 0; step < 20000; ++step) {
+        // A few keys first, in an index so small that its runs often wrap at
+        // its end; then many, of several lengths, as it grows.
+        const std::string key = step < 10000 ? "key " + std::to_string(next() % 9)
+                                             : "key " + std::to_string(next() % 3000) + std::string(next() % 3 * 9, 'x');
+        const std::string text = "text " + std::to_string(step);
+        switch (next() % 4) {
+        case 0: {
+            const bool added = table.add(key, text) != nullptr;
+            EXPECT_EQ(added, map.try_emplace(key, text).second) << key;
+            break;
+        }
+        case 1:
+        case 2: views.emplace_back(table.set(key, text).text(), text); map[key] = text; break;
+        default: EXPECT_EQ(table.erase(key), map.erase(key) == 1) << key;
+        }
+        ASSERT_EQ(table.size(), map.size());
+    }
+    std::map<std::string, std::string> listed;
+    for (const EditTable::Edit& edit : table)
+        listed[std::string(edit.key())] = edit.text();
+    EXPECT_EQ(listed, map);
+    for (const auto& [key, text] : map) {
+        const EditTable::Edit* edit = table.find(key);
+        ASSERT_NE(edit, nullptr) << key;
+        EXPECT_EQ(edit->text(), text);
+    }
+    EXPECT_EQ(table.find("key 3001"), nullptr);
+    for (const auto& [view, text] : views)
+        EXPECT_EQ(view, text);
 }
 
 TEST(EditStore, KeepsAndForgetsOneEditAtATimeInItsFile)
@@ -124,9 +170,9 @@ TEST(EditStore, KeepsAndForgetsOneEditAtATimeInItsFile)
     // A file changed by hand is read again.
     write_file(path, "A\tB\nC\tD\n");
     store.load();
-    ASSERT_NE(store.find("C"), nullptr);
+    ASSERT_TRUE(store.find("C"));
     EXPECT_EQ(*store.find("C"), "D");
-    EXPECT_EQ(store.find("Long Title"), nullptr);
+    EXPECT_FALSE(store.find("Long Title"));
     // One that breaks the rules leaves the store as it was.
     write_file(path, "A\tB\nbroken\n");
     EXPECT_THROW(store.load(), EditsFileError);
@@ -141,8 +187,8 @@ TEST(EditStore, CountsTheEditsUsedSinceTheStart)
     store.start_counting();
     EXPECT_EQ(*store.use("A"), "a");
     store.use("A");
-    EXPECT_EQ(store.use("Z"), nullptr);
-    EXPECT_EQ(store.find("B") != nullptr, true);  // looking without using counts nothing
+    EXPECT_FALSE(store.use("Z"));
+    EXPECT_TRUE(store.find("B"));  // looking without using counts nothing
     EXPECT_EQ(store.used(), 1u);
     EXPECT_EQ(store.not_used(), 2u);
     store.keep("D", "d");  // stored for a text in view: used
@@ -179,9 +225,9 @@ TEST(EditStore, AFailedWriteChangesNothing)
     EXPECT_THROW(store.keep("A", "changed"), FileError);
     EXPECT_THROW(store.forget("A"), FileError);
     EXPECT_THROW(store.keep("B", "new"), FileError);
-    ASSERT_NE(store.find("A"), nullptr);
+    ASSERT_TRUE(store.find("A"));
     EXPECT_EQ(*store.find("A"), "a");
-    EXPECT_EQ(store.find("B"), nullptr);
+    EXPECT_FALSE(store.find("B"));
 
     std::filesystem::create_directory(dir.file("folder"));
     EXPECT_THROW(EditStore(dir.file("folder")), FileError);

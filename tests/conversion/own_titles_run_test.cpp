@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -256,6 +258,40 @@ TEST(GamesList, NamesFromAFileOrAFolderEntry)
     EXPECT_FALSE(list.holds("SF2"));
     EXPECT_TRUE(list.holds_any(NameList{"SF2", "SF2CE"}));
     EXPECT_FALSE(list.holds_any(NameList{}));
+}
+
+// Thousands of names of every length up to 20, each given once or twice in
+// mixed case: each is found in any case, and no name left out is.
+TEST(GamesList, FindsEveryNameOfAManyAndNoOther)
+{
+    std::vector<std::string> names;
+    std::set<std::string> listed;  // upper-cased
+    for (int i = 0; i < 4000; ++i) {
+        std::string name = "g" + std::to_string(i * 7919 % 100003);
+        name.resize(1 + i % 20, static_cast<char>('a' + i % 26));
+        name[0] = static_cast<char>('a' + i % 26);  // names of one letter too
+        if (i % 2 == 0) {
+            std::string upper = name;
+            for (char& c : upper)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            listed.insert(upper);
+            names.push_back(i % 4 == 0 ? upper : name);
+            if (i % 6 == 0)
+                names.push_back(name);  // named twice
+        }
+    }
+    const GamesList list(names);
+    EXPECT_EQ(list.size(), listed.size());
+    for (int i = 0; i < 4000; ++i) {
+        std::string name = "g" + std::to_string(i * 7919 % 100003);
+        name.resize(1 + i % 20, static_cast<char>('a' + i % 26));
+        name[0] = static_cast<char>('a' + i % 26);
+        std::string upper = name;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(list.holds(name), listed.contains(upper)) << name;
+        EXPECT_EQ(list.holds(upper), listed.contains(upper)) << upper;
+    }
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ void check(bool condition, const char* what)
 std::map<std::string, std::string> as_map(const calvaro::EditTable& table)
 {
     std::map<std::string, std::string> map;
-    for (const auto& [key, edit] : table)
-        map[key] = edit.text;
+    for (const calvaro::EditTable::Edit& edit : table)
+        map[std::string(edit.key())] = edit.text();
     return map;
 }
 
@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(line >= 1 && line <= lines, "the message names a line of the file");
         return 0;
     }
-    for (const auto& [key, edit] : table)
-        check(!edit.text.empty(), "an empty edit was read");
+    for (const calvaro::EditTable::Edit& edit : table)
+        check(!edit.text().empty(), "an empty edit was read");
 
     const std::string written = calvaro::format_edits(table);
     check(written.find('\r') == std::string::npos, "the written file holds a carriage return");
