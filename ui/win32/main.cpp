@@ -141,6 +141,12 @@ void MainWindow::init()
     // What the games row's empty field means.
     SendDlgItemMessageW(hwnd_, IDC_GAMES_PATH_EDIT, EM_SETCUEBANNER, TRUE,
                         reinterpret_cast<LPARAM>(display_text(calvaro::ui::kEveryGame).c_str()));
+    // The games list's Browse opens a menu: it shows the arrow of one, and
+    // the whole button opens it.
+    BUTTON_SPLITINFO split{};
+    split.mask = BCSIF_STYLE;
+    split.uSplitStyle = BCSS_NOSPLIT;
+    SendDlgItemMessageW(hwnd_, IDC_BROWSE_GAMES_BUTTON, BCM_SETSPLITINFO, 0, reinterpret_cast<LPARAM>(&split));
     set_look();
     // The arrows step the number themselves: their own position is never used.
     SendDlgItemMessageW(hwnd_, IDC_COLUMNS_ARROWS, UDM_SETRANGE32, 0, 1000);
@@ -172,6 +178,11 @@ INT_PTR MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
             step_columns(change->iDelta > 0 ? 1 : -1);
             SetFocus(GetDlgItem(hwnd_, IDC_COLUMNS_SPIN));
             return answer(TRUE);  // the arrows keep their own position
+        }
+        // The games list's Browse: Windows tells of a click on it so.
+        if (header->idFrom == IDC_BROWSE_GAMES_BUTTON && header->code == BCN_DROPDOWN) {
+            browse_games();
+            return TRUE;
         }
         return FALSE;
     }

@@ -116,9 +116,18 @@ void PreviewDialog::set_up_edit_rows()
 
 void PreviewDialog::lay_out_edit_rows(int& y, int margin, int width, int edit_height, int gap)
 {
-    RECT sizes{0, 0, 45, 40};  // the label's width, and a button's
+    // The labels and buttons as wide as their texts need, so that the fields
+    // keep the rest: a 20-column display's title reads whole at the default
+    // size.
+    RECT sizes{0, 0, 4, 26};  // a label's room after its text, a button's least width
     MapDialogRect(hwnd_, &sizes);
-    const int label_width = sizes.right, button_width = sizes.bottom;
+    const auto room = static_cast<int>(sizes.right);
+    int label_width = 0, button_width = static_cast<int>(sizes.bottom);
+    for (const EditRowIds& row : kEditRows) {
+        label_width = std::max(label_width, calvaro::win32::text_width(GetDlgItem(hwnd_, row.label)) + room);
+        for (const int button : {row.keep, row.forget})
+            button_width = std::max(button_width, calvaro::win32::text_width(GetDlgItem(hwnd_, button)) + 2 * room);
+    }
     const int field_width = std::max(0, width - label_width - 2 * button_width - 3 * gap);
     for (const EditRowIds& row : kEditRows) {
         int x = margin;

@@ -57,6 +57,16 @@ int wrapped_height(HWND control, int width)
     return std::max(static_cast<int>(lines.bottom - lines.top), static_cast<int>(metrics.tmHeight));
 }
 
+int text_width(HWND control)
+{
+    const ControlDc measure(control);
+    const std::wstring text = window_text(control);
+    SIZE size{};
+    if (measure.dc() != nullptr)
+        GetTextExtentPoint32W(measure.dc(), text.c_str(), static_cast<int>(text.size()), &size);
+    return static_cast<int>(size.cx);
+}
+
 HWND create_tooltip(HWND owner)
 {
     return CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,

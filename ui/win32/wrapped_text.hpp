@@ -14,6 +14,9 @@ namespace calvaro::win32 {
 // font, as a left-aligned static control draws it: at least one line.
 int wrapped_height(HWND control, int width);
 
+// The width of the control's text on one line, in the control's font.
+int text_width(HWND control);
+
 // A tooltip window for the controls of owner, shown over a static control
 // whose text is cut.
 HWND create_tooltip(HWND owner);
