@@ -33,8 +33,7 @@ public:
         friend class EditTable;
         Edit(const char* bytes, std::uint32_t key_size, std::uint32_t text_size)
             : bytes_(bytes), key_size_(key_size), text_size_(text_size)
-        {
-        }
+        {}
 
         const char* bytes_;  // the key, then the text
         std::uint32_t key_size_;

@@ -49,8 +49,7 @@ std::size_t GamesList::slot_of(std::string_view name, std::uint64_t hash) const
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         const Slot& slot = slots_[at];
-        if (slot.size == 0 ||
-            (slot.hash == hash && std::string_view(names_).substr(slot.at, slot.size) == name))
+        if (slot.size == 0 || (slot.hash == hash && std::string_view(names_).substr(slot.at, slot.size) == name))
             return at;
     }
 }

@@ -117,8 +117,9 @@ TEST(EditTable, AgreesWithAMapThroughAddsChangesAndErases)
     for (int step = 0; step < 20000; ++step) {
         // A few keys first, in an index so small that its runs often wrap at
         // its end; then many, of several lengths, as it grows.
-        const std::string key = step < 10000 ? "key " + std::to_string(next() % 9)
-                                             : "key " + std::to_string(next() % 3000) + std::string(next() % 3 * 9, 'x');
+        const std::string key = step < 10000
+                                    ? "key " + std::to_string(next() % 9)
+                                    : "key " + std::to_string(next() % 3000) + std::string(next() % 3 * 9, 'x');
         const std::string text = "text " + std::to_string(step);
         switch (next() % 4) {
         case 0: {
@@ -127,7 +128,10 @@ TEST(EditTable, AgreesWithAMapThroughAddsChangesAndErases)
             break;
         }
         case 1:
-        case 2: views.emplace_back(table.set(key, text).text(), text); map[key] = text; break;
+        case 2:
+            views.emplace_back(table.set(key, text).text(), text);
+            map[key] = text;
+            break;
         default: EXPECT_EQ(table.erase(key), map.erase(key) == 1) << key;
         }
         ASSERT_EQ(table.size(), map.size());
