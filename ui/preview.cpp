@@ -210,12 +210,17 @@ std::string PreviewModel::status() const
 
 std::string PreviewModel::own_titles_status() const
 {
+    // Appended piece by piece: GCC 12 warns wrongly of an overlapping copy
+    // in " " + std::to_string(...) at -O2.
     std::string status;
     if (!games_path_.empty())
-        status += " " + std::to_string(left_out_) + " left out by your games list.";
+        status.append(" ").append(std::to_string(left_out_)).append(" left out by your games list.");
     if (edits_ != nullptr && !edits_->empty())
-        status +=
-            " Edits: " + std::to_string(edits_->used()) + " used, " + std::to_string(edits_->not_used()) + " not used.";
+        status.append(" Edits: ")
+            .append(std::to_string(edits_->used()))
+            .append(" used, ")
+            .append(std::to_string(edits_->not_used()))
+            .append(" not used.");
     return status;
 }
 
