@@ -2,6 +2,7 @@
 // A file error, and the parts of its message: the path in double quotes and
 // the system's reason.
 
+#include "base/file_system.hpp"
 #include "base/text.hpp"
 
 #include <cstring>
@@ -27,8 +28,12 @@ inline std::string in_quotes(std::string_view path)
     return quoted;
 }
 
+// The system's reason for an error number, or the file layer's own refusal
+// of what is not a regular file.
 inline std::string reason(int error)
 {
+    if (error == file_system::kNotARegularFile)
+        return "it is not a regular file";
     return error != 0 ? std::strerror(error) : "unknown error";
 }
 

@@ -56,8 +56,7 @@ InputFile::InputFile(const std::string& path, InputOptions options) : path_(path
     }
     const int error = file_system::open_for_reading(file_system::native_path(path), options.streams_allowed, fd_);
     if (error != 0)
-        throw FileError("Cannot open the history file " + in_quotes(path) + ": " +
-                        (error == file_system::kNotARegularFile ? "it is not a regular file" : reason(error)));
+        throw FileError("Cannot open the history file " + in_quotes(path) + ": " + reason(error));
     std::int64_t at = 0;
     seekable_ = file_system::seek(fd_, 0, SEEK_CUR, at) == 0;
 }

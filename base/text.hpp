@@ -6,6 +6,10 @@
 
 namespace calvaro {
 
+// The UTF-8 byte-order mark, which Windows' Notepad writes at the start of a
+// UTF-8 file.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // Letter case is ignored one way throughout the program (answers to questions,
 // the preview's search, the settings file's names, Windows folder names): the
 // letters of Windows-1252, the list file's code page, each equal their other

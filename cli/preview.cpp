@@ -55,7 +55,7 @@ int show_preview(const std::string& name, const ConversionSettings& settings, co
         return refuse(*refusal);
     std::optional<GamesList> games;
     if (!settings.GamesPath.empty())
-        if (const std::string refusal = games_refusal(settings.GamesPath, &games.emplace()); !refusal.empty())
+        if (const std::string refusal = games_refusal(settings.GamesPath, games.emplace()); !refusal.empty())
             return refuse(refusal);
 
     const DisplayGeometry geometry{*settings.RowMode, settings.LCDLength, settings.Center};

@@ -10,16 +10,16 @@
 
 namespace calvaro {
 
-// The settings in the file; a missing or unreadable file or key gives the
-// setting's default ("GamesPath", which files older than the games list lack,
-// reads as empty). "LCD length" is brought into 1 to 80; an "LCD lines" other
-// than 1, 2 or 4 leaves no row count. Never fails.
 // Creates the missing folders above a file of the window's (the settings, the
 // remembered edits), each readable and writable by the user alone, since they
 // name the user's files. A folder that cannot be made is left to the writing
 // of the file, which then reports it.
 void make_folders_for(const std::filesystem::path& file);
 
+// The settings in the file; a missing or unreadable file or key gives the
+// setting's default ("GamesPath", which files older than the games list lack,
+// reads as empty). "LCD length" is brought into 1 to 80; an "LCD lines" other
+// than 1, 2 or 4 leaves no row count. Never fails.
 ConversionSettings load_settings(const std::filesystem::path& file);
 
 // Writes all settings, creating the file's missing folders. A key that fails

@@ -94,7 +94,7 @@ void PreviewModel::load(const std::string& path)
     std::optional<GamesList> games;
     std::string games_refused;
     if (!games_path_.empty())
-        games_refused = games_refusal(games_path_, &games.emplace());
+        games_refused = games_refusal(games_path_, games.emplace());
     if (const std::string refusal = history_refusal(path, window_rules); !refusal.empty()) {
         failure_ = refusal;
     } else if (!games_refused.empty()) {

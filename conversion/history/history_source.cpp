@@ -1,5 +1,6 @@
 #include "conversion/history/history_source.hpp"
 
+#include "base/text.hpp"
 #include "conversion/history/dat_source.hpp"
 #include "conversion/history/line_reader.hpp"
 #include "conversion/history/xml_source.hpp"
@@ -12,7 +13,6 @@ namespace calvaro {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kPeekChunk = 64 * 1024;
 // Leading blanks held at most while looking for the first byte that is not one.
 constexpr std::size_t kMaxHeldBlanks = 64 * 1024;
@@ -58,9 +58,9 @@ public:
             const std::size_t n = bytes.read(head_.data() + old, kPeekChunk);
             head_.resize(old + n);
             ended = n == 0;
-            if (head_.size() < kByteOrderMark.size() && !ended)
+            if (head_.size() < kUtf8ByteOrderMark.size() && !ended)
                 continue;
-            blanks_from_ = head_.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+            blanks_from_ = head_.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
             const auto first =
                 std::find_if_not(head_.begin() + static_cast<std::ptrdiff_t>(blanks_from_), head_.end(), is_blank_byte);
             first_ = static_cast<std::size_t>(first - head_.begin());
@@ -131,8 +131,8 @@ private:
 
 HistoryForm history_form_of(std::string_view first_bytes)
 {
-    if (first_bytes.starts_with(kByteOrderMark))
-        first_bytes.remove_prefix(kByteOrderMark.size());
+    if (first_bytes.starts_with(kUtf8ByteOrderMark))
+        first_bytes.remove_prefix(kUtf8ByteOrderMark.size());
     const auto first = std::find_if_not(first_bytes.begin(), first_bytes.end(), is_blank_byte);
     return is_xml_signature(first_bytes.substr(static_cast<std::size_t>(first - first_bytes.begin())))
                ? HistoryForm::Xml

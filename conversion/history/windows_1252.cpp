@@ -52,13 +52,4 @@ void append_utf8(char32_t ch, std::string& out)
     }
 }
 
-std::string windows_1252_to_utf8(std::string_view bytes)
-{
-    std::string text;
-    text.reserve(bytes.size());
-    for (const char c : bytes)
-        append_utf8(windows_1252_char(static_cast<unsigned char>(c)), text);
-    return text;
-}
-
 }  // namespace calvaro

@@ -5,7 +5,6 @@
 // has a character and back.
 
 #include <string>
-#include <string_view>
 
 namespace calvaro {
 
@@ -18,8 +17,5 @@ char windows_1252_byte(char32_t ch);
 // Adds a character (below U+10000, as every character of the code page is)
 // to out as UTF-8.
 void append_utf8(char32_t ch, std::string& out);
-
-// Windows-1252 bytes as UTF-8 text, each byte one character.
-std::string windows_1252_to_utf8(std::string_view bytes);
 
 }  // namespace calvaro

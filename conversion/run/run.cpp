@@ -65,12 +65,10 @@ std::string history_refusal(const std::string& path, const RunOptions& options)
     return "The history file " + in_quotes(path) + " is not a regular file.";
 }
 
-std::string games_refusal(const std::string& path, GamesList* list)
+std::string games_refusal(const std::string& path, GamesList& list)
 {
     try {
-        GamesList games = load_games_list(path);
-        if (list != nullptr)
-            *list = std::move(games);
+        list = load_games_list(path);
         return {};
     } catch (const FileError& error) {
         return error.what();
@@ -97,7 +95,7 @@ bool checks_pass(const ConversionSettings& settings, Host& host, const RunOption
         return false;
     }
     if (!settings.GamesPath.empty()) {
-        if (const std::string refusal = games_refusal(settings.GamesPath, &games.emplace()); !refusal.empty()) {
+        if (const std::string refusal = games_refusal(settings.GamesPath, games.emplace()); !refusal.empty()) {
             host.show_error(refusal);
             return false;
         }

@@ -77,8 +77,8 @@ std::string history_refusal(const std::string& path, const RunOptions& options);
 std::optional<std::string> geometry_refusal(std::optional<RowMode> mode, std::int64_t lcd_length);
 
 // Why a run cannot read the games path (the FileError's message), or an empty
-// text when it can; list receives the games when it is given.
-std::string games_refusal(const std::string& path, GamesList* list = nullptr);
+// text when it can, and list then receives the games.
+std::string games_refusal(const std::string& path, GamesList& list);
 
 // Runs one conversion with the settings given. They stay as they are through
 // the run, but for prompting, which the prompt's "Don't prompt me again" can

@@ -29,8 +29,7 @@ void EditStore::load()
     if (!path_.empty() && file_kind(path_) != FileKind::None) {
         std::string bytes;
         if (const int error = read_whole_file(path_, bytes, kMostEditsFileBytes))
-            throw FileError("Cannot read the edits file " + in_quotes(path_) + ": " +
-                            (error == file_system::kNotARegularFile ? "it is not a regular file" : reason(error)));
+            throw FileError("Cannot read the edits file " + in_quotes(path_) + ": " + reason(error));
         edits = parse_edits(bytes, path_);
     }
     edits_ = std::move(edits);

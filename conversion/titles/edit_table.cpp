@@ -20,23 +20,19 @@ constexpr std::size_t kBlockBytes = 64 * 1024;
 
 EditTable::EditTable(std::initializer_list<std::pair<std::string_view, std::string_view>> edits)
 {
-    reserve(edits.size());
+    grow_for(edits.size());
     for (const auto& [key, text] : edits)
         set(key, text);
 }
 
-void EditTable::reserve(std::size_t count)
+EditTable& EditTable::operator=(EditTable&& other) noexcept
 {
-    grow_for(count);
-}
-
-void EditTable::clear()
-{
-    slots_.clear();
-    size_ = 0;
-    blocks_.clear();
-    free_ = nullptr;
-    room_ = 0;
+    slots_ = std::exchange(other.slots_, {});
+    size_ = std::exchange(other.size_, 0);
+    blocks_ = std::exchange(other.blocks_, {});
+    free_ = std::exchange(other.free_, nullptr);
+    room_ = std::exchange(other.room_, 0);
+    return *this;
 }
 
 void EditTable::grow_for(std::size_t count)

@@ -91,16 +91,14 @@ public:
 
     EditTable() = default;
     EditTable(std::initializer_list<std::pair<std::string_view, std::string_view>> edits);
-    EditTable(EditTable&&) noexcept = default;
-    EditTable& operator=(EditTable&&) noexcept = default;
+    // A table moved from is empty.
+    EditTable(EditTable&& other) noexcept { *this = std::move(other); }
+    EditTable& operator=(EditTable&& other) noexcept;
     EditTable(const EditTable&) = delete;
     EditTable& operator=(const EditTable&) = delete;
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    // Makes room for count edits in the index, so that adding them moves no slot.
-    void reserve(std::size_t count);
-    void clear();
 
     // The edit of key, or null.
     Edit* find(std::string_view key) const;
@@ -122,6 +120,7 @@ private:
     // The slot that holds key's edit, or the empty slot where it would go.
     std::size_t slot_of(std::string_view key, std::uint64_t hash) const;
     Edit* store(std::string_view key, std::string_view text);
+    // Makes room for count edits in the index, so that adding them moves no slot.
     void grow_for(std::size_t count);
 
     std::vector<Slot> slots_;  // a power of two of them, or none

@@ -1,5 +1,6 @@
 #include "conversion/titles/edits_file.hpp"
 
+#include "base/text.hpp"
 #include "conversion/history/text_encoding.hpp"
 #include "conversion/history/windows_1252.hpp"
 
@@ -9,8 +10,6 @@
 namespace calvaro {
 
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 constexpr std::string_view kHeading = "# Calvaro's remembered edits. On each line: a description or copyright text\n"
                                       "# as the history file gives it, a tab, then the text the LCD shows instead.\n"
@@ -106,8 +105,8 @@ std::size_t first_line_of(std::string_view bytes, const std::string& wanted)
 
 EditTable parse_edits(std::string_view bytes, const std::string& path)
 {
-    if (bytes.starts_with(kByteOrderMark))
-        bytes.remove_prefix(kByteOrderMark.size());
+    if (bytes.starts_with(kUtf8ByteOrderMark))
+        bytes.remove_prefix(kUtf8ByteOrderMark.size());
     const std::string_view all = bytes;
     EditTable edits;
     std::string line, key, text;

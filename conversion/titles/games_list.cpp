@@ -2,6 +2,8 @@
 
 #include "base/file_system.hpp"
 #include "base/files.hpp"
+#include "base/text.hpp"
+#include "conversion/history/byte_block.hpp"
 #include "conversion/titles/quick_filter.hpp"
 
 #include <algorithm>
@@ -12,13 +14,7 @@ namespace calvaro {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kBlanks = " \t\r";
-
-char upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 }  // namespace
 
@@ -31,8 +27,7 @@ GamesList::GamesList(const std::vector<std::string>& names)
         if (name.empty() || name.size() > std::numeric_limits<std::uint32_t>::max() - names_.size())
             continue;
         folded = name;
-        for (char& c : folded)
-            c = upper(c);
+        upper_ascii(folded);
         const std::uint64_t hash = whole_text_hash(folded);
         Slot& slot = slots_[slot_of(folded, hash)];
         if (slot.size != 0)
@@ -57,8 +52,7 @@ std::size_t GamesList::slot_of(std::string_view name, std::uint64_t hash) const
 bool GamesList::holds(std::string_view name) const
 {
     std::string folded(name);
-    for (char& c : folded)
-        c = upper(c);
+    upper_ascii(folded);
     return holds_upper(folded);
 }
 
@@ -72,8 +66,8 @@ bool GamesList::holds_any(const NameList& names) const
 
 std::vector<std::string> games_in_text(std::string_view bytes)
 {
-    if (bytes.starts_with(kByteOrderMark))
-        bytes.remove_prefix(kByteOrderMark.size());
+    if (bytes.starts_with(kUtf8ByteOrderMark))
+        bytes.remove_prefix(kUtf8ByteOrderMark.size());
     std::vector<std::string> names;
     while (!bytes.empty()) {
         const std::size_t end = std::min(bytes.find('\n'), bytes.size());
@@ -114,7 +108,7 @@ GamesList load_games_list(const std::string& path)
     case FileKind::Regular: {
         std::string bytes;
         if (const int error = read_whole_file(path, bytes, kMostGamesListBytes))
-            return fail(error == file_system::kNotARegularFile ? "it is not a regular file" : reason(error));
+            return fail(reason(error));
         names = games_in_text(bytes);
         break;
     }
