@@ -81,13 +81,15 @@ fs::path native_path(const std::string& bytes)
 
 namespace {
 
-// Wide characters in the ANSI code page; "?" for those it lacks.
+// Wide characters in the ANSI code page; "?" for those it lacks, never a
+// look-alike ("i" for a dotless i), which would name another file.
 std::string ansi_bytes(std::wstring_view wide)
 {
-    const int size =
-        WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(), size, nullptr, nullptr);
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), bytes.data(), size,
+                        nullptr, nullptr);
     return bytes;
 }
 

@@ -26,6 +26,8 @@ TEST(PathBytes, ASystemPathComesBackThroughItsBytes)
     // A character that the code page lacks cannot be named by bytes: "?"
     // makes the path fail to open rather than name another file.
     EXPECT_EQ(file_system::path_bytes(std::filesystem::path(L"C:\\\u4E2D\\x")), "C:\\?\\x");
+    // Nor as a look-alike: a dotless i is no "i", which would name another folder.
+    EXPECT_EQ(file_system::path_bytes(std::filesystem::path(L"C:\\I\u0131k\\x")), "C:\\I?k\\x");
 #else
     const std::filesystem::path path("/home/jos\xC3\xA9/.config/calvaro/calvaro-edits.txt");
 #endif
