@@ -83,11 +83,13 @@ void PreviewModel::set_edits(EditStore* edits)
 void PreviewModel::edits_changed()
 {
     count_edits();
+    edit_rows_record_ = nullptr;  // the edit rows show the edits as they are now
 }
 
 void PreviewModel::load(const std::string& path)
 {
     records_.clear();
+    edit_rows_record_ = nullptr;
     failure_.clear();
     left_out_ = 0;
     const RunOptions window_rules;  // a regular file, read as a run reads it
@@ -152,6 +154,19 @@ std::string PreviewModel::edit_text(std::size_t row, RecordText which) const
     const std::string original = history_text(row, which);
     const auto edit = edits_ != nullptr ? edits_->find(original) : std::nullopt;
     return edit ? std::string(*edit) : original;
+}
+
+PreviewModel::EditRow PreviewModel::edit_row(std::optional<std::size_t> row, RecordText which) const
+{
+    if (!row || listed(*row) == nullptr)
+        return {};
+    return {edit_text(*row, which), true, has_edit(*row, which)};
+}
+
+bool PreviewModel::refill_edit_rows(std::optional<std::size_t> row)
+{
+    const PreviewRecord* record = row ? listed(*row) : nullptr;
+    return std::exchange(edit_rows_record_, record) != record || record == nullptr;
 }
 
 bool PreviewModel::keep(std::size_t row, RecordText which, std::string_view text)

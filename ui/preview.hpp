@@ -60,7 +60,8 @@ public:
     // them. Null: none (their file could not be read, and is left alone).
     void set_edits(EditStore* edits);
     // The edits changed outside the preview (a run stored the prompt's
-    // answers, and counted the edits its own way): counted again.
+    // answers, and counted the edits its own way): counted again, and the
+    // edit rows are to take their texts again.
     void edits_changed();
 
     // Reads the history file (either form, as a stream, as a run reads it) and
@@ -105,6 +106,21 @@ public:
     bool keep(std::size_t row, RecordText which, std::string_view text);
     bool forget(std::size_t row, RecordText which);
 
+    // What an edit row shows for the listed record at row (none: no record
+    // picked): the text to edit, whether it can be edited and kept, and
+    // whether there is an edit to forget.
+    struct EditRow {
+        std::string text;
+        bool editable = false;
+        bool forgettable = false;
+    };
+    EditRow edit_row(std::optional<std::size_t> row, RecordText which) const;
+    // Whether the edit fields are to take the texts of the record at row: it
+    // is not the record they last took them from (which this notes), so that
+    // a redraw for the same record (a new size, the other text kept) leaves
+    // what the user is typing.
+    bool refill_edit_rows(std::optional<std::size_t> row);
+
 private:
     void count_edits();
     // keep() and forget(): change is made on the edits, read again first, with
@@ -114,6 +130,7 @@ private:
     std::string own_titles_status() const;
 
     std::vector<PreviewRecord> records_;
+    const PreviewRecord* edit_rows_record_ = nullptr;  // what refill_edit_rows() last gave
     std::vector<std::size_t> listed_;
     std::string search_;
     std::string failure_;

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <tuple>
 
 using namespace calvaro;
 using calvaro::test::FakeFrontEnd;
@@ -221,6 +224,39 @@ TEST_F(OwnTitlesTest, APreviewEditIsSavedAtOnceShownAndUsedByTheNextStart)
     EXPECT_EQ(preview.label(0), "SF2CE,SF2CEUA   Street Fighter II': Champion Edition");
     logic.start(values);
     EXPECT_EQ(test::read_file(dir_.file("list.lcd")).find("SF2 Champion Edition"), std::string::npos);
+}
+
+// The edit rows take a record's texts when another record is picked, and only
+// then: a redraw of the same record leaves what the user is typing.
+TEST_F(OwnTitlesTest, TheEditRowsTakeTheTextsOfEachNewlyPickedRecord)
+{
+    MainWindow logic(window_, files());
+    PreviewModel preview;
+    preview.set_edits(logic.reload_edits());
+    preview.load(fields(logic).text(TextField::HistPath));
+    ASSERT_TRUE(preview.keep(1, RecordText::Title, "Puck Man"));
+
+    EXPECT_TRUE(preview.refill_edit_rows(0));
+    EXPECT_FALSE(preview.refill_edit_rows(0));  // the same record, drawn again
+    EXPECT_TRUE(preview.refill_edit_rows(1));
+    EXPECT_TRUE(preview.refill_edit_rows(std::nullopt));  // nothing picked: empty rows
+    EXPECT_TRUE(preview.refill_edit_rows(1));
+    preview.search("sf2");  // the same records listed otherwise
+    EXPECT_TRUE(preview.refill_edit_rows(0));
+    EXPECT_FALSE(preview.refill_edit_rows(0));
+    preview.load(fields(logic).text(TextField::HistPath));  // read again: its records are new
+    EXPECT_TRUE(preview.refill_edit_rows(0));
+    preview.edits_changed();  // a run stored answers: the rows show them
+    EXPECT_TRUE(preview.refill_edit_rows(0));
+
+    const auto row = [&preview](std::optional<std::size_t> at, RecordText which) {
+        const PreviewModel::EditRow shown = preview.edit_row(at, which);
+        return std::tuple(shown.text, shown.editable, shown.forgettable);
+    };
+    EXPECT_EQ(row(1, RecordText::Title), std::tuple(std::string("Puck Man"), true, true));
+    EXPECT_EQ(row(1, RecordText::Copyright), std::tuple(std::string("(c) 1980 Namc"), true, false));
+    EXPECT_EQ(row(std::nullopt, RecordText::Title), std::tuple(std::string(), false, false));
+    EXPECT_EQ(row(7, RecordText::Title), std::tuple(std::string(), false, false));  // past the list
 }
 
 TEST_F(OwnTitlesTest, APreviewEditKeepsWhatTheUserWroteInTheFileMeanwhile)

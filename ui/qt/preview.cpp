@@ -146,18 +146,25 @@ void PreviewDialog::showEditsChanged()
     showPicked();
 }
 
-void PreviewDialog::showPickedTexts()
+std::optional<std::size_t> PreviewDialog::pickedRow() const
 {
     const int row = ui_->recordList->currentIndex().row();
-    const calvaro::ui::PreviewModel& records = model_->records();
-    const bool picked = row >= 0 && records.listed(static_cast<std::size_t>(row)) != nullptr;
+    return row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt;
+}
+
+void PreviewDialog::showPickedTexts()
+{
+    calvaro::ui::PreviewModel& records = model_->records();
+    const std::optional<std::size_t> row = pickedRow();
+    const bool refill = records.refill_edit_rows(row);
     for (std::size_t i = 0; i < editRows_.size(); ++i) {
-        const calvaro::ui::RecordText which = calvaro::ui::kRecordTexts[i];
+        const calvaro::ui::PreviewModel::EditRow shown = records.edit_row(row, calvaro::ui::kRecordTexts[i]);
         EditRow& edit = editRows_[i];
-        edit.field->setText(picked ? toQString(records.edit_text(static_cast<std::size_t>(row), which)) : QString());
-        edit.field->setEnabled(picked);
-        edit.keep->setEnabled(picked);
-        edit.forget->setEnabled(picked && records.has_edit(static_cast<std::size_t>(row), which));
+        if (refill)
+            edit.field->setText(toQString(shown.text));
+        edit.field->setEnabled(shown.editable);
+        edit.keep->setEnabled(shown.editable);
+        edit.forget->setEnabled(shown.forgettable);
     }
 }
 
@@ -168,7 +175,7 @@ void PreviewDialog::keepText(std::size_t which)
         return;
     model_->records().keep(static_cast<std::size_t>(row), calvaro::ui::kRecordTexts[which],
                            calvaro::ui::toBytes(editRows_[which].field->text()));
-    showEditChanged();
+    showEditChanged(which);
 }
 
 void PreviewDialog::forgetText(std::size_t which)
@@ -177,14 +184,18 @@ void PreviewDialog::forgetText(std::size_t which)
     if (row < 0)
         return;
     model_->records().forget(static_cast<std::size_t>(row), calvaro::ui::kRecordTexts[which]);
-    showEditChanged();
+    showEditChanged(which);
 }
 
-void PreviewDialog::showEditChanged()
+void PreviewDialog::showEditChanged(std::size_t which)
 {
     model_->rowChanged(ui_->recordList->currentIndex().row());
     setStatus(model_->records().status());
     showPicked();
+    // The row kept or forgotten shows its edit now; the other keeps what the
+    // user may be typing there.
+    editRows_[which].field->setText(
+        toQString(model_->records().edit_row(pickedRow(), calvaro::ui::kRecordTexts[which]).text));
 }
 
 PreviewDialog::~PreviewDialog() = default;

@@ -80,11 +80,13 @@ private:
     void keepRoomForTexts();
     // The rows that edit the picked record's title and copyright text.
     void setUpEditRows();
+    std::optional<std::size_t> pickedRow() const;
     void showPickedTexts();
     void keepText(std::size_t which);
     void forgetText(std::size_t which);
     // After an edit changed: the list's mark, the status and the display.
-    void showEditChanged();
+    // After the edit row which was kept or forgotten.
+    void showEditChanged(std::size_t which);
 
     std::unique_ptr<Ui::PreviewDialog> ui_;
     calvaro::ui::RecordListModel* model_ = nullptr;

@@ -164,16 +164,23 @@ int PreviewDialog::picked_row() const
     return row >= 0 && row < listed_count() ? row : -1;
 }
 
-void PreviewDialog::show_picked_texts()
+std::optional<std::size_t> PreviewDialog::picked() const
 {
     const int row = picked_row();
+    return row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt;
+}
+
+void PreviewDialog::show_picked_texts()
+{
+    const std::optional<std::size_t> row = picked();
+    const bool refill = model_.refill_edit_rows(row);
     for (std::size_t i = 0; i < kEditRows.size(); ++i) {
-        const calvaro::ui::RecordText which = calvaro::ui::kRecordTexts[i];
-        const auto at = static_cast<std::size_t>(row);
-        SetDlgItemTextW(hwnd_, kEditRows[i].field, row >= 0 ? display_text(model_.edit_text(at, which)).c_str() : L"");
-        EnableWindow(GetDlgItem(hwnd_, kEditRows[i].field), row >= 0);
-        EnableWindow(GetDlgItem(hwnd_, kEditRows[i].keep), row >= 0);
-        EnableWindow(GetDlgItem(hwnd_, kEditRows[i].forget), row >= 0 && model_.has_edit(at, which));
+        const calvaro::ui::PreviewModel::EditRow shown = model_.edit_row(row, calvaro::ui::kRecordTexts[i]);
+        if (refill)
+            SetDlgItemTextW(hwnd_, kEditRows[i].field, display_text(shown.text).c_str());
+        EnableWindow(GetDlgItem(hwnd_, kEditRows[i].field), shown.editable);
+        EnableWindow(GetDlgItem(hwnd_, kEditRows[i].keep), shown.editable);
+        EnableWindow(GetDlgItem(hwnd_, kEditRows[i].forget), shown.forgettable);
     }
 }
 
@@ -201,7 +208,7 @@ void PreviewDialog::keep_text(std::size_t which)
         return;
     const std::string text = display_bytes(window_text(GetDlgItem(hwnd_, kEditRows[which].field)));
     model_.keep(static_cast<std::size_t>(row), calvaro::ui::kRecordTexts[which], text);
-    show_edit_changed();
+    show_edit_changed(which);
 }
 
 void PreviewDialog::forget_text(std::size_t which)
@@ -210,16 +217,20 @@ void PreviewDialog::forget_text(std::size_t which)
     if (row < 0)
         return;
     model_.forget(static_cast<std::size_t>(row), calvaro::ui::kRecordTexts[which]);
-    show_edit_changed();
+    show_edit_changed(which);
 }
 
-void PreviewDialog::show_edit_changed()
+void PreviewDialog::show_edit_changed(std::size_t which)
 {
     const int row = picked_row();
     if (row >= 0)
         ListView_RedrawItems(GetDlgItem(hwnd_, IDC_RECORD_LIST), row, row);
     set_status(model_.status());
     show_picked();
+    // The row kept or forgotten shows its edit now; the other keeps what the
+    // user may be typing there.
+    SetDlgItemTextW(hwnd_, kEditRows[which].field,
+                    display_text(model_.edit_row(picked(), calvaro::ui::kRecordTexts[which]).text).c_str());
 }
 
 void PreviewDialog::lay_out()

@@ -63,13 +63,15 @@ private:
     void lay_out_edit_rows(int& y, int margin, int width, int edit_height, int gap);
     void show_picked_texts();
     int picked_row() const;
+    std::optional<std::size_t> picked() const;
     // Keep and Forget for a row's text (an index into kRecordTexts); Enter in
     // a row's field keeps its text.
     bool edit_command(int id);
     void keep_text(std::size_t which);
     void forget_text(std::size_t which);
     // After an edit changed: the list's mark, the status and the display.
-    void show_edit_changed();
+    // After the edit row which was kept or forgotten.
+    void show_edit_changed(std::size_t which);
 
     calvaro::ui::PreviewModel model_;
     calvaro::ui::PreviewDisplay shown_;

@@ -181,6 +181,41 @@ private slots:
         QCOMPARE(preview->display()->rows()[0], std::string("Street Fighter II': "));
     }
 
+    // What the user types in an edit row stays while the display is drawn
+    // again for the same record (a new size, the other text kept); picking
+    // another record shows that record's texts.
+    void typingStaysWhileTheSameRecordIsDrawnAgain()
+    {
+        WindowFixture f;
+        const std::string history = f.dir_.file("history.dat");
+        calvaro::test::write_file(history, "$info=sf2ce,\n$bio\nStreet Fighter II': Champion Edition (c) 1992 Capcom\n"
+                                           "$info=pacman,\n$bio\nPac-Man (c) 1980 Namco\n");
+        f.setPath("historyPathEdit", history);
+        QTest::mouseClick(f.control<QPushButton>("previewButton"), Qt::LeftButton);
+        PreviewDialog* preview = f.window_->previewDialog();
+        QVERIFY(preview != nullptr);
+        preview->pickListed(0);
+        auto* title = preview->findChild<QLineEdit*>("titleEdit");
+        auto* copyright = preview->findChild<QLineEdit*>("copyrightEdit");
+        QVERIFY(title != nullptr && copyright != nullptr);
+
+        title->selectAll();
+        QTest::keyClicks(title, "SF2 CE");  // not kept yet
+        preview->setGeometry(calvaro::RowMode::Four, 16, true);
+        QCOMPARE(title->text(), QStringLiteral("SF2 CE"));
+        copyright->selectAll();
+        QTest::keyClicks(copyright, "Capcom 1992");
+        QTest::mouseClick(preview->findChild<QPushButton*>("copyrightKeepButton"), Qt::LeftButton);
+        QCOMPARE(copyright->text(), QStringLiteral("Capcom 1992"));
+        QCOMPARE(title->text(), QStringLiteral("SF2 CE"));
+
+        preview->pickListed(1);
+        QCOMPARE(title->text(), QStringLiteral("Pac-Man"));
+        preview->pickListed(0);
+        QCOMPARE(title->text(), QStringLiteral("Street Fighter II': Champion Edition"));
+        QCOMPARE(copyright->text(), QStringLiteral("Capcom 1992"));
+    }
+
     // An answer of the prompt, stored by START, shows at once in an open preview.
     void aPromptAnswerShowsInTheOpenPreview()
     {

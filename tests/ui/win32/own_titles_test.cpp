@@ -136,6 +136,40 @@ TEST_F(WindowTest, AnEditInThePreviewIsSavedShownAndUsedByTheNextStart)
     EXPECT_EQ(preview->shown().rows[0], "Street Fighter II': ");
 }
 
+// What the user types in an edit row stays while the display is drawn again
+// for the same record (a new size, the other text kept); picking another
+// record shows that record's texts.
+TEST_F(WindowTest, TypingStaysWhileTheSameRecordIsDrawnAgain)
+{
+    open_with_history("$info=sf2ce,\n$bio\nStreet Fighter II': Champion Edition (c) 1992 Capcom\n"
+                      "$info=pacman,\n$bio\nPac-Man (c) 1980 Namco\n",
+                      "LCD length=20\n");
+    click(IDC_PREVIEW_BUTTON);
+    PreviewDialog* preview = window_->preview_dialog();
+    ASSERT_NE(preview, nullptr);
+    HWND dialog = preview->window();
+    const auto text = [dialog](int id) {
+        wchar_t buffer[256];
+        GetDlgItemTextW(dialog, id, buffer, 256);
+        return win32::display_bytes(buffer);
+    };
+    SetDlgItemTextW(dialog, IDC_TITLE_EDIT, L"SF2 CE");  // not kept yet
+    preview->set_geometry(RowMode::Four, 16, true);
+    EXPECT_EQ(text(IDC_TITLE_EDIT), "SF2 CE");
+    SetDlgItemTextW(dialog, IDC_COPYRIGHT_EDIT, L"Capcom 1992");
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_COPYRIGHT_KEEP_BUTTON, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_COPYRIGHT_KEEP_BUTTON)));
+    EXPECT_EQ(text(IDC_COPYRIGHT_EDIT), "Capcom 1992");
+    EXPECT_EQ(text(IDC_TITLE_EDIT), "SF2 CE");
+
+    HWND list = GetDlgItem(dialog, IDC_RECORD_LIST);
+    ListView_SetItemState(list, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(text(IDC_TITLE_EDIT), "Pac-Man");
+    ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(text(IDC_TITLE_EDIT), "Street Fighter II': Champion Edition");
+    EXPECT_EQ(text(IDC_COPYRIGHT_EDIT), "Capcom 1992");
+}
+
 TEST_F(WindowTest, APromptAnswerShowsInTheOpenPreview)
 {
     open_with_history(test::kLongGame, "LCD length=20\nPrompt=1\n");
