@@ -76,8 +76,7 @@ void PreviewModel::set_games_path(std::string path)
 
 void PreviewModel::set_edits(EditStore* edits)
 {
-    edits_ = edits;
-    count_edits();
+    edits_ = edits;  // counted by the load that follows
 }
 
 void PreviewModel::edits_changed()

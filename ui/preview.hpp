@@ -58,6 +58,7 @@ public:
     // The remembered edits: the display shows each text that has one as the
     // run would, and the list marks the record. keep() and forget() change
     // them. Null: none (their file could not be read, and is left alone).
+    // They are counted from the next load() on.
     void set_edits(EditStore* edits);
     // The edits changed outside the preview (a run stored the prompt's
     // answers, and counted the edits its own way): counted again, and the
