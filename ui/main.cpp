@@ -82,13 +82,26 @@ void MainWindow::start(const FieldValues& fields)
     last_columns_.note(fields.columns);
     // A broken edits file refuses the run before anything is written.
     RunOptions options;
-    options.edits = reload_edits();
-    if (options.edits == nullptr)
+    std::string why;
+    options.edits = read_edits(why);
+    if (options.edits == nullptr) {
+        run_.refuse(why);
         return;
+    }
     run_.start(settings_from_fields(fields), options);
 }
 
 EditStore* MainWindow::reload_edits()
+{
+    // Not a run refused: the panel keeps the last run's texts.
+    std::string why;
+    EditStore* edits = read_edits(why);
+    if (edits == nullptr)
+        front_end_.show_message(MessageKind::Error, printable_lines(why));
+    return edits;
+}
+
+EditStore* MainWindow::read_edits(std::string& why)
 {
     try {
         // A failed reading keeps the edits the store had, and so does its file.
@@ -103,7 +116,7 @@ EditStore* MainWindow::reload_edits()
         }
         return &edits_;
     } catch (const FileError& error) {
-        run_.refuse(printable_lines(error.what()));
+        why = error.what();
         return nullptr;
     }
 }

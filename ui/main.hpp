@@ -69,6 +69,8 @@ public:
     EditStore* reload_edits();
 
 private:
+    // reload_edits() without the message: null and why it failed.
+    EditStore* read_edits(std::string& why);
     // Reports a save's failure; true when the user then lets the window close
     // without saving the settings.
     bool close_despite_failed_save(const std::exception_ptr& failure);

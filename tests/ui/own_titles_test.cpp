@@ -278,8 +278,12 @@ TEST_F(OwnTitlesTest, APreviewEditKeepsWhatTheUserWroteInTheFileMeanwhile)
     EXPECT_THROW(preview.keep(1, RecordText::Copyright, "Namco 1980"), EditsFileError);
     EXPECT_EQ(test::read_file(edits_file()), "no tab here\n");
 
-    // A preview opened on such a file makes no edit at all.
+    // A preview opened on such a file makes no edit at all. The window says
+    // why, and, as no run was refused, the panel keeps the last run's texts.
+    window_.events_.clear();
     EXPECT_EQ(logic.reload_edits(), nullptr);
+    ASSERT_EQ(window_.events_.size(), 1u);
+    EXPECT_EQ(window_.events_[0].rfind("error: ", 0), 0u) << window_.events_[0];
     PreviewModel refused;
     refused.set_edits(nullptr);
     refused.load(values.text(TextField::HistPath));
