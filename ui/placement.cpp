@@ -19,6 +19,12 @@ bool across(Side side)
     return side == Side::Right || side == Side::Left;
 }
 
+// at moved so that size from it lies between low and high, as far as it can.
+int inside(int at, int size, int low, int high)
+{
+    return std::max(low, std::min(at, high - size));
+}
+
 // Places the preview next to one rectangle, inside the screen; a place to the
 // right or left is as high as the preview (and no higher than the screen) and
 // level with the main window where it can be, one below or above as wide and
@@ -94,8 +100,6 @@ public:
     }
 
 private:
-    static int inside(int at, int size, int low, int high) { return std::max(low, std::min(at, high - size)); }
-
     Rect anchor_;
     Rect main_;
     Size preview_;
@@ -116,8 +120,7 @@ Rect preview_frame(const Rect& main_frame, const Rect& fields, Size preview, Siz
         return frame;
     // The fields leave no room at all (they cover the screen): on the right, inside the screen.
     const Rect frame = main_window.frame(Side::Right, std::min(preview.width, screen.width));
-    return {std::max(screen.x, std::min(frame.x, screen.x + screen.width - frame.width)), frame.y, frame.width,
-            frame.height};
+    return {inside(frame.x, frame.width, screen.x, screen.x + screen.width), frame.y, frame.width, frame.height};
 }
 
 }  // namespace calvaro::ui

@@ -40,6 +40,15 @@ private:
     HGDIOBJ old_font_ = nullptr;
 };
 
+// The width of text on one line, in the font selected into measure.
+int width_of(const ControlDc& measure, const std::wstring& text)
+{
+    SIZE size{};
+    if (measure.dc() != nullptr)
+        GetTextExtentPoint32W(measure.dc(), text.c_str(), static_cast<int>(text.size()), &size);
+    return static_cast<int>(size.cx);
+}
+
 }  // namespace
 
 int wrapped_height(HWND control, int width)
@@ -59,12 +68,7 @@ int wrapped_height(HWND control, int width)
 
 int text_width(HWND control)
 {
-    const ControlDc measure(control);
-    const std::wstring text = window_text(control);
-    SIZE size{};
-    if (measure.dc() != nullptr)
-        GetTextExtentPoint32W(measure.dc(), text.c_str(), static_cast<int>(text.size()), &size);
-    return static_cast<int>(size.cx);
+    return width_of(ControlDc(control), window_text(control));
 }
 
 HWND create_tooltip(HWND owner)
@@ -79,13 +83,8 @@ void show_wrapped(HWND control, const std::string& text, int width, HWND tooltip
     std::string fitted;
     {
         const ControlDc measure(control);
-        fitted = ui::fit_words(text, width, [&measure](std::string_view word) {
-            const std::wstring shown = display_text(word);
-            SIZE size{};
-            if (measure.dc() != nullptr)
-                GetTextExtentPoint32W(measure.dc(), shown.c_str(), static_cast<int>(shown.size()), &size);
-            return static_cast<int>(size.cx);
-        });
+        fitted = ui::fit_words(text, width,
+                               [&measure](std::string_view word) { return width_of(measure, display_text(word)); });
     }
     const std::wstring shown = display_text(fitted);
     if (window_text(control) != shown)
