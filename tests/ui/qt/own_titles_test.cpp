@@ -41,6 +41,21 @@ QWidget* nextTabStop(QWidget* widget)
     return next;
 }
 
+// The preview opened from the window on a history of two games, the first
+// picked; null when it did not open.
+PreviewDialog* previewOfTwoGames(WindowFixture& f)
+{
+    const std::string history = f.dir_.file("history.dat");
+    calvaro::test::write_file(history, "$info=sf2ce,\n$bio\nStreet Fighter II': Champion Edition (c) 1992 Capcom\n"
+                                       "$info=pacman,\n$bio\nPac-Man (c) 1980 Namco\n");
+    f.setPath("historyPathEdit", history);
+    QTest::mouseClick(f.control<QPushButton>("previewButton"), Qt::LeftButton);
+    PreviewDialog* preview = f.window_->previewDialog();
+    if (preview != nullptr)
+        preview->pickListed(0);
+    return preview;
+}
+
 }  // namespace
 
 class OwnTitlesTest : public QObject {
@@ -130,15 +145,9 @@ private slots:
     void anEditInThePreview()
     {
         WindowFixture f;
-        const std::string history = f.dir_.file("history.dat");
-        calvaro::test::write_file(history, "$info=sf2ce,\n$bio\nStreet Fighter II': Champion Edition (c) 1992 Capcom\n"
-                                           "$info=pacman,\n$bio\nPac-Man (c) 1980 Namco\n");
-        f.setPath("historyPathEdit", history);
         f.setPath("listPathEdit", f.dir_.file("list.lcd"));
-        QTest::mouseClick(f.control<QPushButton>("previewButton"), Qt::LeftButton);
-        PreviewDialog* preview = f.window_->previewDialog();
+        PreviewDialog* preview = previewOfTwoGames(f);
         QVERIFY(preview != nullptr);
-        preview->pickListed(0);
         auto* title = preview->findChild<QLineEdit*>("titleEdit");
         auto* keep = preview->findChild<QPushButton*>("titleKeepButton");
         auto* forget = preview->findChild<QPushButton*>("titleForgetButton");
@@ -187,14 +196,8 @@ private slots:
     void typingStaysWhileTheSameRecordIsDrawnAgain()
     {
         WindowFixture f;
-        const std::string history = f.dir_.file("history.dat");
-        calvaro::test::write_file(history, "$info=sf2ce,\n$bio\nStreet Fighter II': Champion Edition (c) 1992 Capcom\n"
-                                           "$info=pacman,\n$bio\nPac-Man (c) 1980 Namco\n");
-        f.setPath("historyPathEdit", history);
-        QTest::mouseClick(f.control<QPushButton>("previewButton"), Qt::LeftButton);
-        PreviewDialog* preview = f.window_->previewDialog();
+        PreviewDialog* preview = previewOfTwoGames(f);
         QVERIFY(preview != nullptr);
-        preview->pickListed(0);
         auto* title = preview->findChild<QLineEdit*>("titleEdit");
         auto* copyright = preview->findChild<QLineEdit*>("copyrightEdit");
         QVERIFY(title != nullptr && copyright != nullptr);

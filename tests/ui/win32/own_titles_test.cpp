@@ -22,6 +22,17 @@ using calvaro::win32::MessageBoxes;
 
 namespace {
 
+const char* const kTwoGames = "$info=sf2ce,\n$bio\nStreet Fighter II': Champion Edition (c) 1992 Capcom\n"
+                              "$info=pacman,\n$bio\nPac-Man (c) 1980 Namco\n";
+
+// A control's text in the dialog, as bytes.
+std::string dialog_text(HWND dialog, int id)
+{
+    wchar_t buffer[256];
+    GetDlgItemTextW(dialog, id, buffer, 256);
+    return win32::display_bytes(buffer);
+}
+
 RECT frame_of(HWND control)
 {
     RECT frame{};
@@ -85,18 +96,12 @@ TEST_F(WindowTest, AGamesFolderKeepsStartToTheGames)
 
 TEST_F(WindowTest, AnEditInThePreviewIsSavedShownAndUsedByTheNextStart)
 {
-    open_with_history("$info=sf2ce,\n$bio\nStreet Fighter II': Champion Edition (c) 1992 Capcom\n"
-                      "$info=pacman,\n$bio\nPac-Man (c) 1980 Namco\n",
-                      "LCD length=20\n");
+    open_with_history(kTwoGames, "LCD length=20\n");
     click(IDC_PREVIEW_BUTTON);
     PreviewDialog* preview = window_->preview_dialog();
     ASSERT_NE(preview, nullptr);
     HWND dialog = preview->window();
-    const auto text = [dialog](int id) {
-        wchar_t buffer[256];
-        GetDlgItemTextW(dialog, id, buffer, 256);
-        return win32::display_bytes(buffer);
-    };
+    const auto text = [dialog](int id) { return dialog_text(dialog, id); };
     const auto press = [dialog](int id) {
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
     };
@@ -141,18 +146,12 @@ TEST_F(WindowTest, AnEditInThePreviewIsSavedShownAndUsedByTheNextStart)
 // record shows that record's texts.
 TEST_F(WindowTest, TypingStaysWhileTheSameRecordIsDrawnAgain)
 {
-    open_with_history("$info=sf2ce,\n$bio\nStreet Fighter II': Champion Edition (c) 1992 Capcom\n"
-                      "$info=pacman,\n$bio\nPac-Man (c) 1980 Namco\n",
-                      "LCD length=20\n");
+    open_with_history(kTwoGames, "LCD length=20\n");
     click(IDC_PREVIEW_BUTTON);
     PreviewDialog* preview = window_->preview_dialog();
     ASSERT_NE(preview, nullptr);
     HWND dialog = preview->window();
-    const auto text = [dialog](int id) {
-        wchar_t buffer[256];
-        GetDlgItemTextW(dialog, id, buffer, 256);
-        return win32::display_bytes(buffer);
-    };
+    const auto text = [dialog](int id) { return dialog_text(dialog, id); };
     SetDlgItemTextW(dialog, IDC_TITLE_EDIT, L"SF2 CE");  // not kept yet
     preview->set_geometry(RowMode::Four, 16, true);
     EXPECT_EQ(text(IDC_TITLE_EDIT), "SF2 CE");
